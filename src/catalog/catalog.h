@@ -1,0 +1,27 @@
+#pragma once
+// The in-memory catalogue: a table of up to 10000 separately allocated entries, from 1.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "catalog/catalog_entry.h"
+
+namespace katalox {
+
+inline constexpr int kCatalogCapacity = 10000;
+
+struct Catalog {
+  // Slot i (1 .. EntryCount) is slots[i - 1]; catalogue order is table order.
+  std::vector<std::unique_ptr<CatalogEntry>> slots;
+  std::int16_t NextDiskNumber = 1;
+  std::int16_t TaggedCount = 0;
+  bool SortedByDisk = false;
+  bool ResortPending = false;
+
+  int EntryCount() const { return static_cast<int>(slots.size()); }
+  CatalogEntry& At(int index) { return *slots[static_cast<std::size_t>(index - 1)]; }
+  const CatalogEntry& At(int index) const { return *slots[static_cast<std::size_t>(index - 1)]; }
+};
+
+}  // namespace katalox

@@ -1,0 +1,44 @@
+#pragma once
+// The user's settings, kept in dks.cfg.
+
+#include <cstdint>
+#include <string>
+
+#include "catalog/short_string.h"
+
+namespace katalox {
+
+struct ColorScheme {
+  std::uint8_t EditNormal = 14;
+  std::uint8_t EditHighlightTagged = 64;
+  std::uint8_t EditHighlighted = 112;
+  std::uint8_t EditTagged = 32;
+  std::uint8_t EditStatus = 48;
+  std::uint8_t FilesNormal = 14;
+  std::uint8_t FilesHighlight = 2;
+  std::uint8_t FilesTagged = 64;
+};
+
+struct Settings {
+  char ActiveDrive = 'A';
+  ShortString<127> StartPath;   // ":\" ... "\"
+  ShortString<15> FileMask;     // "*.*"
+  std::int16_t AttributeMask = 39;
+  std::int16_t PrintSelection = 2;  // the print menu's selection code
+  std::int16_t ReservedA = 15;
+  std::int16_t ReservedB = 0;
+  ShortString<15> CondensedCode;
+  ShortString<15> NormalCode;
+  char AutoVolumeLabel = 'N';
+  char CheckSnow = 'N';
+  char IncludeSubdirs = 'N';
+  char SortOrder = 'F';
+  ColorScheme Colors;
+  ShortString<15> SubscriptOnCode;
+  ShortString<15> SubscriptOffCode;
+  ShortString<15> Spacing772Code;
+  ShortString<15> Spacing18Code;
+  std::uint8_t LabelGap = 5;
+};
+
+}  // namespace katalox

@@ -1,0 +1,49 @@
+#pragma once
+// Pop-up boxes and the shared key, sound, cursor, scroll and casing services.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/text_windows.h"
+
+namespace katalox {
+
+struct Program;
+
+struct BoxRecord {
+  std::unique_ptr<BoxRecord> link;  // the box beneath
+  WindowState saved;                // window state before the box opened
+  std::uint8_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  std::string title;  // at most 63 characters
+  std::uint8_t TitleAttr = 0;
+  std::uint8_t FrameAttr = 0;
+  std::vector<std::uint8_t> cells;  // what the box covers
+};
+
+struct BoxStackState {
+  std::unique_ptr<BoxRecord> BoxStack;  // top box
+  std::int16_t BoxDepth = 0;
+  std::uint8_t LastKey = 0;
+};
+
+void OpenBox(Program& p, int x1, int y1, int x2, int y2, std::string_view title,
+             std::uint8_t title_attr, std::uint8_t frame_attr);
+void CloseBox(Program& p);
+void RedrawTopBoxFrame(Program& p, bool active);
+void WaitKey(Program& p);
+void Beep(Program& p);
+void CursorOn(Program& p);
+void CursorOff(Program& p);
+void ScrollUp(Program& p, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
+              std::uint8_t bottom, std::uint8_t right, std::uint8_t attr);
+void ScrollDown(Program& p, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
+                std::uint8_t bottom, std::uint8_t right, std::uint8_t attr);
+std::string UpperCaseText(std::string_view text);
+std::string LowerCaseText(std::string_view text);
+void HelpHeadingColor(Program& p);
+void HelpTextColor(Program& p);
+
+}  // namespace katalox

@@ -1,0 +1,29 @@
+#pragma once
+// The whole state of one katalox run, handed to every operation by reference.
+
+#include <memory>
+
+#include "catalog/catalog.h"
+#include "config/settings.h"
+#include "devices/mouse.h"
+#include "devices/screen_writer.h"
+#include "frame/box_stack.h"
+#include "frame/frame_state.h"
+#include "platform/machine.h"
+
+namespace katalox {
+
+struct Program {
+  std::unique_ptr<platform::Machine> machine;
+  MouseState mouse;
+  ScreenWriterState writer;
+  FrameState frame;
+  Layout layout;
+  BoxStackState boxes;
+  Catalog catalog;
+  Settings settings;
+
+  platform::Machine& m() { return *machine; }
+};
+
+}  // namespace katalox

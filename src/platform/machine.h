@@ -1,0 +1,59 @@
+#pragma once
+// The PC that katalox runs on: video memory, the run time's text layer state, the keyboard
+// buffer, the mouse driver, the clock and the program directory, over one Device.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+
+#include "platform/device.h"
+#include "platform/device_config.h"
+
+namespace katalox::platform {
+
+// The run time's text layer: one window, a cursor relative to it, one text attribute.
+struct TextState {
+  int min_col = 0;  // WindowMin, 0-based screen cells
+  int min_row = 0;
+  int max_col = 79;  // WindowMax
+  int max_row = 24;
+  int cursor_x = 1;  // relative to the window, from 1
+  int cursor_y = 1;
+  std::uint8_t attr = 0x07;
+  bool check_snow = false;
+};
+
+// The classic mouse driver (INT 33h): 8 units per cell, show/hide counter, ranges.
+struct MouseDriver {
+  bool installed = false;  // a driver is loaded (the terminal reports the mouse)
+  int x = 0;               // driver units
+  int y = 0;
+  int min_x = 0, max_x = 639;
+  int min_y = 0, max_y = 199;
+  int show_counter = -1;  // pointer visible at 0
+  bool left = false, right = false, middle = false;
+  std::deque<InputEvent> pending;  // reported changes not yet seen by a read, in order
+};
+
+struct Machine {
+  std::unique_ptr<Device> device;
+  VideoMemory video;
+  TextState text;
+  std::deque<std::uint8_t> keys;  // keyboard buffer of PC bytes
+  MouseDriver mouse;
+  DeviceConfig config;            // devices.cfg
+  std::filesystem::path dir;      // the program's current directory: all its files live here
+  std::int64_t last_present_ms = -1000;
+};
+
+// Builds a machine over a device; the device decides the adapter (terminal rows) and mouse.
+std::unique_ptr<Machine> MakeMachine(std::unique_ptr<Device> device, std::filesystem::path dir,
+                                     DeviceConfig config = {});
+
+// Draws the screen now (before the program waits).
+void Present(Machine& m);
+// Draws the screen if about 20 ms have passed since the last time (during long work).
+void PresentThrottled(Machine& m);
+
+}  // namespace katalox::platform

@@ -1,0 +1,60 @@
+#pragma once
+// The run time's text screen layer and keyboard, and the video BIOS services, over a Machine.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace katalox::platform {
+
+// Text modes.
+inline constexpr int kMode80x25 = 3;    // 80x25 colour text
+inline constexpr int kModeTall = 259;   // 80 columns, 8x8 font: 43 rows on EGA, 50 on VGA
+int CurrentTextMode(const Machine& m);  // 3, 7 or kModeTall
+void SetTextMode(Machine& m, int mode);  // window = whole screen, cursor home, screen cleared
+
+// Window, cursor, attribute.  Columns and rows from 1, as the run time takes them.
+void SetWindow(Machine& m, int x1, int y1, int x2, int y2);  // ignored when invalid
+void GoToXY(Machine& m, int x, int y);                        // ignored outside the window
+int WhereX(const Machine& m);
+int WhereY(const Machine& m);
+void SetTextColor(Machine& m, int color);       // 16 or more sets bit 7
+void SetTextBackground(Machine& m, int color);  // bits 4-6
+void SetTextAttr(Machine& m, std::uint8_t attr);
+std::uint8_t TextAttr(const Machine& m);
+
+// Output: wraps at the window's right edge, scrolls the window at its bottom.
+void WriteText(Machine& m, std::string_view text);  // CP437 bytes; 13/10/7/8 act as controls
+void WriteLine(Machine& m, std::string_view text = {});
+void ClearWindow(Machine& m);       // in the current attribute, cursor home
+void ClearToEndOfLine(Machine& m);  // in the current attribute, cursor stays
+
+// Keyboard.
+bool KeyPressed(Machine& m);
+std::uint8_t ReadKey(Machine& m);  // an extended key gives 0, then its scan code
+std::string ReadLine(Machine& m, int max_length = 255);  // echo, Backspace, Escape, Enter
+
+// Sound and time.
+void Delay(Machine& m, int ms);
+void Bell(Machine& m);
+std::int64_t NowMs(Machine& m);
+
+// Video BIOS.
+void SetCursorShape(Machine& m, bool on);                  // INT 10h AH=01h
+void BiosScrollUp(Machine& m, int lines, int top, int left, int bottom, int right,
+                  std::uint8_t attr);                      // INT 10h AH=06h, 0-based cells
+void BiosScrollDown(Machine& m, int lines, int top, int left, int bottom, int right,
+                    std::uint8_t attr);                    // INT 10h AH=07h
+void SetBlinkOrBright(Machine& m, bool bright);            // INT 10h AX=1003h
+std::uint8_t BiosVideoMode(const Machine& m);              // INT 10h AH=0Fh
+// Adapter identification by the terminal's rows: 50+ VGA colour, 43+ EGA colour, else CGA.
+std::uint8_t IdentifyAdapter(const Machine& m);
+
+// Cell access for the direct writers and the tests.
+std::uint8_t CellChar(const Machine& m, int col, int row);  // 0-based; 0 outside
+std::uint8_t CellAttr(const Machine& m, int col, int row);
+void PutCell(Machine& m, int col, int row, std::uint8_t ch, std::uint8_t attr);  // dropped outside
+
+}  // namespace katalox::platform
