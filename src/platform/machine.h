@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/device.h"
 #include "platform/device_config.h"
@@ -45,6 +47,9 @@ struct Machine {
   DeviceConfig config;            // devices.cfg
   std::filesystem::path dir;      // the program's current directory: all its files live here
   std::int64_t last_present_ms = -1000;
+  // Called before each step of a file operation (e.g. "write VQMkx.dbs"); a non-zero
+  // result is an errno that the step then fails with.  Empty in normal runs.
+  std::function<int(std::string_view step)> file_fault;
 };
 
 // Builds a machine over a device; the device decides the adapter (terminal rows) and mouse.
