@@ -10,6 +10,7 @@
 #include "frame/box_stack.h"
 #include "frame/frame_state.h"
 #include "platform/machine.h"
+#include "scanner/scan_list.h"
 
 namespace katalox {
 
@@ -22,6 +23,7 @@ struct Program {
   BoxStackState boxes;
   Catalog catalog;
   Settings settings;
+  ScanList scan;
 
   platform::Machine& m() { return *machine; }
 };

@@ -11,6 +11,7 @@
 
 #include "platform/device.h"
 #include "platform/device_config.h"
+#include "platform/drives/dos_state.h"
 
 namespace katalox::platform {
 
@@ -50,6 +51,7 @@ struct Machine {
   // Called before each step of a file operation (e.g. "write VQMkx.dbs"); a non-zero
   // result is an errno that the step then fails with.  Empty in normal runs.
   std::function<int(std::string_view step)> file_fault;
+  DosState dos;  // disk transfer address
 };
 
 // Builds a machine over a device; the device decides the adapter (terminal rows) and mouse.
