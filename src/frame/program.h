@@ -11,6 +11,7 @@
 #include "frame/frame_state.h"
 #include "platform/machine.h"
 #include "scanner/scan_list.h"
+#include "scanner/scan_screen_state.h"
 
 namespace katalox {
 
@@ -24,6 +25,7 @@ struct Program {
   Catalog catalog;
   Settings settings;
   ScanList scan;
+  ScanScreenState scan_screen;
 
   platform::Machine& m() { return *machine; }
 };
