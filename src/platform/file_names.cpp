@@ -1,0 +1,62 @@
+#include "platform/file_names.h"
+
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace katalox::platform {
+namespace {
+
+bool PlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// Follows links: a link to a file is that file, a link to a directory is a directory.
+bool ExistsAsNonDirectory(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& dir,
+                                                std::string_view name) {
+  if (!PlainName(name)) return std::nullopt;
+  const std::filesystem::path exact = dir / std::string(name);
+  if (ExistsAsNonDirectory(exact)) return exact;
+
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir, ec);
+  if (ec) return std::nullopt;
+  std::optional<std::string> best;
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (!EqualNoCase(entry, name) || (best && entry >= *best)) continue;
+    if (ExistsAsNonDirectory(it->path())) best = entry;
+  }
+  // A directory that fails mid-listing gives what was seen so far.
+  if (!best) return std::nullopt;
+  return dir / *best;
+}
+
+std::filesystem::path PathForWrite(const std::filesystem::path& dir, std::string_view name) {
+  if (!PlainName(name)) throw std::invalid_argument("not a plain file name: " + std::string(name));
+  if (auto found = FindNoCase(dir, name)) return *found;
+  return dir / std::string(name);
+}
+
+}  // namespace katalox::platform
