@@ -1,0 +1,82 @@
+#include "frame/help_screen.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "devices/mouse.h"
+#include "frame/box_stack.h"
+#include "frame/program.h"
+#include "frame/whole_key.h"
+#include "platform/text_layer.h"
+
+namespace katalox {
+
+namespace {
+
+struct HelpLine {
+  bool heading;
+  std::string_view text;
+};
+
+// Rows 2 to 15 of the box's inside; row 1 stays empty.
+constexpr std::array<HelpLine, 14> kHelpLines = {{
+    {true, "                            Add                 "},
+    {false, "                  D = add files from disk.      "},
+    {false, "                M = add files from keyboard.    "},
+    {true, "                            Edit                "},
+    {false, "              allows changing all the fields.   "},
+    {true, "                           Print                "},
+    {false, "             allows you to print your file list "},
+    {false, "                    in 2,3 or 7 columns.        "},
+    {true, "                         Configure              "},
+    {false, "            any changes made will stay in effect"},
+    {false, "                 when you exit via escape.      "},
+    {false, "            the changes will be written to disk "},
+    {false, "               if you use the Y key to exit.    "},
+    {true, "          M toggles between CGA and VGA/EGA mode"},
+}};
+
+void WaitForMouseOrKey(Program& p) {
+  platform::Machine& m = p.m();
+  for (;;) {
+    std::uint16_t x = 0, y = 0;
+    bool left = false, middle = false, right = false;
+    ReadMouse(m, x, y, left, middle, right);
+    if (right) return;
+    if (platform::KeyPressed(m)) {
+      // The whole key goes, so that it cannot reach the main menu as a command.
+      ReadWholeKey(m);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ShowHelp(Program& p) {
+  platform::Machine& m = p.m();
+  const std::uint8_t saved = platform::TextAttr(m);
+  HelpHeadingColor(p);
+  const int top = p.layout.BoxShift + 5;
+  OpenBox(p, 10, top, 70, top + 17, "HELP", 0x14, 0x14);
+  platform::ClearWindow(m);
+  platform::WriteLine(m);
+  for (const HelpLine& line : kHelpLines) {
+    if (line.heading) {
+      HelpHeadingColor(p);
+    } else {
+      HelpTextColor(p);
+    }
+    platform::WriteLine(m, line.text);
+  }
+  if (p.mouse.MousePresent) {
+    WaitForMouseOrKey(p);
+  } else {
+    WaitKey(p);
+  }
+  CloseBox(p);
+  platform::SetTextAttr(m, saved);
+}
+
+}  // namespace katalox

@@ -1,0 +1,208 @@
+#include "frame/main_menu.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "catalog/catalog_file.h"
+#include "devices/mouse.h"
+#include "devices/text_windows.h"
+#include "frame/box_stack.h"
+#include "frame/help_screen.h"
+#include "frame/program.h"
+#include "frame/screen_mode.h"
+#include "frame/sort_choice.h"
+#include "frame/whole_key.h"
+#include "platform/text_layer.h"
+
+namespace katalox {
+
+namespace {
+
+constexpr int kBlue = 1;
+constexpr int kBlack = 0;
+constexpr int kYellow = 14;
+constexpr std::uint8_t kBackgroundChar = 0xB0;
+constexpr std::uint8_t kBackgroundAttr = 0x19;
+constexpr std::uint8_t kMenuBarAttr = 0x1E;
+constexpr std::uint8_t kF1 = 59;
+constexpr std::uint16_t kMenuBarY = 8;  // row 2 in driver units
+
+struct MenuWord {
+  const char* hot;
+  const char* rest;
+};
+// Each word's hot letter and the text up to the next hot letter, from column 2.
+constexpr std::array<MenuWord, 8> kMenuWords = {{{"A", "dd     "},
+                                                 {"S", "ort     "},
+                                                 {"E", "dit     "},
+                                                 {"C", "onfigure      "},
+                                                 {"H", "elp      "},
+                                                 {"P", "rint      Sa"},
+                                                 {"v", "e      E"},
+                                                 {"x", "it"}}};
+
+struct ClickRange {
+  std::uint16_t from, to;
+  char key;
+};
+constexpr std::array<ClickRange, 8> kMenuClicks = {{{4, 24, 'A'},
+                                                    {64, 96, 'S'},
+                                                    {136, 168, 'E'},
+                                                    {208, 280, 'C'},
+                                                    {328, 360, 'H'},
+                                                    {408, 448, 'P'},
+                                                    {496, 528, 'V'},
+                                                    {576, 608, 'X'}}};
+
+std::uint8_t MenuKeyAt(std::uint16_t x) {
+  for (const ClickRange& r : kMenuClicks) {
+    if (x >= r.from && x <= r.to) return static_cast<std::uint8_t>(r.key);
+  }
+  return '?';
+}
+
+void ShowSorryBox(Program& p) {
+  platform::Machine& m = p.m();
+  const int top = p.layout.BoxShift + p.layout.ListExtraRows + 10;
+  OpenBox(p, 18, top, 64, top + 4, "SORRY", 0x39, 0x1B);
+  platform::ClearWindow(m);
+  platform::WriteLine(m, "         CAN NOT CHANGE MODES AFTER");
+  platform::WriteLine(m, "              FILES ARE ADDED");
+  platform::WriteText(m, "          PRESS ENTER TO CONTINUE!");
+  ReadWholeKey(m);
+  CloseBox(p);
+}
+
+// Runs the command of a key; false when the key is none.
+bool RunCommand(Program& p, std::uint8_t key) {
+  switch (key) {
+    case 'S':
+      ChooseSort(p);
+      return true;
+    case 'H':
+      ShowHelp(p);
+      return true;
+    case 'V':
+      SaveCatalog(p);
+      return true;
+    case 'X':
+      p.frame.ExitRequested = true;
+      return true;
+    case 'M':
+      SwitchScreenModeCommand(p);
+      return true;
+    case 'A':  // Add, Edit, Configure and Print open their screens here once those exist.
+    case 'E':
+    case 'C':
+    case 'P':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void DrawStatusLine(Program& p) {
+  platform::Machine& m = p.m();
+  const int row = p.layout.ScreenRows;
+  platform::SetWindow(m, 1, row, 80, row);
+  platform::SetTextColor(m, kBlack);
+  platform::SetTextBackground(m, kBlue);
+  platform::ClearWindow(m);
+  std::string line = "FILES = " + std::to_string(p.catalog.EntryCount()) +
+                     "      ACTIVE DRIVE = " + p.settings.ActiveDrive;
+  if (p.mouse.MousePresent) line += "    MOUSE ON";
+  platform::WriteText(m, line);
+}
+
+void DrawMainScreen(Program& p) {
+  platform::Machine& m = p.m();
+  const int rows = p.layout.ScreenRows;
+  platform::ClearWindow(m);
+  platform::SetWindow(m, 1, 4, 80, rows);
+  FillWindow(m, kBackgroundChar, kBackgroundAttr);
+  DrawStatusLine(p);
+  platform::SetWindow(m, 1, 1, 80, rows - 1);
+  OpenBox(p, 1, 1, 80, 3, "  KATALOX by BRELLIN ", kMenuBarAttr, kMenuBarAttr);
+  platform::SetTextColor(m, kYellow);
+  platform::SetTextBackground(m, kBlue);
+  platform::ClearWindow(m);
+  for (const MenuWord& w : kMenuWords) {
+    platform::SetTextColor(m, p.frame.MenuHotColor);
+    platform::WriteText(m, w.hot);
+    platform::SetTextColor(m, p.frame.MenuTextColor);
+    platform::WriteText(m, w.rest);
+  }
+  platform::ClearToEndOfLine(m);
+  if (p.mouse.MousePresent) {
+    ResetMouse(m);
+    ShowMouse(m);
+  }
+}
+
+void MainMenuStep(Program& p) {
+  platform::Machine& m = p.m();
+  const bool mouse = p.mouse.MousePresent;
+  platform::SetTextBackground(m, kBlue);
+  std::uint8_t& key = p.boxes.LastKey;
+  key = '?';
+  bool key_read = false;
+  if (mouse) ShowMouse(m);
+  while (key == '?' && !key_read) {
+    if (mouse) {
+      std::uint16_t x = 0, y = 0;
+      bool left = false, middle = false, right = false;
+      ReadMouse(m, x, y, left, middle, right);
+      if (left) {
+        while (left) ReadMouse(m, x, y, left, middle, right);
+        if (y == kMenuBarY) key = MenuKeyAt(x);
+        continue;
+      }
+    }
+    // Without a mouse there is nothing else to watch, so the read may block.
+    if (!mouse || platform::KeyPressed(m)) {
+      key = UpperCaseKey(platform::ReadKey(m));
+      key_read = true;
+    }
+  }
+  if (key_read && key == 0) {
+    key = platform::ReadKey(m);
+    if (key == kF1) {
+      ShowHelp(p);
+    } else {
+      Beep(p);
+    }
+    return;
+  }
+  if (mouse) HideMouse(m);
+  if (RunCommand(p, key) && mouse) {
+    ResetMouse(m);
+    ShowMouse(m);
+  }
+}
+
+void RunMainMenu(Program& p) {
+  p.frame.ExitRequested = false;
+  DrawMainScreen(p);
+  // The configure screen opens here once after a first start, when it exists.
+  p.frame.ConfigMissing = false;
+  while (!p.frame.ExitRequested) MainMenuStep(p);
+}
+
+void SwitchScreenModeCommand(Program& p) {
+  if (p.frame.CatalogChanged) {
+    ShowSorryBox(p);
+    return;
+  }
+  platform::Machine& m = p.m();
+  CloseBox(p);
+  platform::SetWindow(m, 1, 1, 80, p.layout.ScreenRows);
+  platform::ClearWindow(m);
+  SetScreenMode(p);
+  CursorOff(p);
+  DrawMainScreen(p);
+}
+
+}  // namespace katalox

@@ -1,0 +1,46 @@
+#include "frame/screen_mode.h"
+
+#include "devices/screen_writer.h"
+#include "frame/program.h"
+#include "platform/text_layer.h"
+
+namespace katalox {
+
+std::uint8_t DetectAdapter(Program& p) {
+  return platform::IdentifyAdapter(p.m());
+}
+
+void SetScreenMode(Program& p) {
+  FrameState& f = p.frame;
+  Layout& l = p.layout;
+  if (f.CgaModeOnly) {
+    // The preview rows stay as they were: they only matter in the taller layouts.
+    f.InCgaMode = true;
+    l.ScreenRows = kLayout25.ScreenRows;
+    l.BoxShift = kLayout25.BoxShift;
+    l.ListExtraRows = kLayout25.ListExtraRows;
+    platform::SetTextMode(p.m(), platform::kMode80x25);
+    return;
+  }
+  if (f.InCgaMode || f.ForceEgaMode) {
+    const bool ega = f.AdapterType == kAdapterEgaMono || f.AdapterType == kAdapterEgaColor;
+    const bool vga = f.AdapterType == kAdapterVgaMono || f.AdapterType == kAdapterVgaColor;
+    if (ega || f.ForceEgaMode) {
+      platform::SetTextMode(p.m(), platform::kModeTall);
+      l = kLayout43;
+      f.InCgaMode = false;
+    } else if (vga) {
+      platform::SetTextMode(p.m(), platform::kModeTall);
+      l = kLayout50;
+      f.InCgaMode = false;
+    }
+    SetBrightBackground(p.m(), true);
+    return;
+  }
+  SetBrightBackground(p.m(), false);
+  f.InCgaMode = true;
+  l = kLayout25;
+  platform::SetTextMode(p.m(), platform::kMode80x25);
+}
+
+}  // namespace katalox

@@ -1,0 +1,28 @@
+#pragma once
+// The display adapter and the screen layouts: 25 lines, or 43/50 lines on EGA/VGA.
+
+#include <cstdint>
+
+#include "frame/frame_state.h"
+
+namespace katalox {
+
+struct Program;
+
+// Adapter codes of DetectAdapter.
+inline constexpr std::uint8_t kAdapterCga = 2;
+inline constexpr std::uint8_t kAdapterEgaMono = 3;
+inline constexpr std::uint8_t kAdapterEgaColor = 4;
+inline constexpr std::uint8_t kAdapterVgaMono = 5;
+inline constexpr std::uint8_t kAdapterVgaColor = 6;
+
+inline constexpr Layout kLayout25{25, 0, 0, 0};
+inline constexpr Layout kLayout43{43, 5, 6, 11};
+inline constexpr Layout kLayout50{50, 10, 8, 13};
+
+std::uint8_t DetectAdapter(Program& p);
+// Toggles between the 25-line layout and the taller one the adapter allows, unless a
+// switch pins the layout.  Used at start-up and by the main menu's "M".
+void SetScreenMode(Program& p);
+
+}  // namespace katalox
