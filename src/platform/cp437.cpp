@@ -1,0 +1,323 @@
+#include "platform/cp437.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace katalox::platform {
+
+namespace {
+
+constexpr std::array<char32_t, 256> kGlyphs = {
+    // 00-1F: the PC's control-code symbols
+    U' ',
+    U'☺',
+    U'☻',
+    U'♥',
+    U'♦',
+    U'♣',
+    U'♠',
+    U'•',
+    U'◘',
+    U'○',
+    U'◙',
+    U'♂',
+    U'♀',
+    U'♪',
+    U'♫',
+    U'☼',
+    U'►',
+    U'◄',
+    U'↕',
+    U'‼',
+    U'¶',
+    U'§',
+    U'▬',
+    U'↨',
+    U'↑',
+    U'↓',
+    U'→',
+    U'←',
+    U'∟',
+    U'↔',
+    U'▲',
+    U'▼',
+    // 20-7F: ASCII, 7F the house
+    U' ',
+    U'!',
+    U'"',
+    U'#',
+    U'$',
+    U'%',
+    U'&',
+    U'\'',
+    U'(',
+    U')',
+    U'*',
+    U'+',
+    U',',
+    U'-',
+    U'.',
+    U'/',
+    U'0',
+    U'1',
+    U'2',
+    U'3',
+    U'4',
+    U'5',
+    U'6',
+    U'7',
+    U'8',
+    U'9',
+    U':',
+    U';',
+    U'<',
+    U'=',
+    U'>',
+    U'?',
+    U'@',
+    U'A',
+    U'B',
+    U'C',
+    U'D',
+    U'E',
+    U'F',
+    U'G',
+    U'H',
+    U'I',
+    U'J',
+    U'K',
+    U'L',
+    U'M',
+    U'N',
+    U'O',
+    U'P',
+    U'Q',
+    U'R',
+    U'S',
+    U'T',
+    U'U',
+    U'V',
+    U'W',
+    U'X',
+    U'Y',
+    U'Z',
+    U'[',
+    U'\\',
+    U']',
+    U'^',
+    U'_',
+    U'`',
+    U'a',
+    U'b',
+    U'c',
+    U'd',
+    U'e',
+    U'f',
+    U'g',
+    U'h',
+    U'i',
+    U'j',
+    U'k',
+    U'l',
+    U'm',
+    U'n',
+    U'o',
+    U'p',
+    U'q',
+    U'r',
+    U's',
+    U't',
+    U'u',
+    U'v',
+    U'w',
+    U'x',
+    U'y',
+    U'z',
+    U'{',
+    U'|',
+    U'}',
+    U'~',
+    U'⌂',
+    // 80-FF
+    U'Ç',
+    U'ü',
+    U'é',
+    U'â',
+    U'ä',
+    U'à',
+    U'å',
+    U'ç',
+    U'ê',
+    U'ë',
+    U'è',
+    U'ï',
+    U'î',
+    U'ì',
+    U'Ä',
+    U'Å',
+    U'É',
+    U'æ',
+    U'Æ',
+    U'ô',
+    U'ö',
+    U'ò',
+    U'û',
+    U'ù',
+    U'ÿ',
+    U'Ö',
+    U'Ü',
+    U'¢',
+    U'£',
+    U'¥',
+    U'₧',
+    U'ƒ',
+    U'á',
+    U'í',
+    U'ó',
+    U'ú',
+    U'ñ',
+    U'Ñ',
+    U'ª',
+    U'º',
+    U'¿',
+    U'⌐',
+    U'¬',
+    U'½',
+    U'¼',
+    U'¡',
+    U'«',
+    U'»',
+    U'░',
+    U'▒',
+    U'▓',
+    U'│',
+    U'┤',
+    U'╡',
+    U'╢',
+    U'╖',
+    U'╕',
+    U'╣',
+    U'║',
+    U'╗',
+    U'╝',
+    U'╜',
+    U'╛',
+    U'┐',
+    U'└',
+    U'┴',
+    U'┬',
+    U'├',
+    U'─',
+    U'┼',
+    U'╞',
+    U'╟',
+    U'╚',
+    U'╔',
+    U'╩',
+    U'╦',
+    U'╠',
+    U'═',
+    U'╬',
+    U'╧',
+    U'╨',
+    U'╤',
+    U'╥',
+    U'╙',
+    U'╘',
+    U'╒',
+    U'╓',
+    U'╫',
+    U'╪',
+    U'┘',
+    U'┌',
+    U'█',
+    U'▄',
+    U'▌',
+    U'▐',
+    U'▀',
+    U'α',
+    U'ß',
+    U'Γ',
+    U'π',
+    U'Σ',
+    U'σ',
+    U'µ',
+    U'τ',
+    U'Φ',
+    U'Θ',
+    U'Ω',
+    U'δ',
+    U'∞',
+    U'φ',
+    U'ε',
+    U'∩',
+    U'≡',
+    U'±',
+    U'≥',
+    U'≤',
+    U'⌠',
+    U'⌡',
+    U'÷',
+    U'≈',
+    U'°',
+    U'∙',
+    U'·',
+    U'√',
+    U'ⁿ',
+    U'²',
+    U'■',
+    U'\u00A0',
+};
+
+// (code point, byte) sorted by code point.  Code 0 draws as a space, which maps back to 20h.
+constexpr auto kReverse = [] {
+  std::array<std::pair<char32_t, std::uint8_t>, 256> table{};
+  int n = 0;
+  for (int code = 1; code < 256; ++code) {
+    table[n++] = {kGlyphs[code], static_cast<std::uint8_t>(code)};
+  }
+  table[n] = {U'\U0010FFFF', 0};
+  std::sort(table.begin(), table.end());
+  return table;
+}();
+
+}  // namespace
+
+char32_t Cp437ToUnicode(std::uint8_t code) {
+  return kGlyphs[code];
+}
+
+std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
+  auto it = std::lower_bound(kReverse.begin(), kReverse.end(), std::pair{ch, std::uint8_t{0}});
+  if (it == kReverse.end() || it->first != ch) return std::nullopt;
+  return it->second;
+}
+
+void AppendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
+}  // namespace katalox::platform
