@@ -1,0 +1,128 @@
+#include "scanner/add_tagged_files.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "catalog/catalog_ops.h"
+#include "devices/text_windows.h"
+#include "frame/box_stack.h"
+#include "frame/program.h"
+#include "platform/text_layer.h"
+
+namespace katalox {
+
+namespace {
+
+constexpr std::uint8_t kFcbFailed = 255;
+constexpr std::size_t kLabelTextMax = 13;  // what fits from the name field to offset 20
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool WritesLabels(const Program& p) {
+  const char drive = Upper(p.settings.ActiveDrive);
+  return p.settings.AutoVolumeLabel == 'Y' && (drive == 'A' || drive == 'B');
+}
+
+void BuildLabelBlock(std::span<std::uint8_t, platform::kExtendedFcbSize> block,
+                     std::int16_t drive) {
+  std::fill(block.begin(), block.end(), std::uint8_t{32});
+  block[0] = 255;
+  block[6] = 8;
+  block[7] = static_cast<std::uint8_t>(drive);
+}
+
+// The catalogue is full: what is in memory stays as it is, the user hears why the rest of
+// this diskette is missing.
+void ShowCatalogFull(Program& p, int not_added) {
+  auto& m = p.m();
+  const int s = p.layout.BoxShift;
+  Beep(p);
+  OpenBox(p, 18, 19 + s, 64, 23 + s, "", 0x47, 0x74);
+  platform::ClearWindow(m);
+  platform::WriteLine(m, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES");
+  platform::WriteLine(m, "    " + std::to_string(not_added) + " TAGGED FILES NOT ADDED");
+  platform::WriteText(m, "          PRESS ANY TO CONTINUE.");
+  WaitKey(p);
+  CloseBox(p);
+}
+
+}  // namespace
+
+void WriteVolumeLabel(Program& p, std::int16_t drive, std::string_view text,
+                      std::span<std::uint8_t, platform::kExtendedFcbSize> buffer) {
+  auto& m = p.m();
+  std::uint8_t* const saved_dta = platform::GetTransferAddress(m);
+  platform::SetTransferAddress(m, buffer.data());
+  if (text.size() <= kLabelTextMax) {
+    // Create; where a label is in the way, delete it and create again.  A second delete
+    // always fails, since one removes every label, so the loop ends.
+    for (;;) {
+      BuildLabelBlock(buffer, drive);
+      if (!text.empty()) {
+        std::copy(text.begin(), text.end(), buffer.begin() + 8);
+        if (platform::FcbCreate(m, buffer) != kFcbFailed) break;
+      }
+      std::fill(buffer.begin() + 8, buffer.begin() + 21, std::uint8_t{'?'});
+      if (platform::FcbDelete(m, buffer) == kFcbFailed) break;
+    }
+  }
+  platform::SetTransferAddress(m, saved_dta);
+}
+
+void UpdateVolumeLabel(Program& p) {
+  auto& m = p.m();
+  platform::GoToXY(m, 11, 6);
+  platform::WriteText(m, "UPDATING VOLUME LABEL");
+  platform::Present(m);  // writing a real diskette takes a moment
+  std::string label = std::to_string(p.catalog.NextDiskNumber);
+  PadDiskNumber(label);
+  std::array<std::uint8_t, platform::kExtendedFcbSize> block{};
+  WriteVolumeLabel(p, static_cast<std::int16_t>(Upper(p.settings.ActiveDrive) - 64), label, block);
+  p.scan_screen.ScanVolume = label;
+}
+
+bool MakeScanEntry(Program& p, int i) {
+  CatalogEntry entry;
+  entry.DiskNumber = p.catalog.NextDiskNumber;
+  entry.Listing = ListingFromDirectoryLine(p.scan.ScanLines[static_cast<std::size_t>(i)].view());
+  entry.Comment = std::string(40, ' ');
+  entry.VolumeLabel = p.scan_screen.ScanVolume.view();
+  return AppendEntry(p.catalog, entry);
+}
+
+void AddTaggedFiles(Program& p, bool& done) {
+  auto& m = p.m();
+  const int count = p.scan.ScanCount;
+  auto& tags = p.scan.ScanTags;
+  const auto tagged = [&](int i) { return tags[static_cast<std::size_t>(i)] == 's'; };
+  int first = 1;
+  while (first <= count && !tagged(first)) ++first;
+  if (first > count) return;
+
+  OpenBox(p, 18, 5, 64, 17, "", 0x71, 0x0E);
+  platform::ClearWindow(m);
+  FillWindow(m, 177, 7);
+  if (WritesLabels(p)) UpdateVolumeLabel(p);
+  platform::GoToXY(m, 15, 5);
+  platform::WriteText(m, "ADDING FILES !!");
+  platform::Present(m);
+  p.frame.CatalogChanged = true;
+  for (int i = first; i <= count; ++i) {
+    if (!tagged(i)) continue;
+    if (!MakeScanEntry(p, i)) {
+      // Lines not added keep their tags.
+      ShowCatalogFull(
+          p, static_cast<int>(std::count(tags.begin() + i, tags.begin() + count + 1, 's')));
+      break;
+    }
+    tags[static_cast<std::size_t>(i)] = 'r';
+  }
+  ++p.catalog.NextDiskNumber;
+  done = true;
+  CloseBox(p);
+}
+
+}  // namespace katalox

@@ -1,0 +1,25 @@
+#pragma once
+// Turning the tagged scan lines into catalogue entries, and writing the disk number as the
+// diskette's volume label.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/drives/dos_services.h"
+
+namespace katalox {
+
+struct Program;
+
+// Sets done when lines were added; leaves it alone when nothing was tagged.
+void AddTaggedFiles(Program& p, bool& done);
+// Appends the entry of ScanList line i; false when the catalogue refused it.
+bool MakeScanEntry(Program& p, int i);
+void UpdateVolumeLabel(Program& p);
+// drive: 1 for A, 2 for B.  An empty text removes the label; more than 13 characters writes
+// nothing.  Failures are not reported.
+void WriteVolumeLabel(Program& p, std::int16_t drive, std::string_view text,
+                      std::span<std::uint8_t, platform::kExtendedFcbSize> buffer);
+
+}  // namespace katalox

@@ -1,0 +1,292 @@
+#include "scanner/scan_screen.h"
+
+#include <string>
+
+#include "devices/mouse.h"
+#include "frame/box_stack.h"
+#include "frame/program.h"
+#include "platform/machine.h"
+#include "platform/text_layer.h"
+#include "scanner/add_tagged_files.h"
+#include "scanner/directory_scan.h"
+#include "scanner/scan_list_view.h"
+
+namespace katalox {
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEscape = 27;
+constexpr std::uint8_t kSpace = 32;
+constexpr std::uint8_t kCtrlS = 19;
+constexpr std::uint8_t kCtrlT = 20;
+constexpr std::uint8_t kCtrlU = 21;
+constexpr std::uint8_t kUp = 72;
+constexpr std::uint8_t kPgUp = 73;
+constexpr std::uint8_t kDown = 80;
+constexpr std::uint8_t kPgDn = 81;
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+struct ListKey {
+  std::uint8_t key = 0;
+  bool extended = false;
+};
+
+// What a left click released at (col, row) gives; the zones lie on the Valid keys box's rows.
+ListKey ZoneKey(const Program& p, int col, int row) {
+  const int first = 20 + p.layout.BoxShift + p.layout.ListExtraRows;
+  if (col < 22 || col > 62) return {kEnter, false};
+  if (row == first) {
+    if (col <= 36) return {kSpace, false};
+    if (col == 42) return {kUp, true};
+    if (col == 43) return {kDown, true};
+    if (col >= 45 && col <= 47) return {kPgUp, true};
+    if (col >= 49 && col <= 51) return {kPgDn, true};
+    return {0, true};  // no extended key has code 0: it beeps
+  }
+  if (row == first + 1) {
+    if (col <= 38) return {kCtrlT, false};
+    if (col >= 42 && col <= 59) return {kCtrlU, false};
+  }
+  if (row == first + 2) {
+    if (col <= 36) return {kEnter, false};
+    if (col >= 42 && col <= 61) return {kEscape, false};
+  }
+  return {kEnter, false};
+}
+
+struct Pointer {
+  std::uint16_t x = 0, y = 0;
+  bool left = false, middle = false, right = false;
+};
+
+Pointer ReadPointer(Program& p) {
+  Pointer ptr;
+  ReadMouse(p.m(), ptr.x, ptr.y, ptr.left, ptr.middle, ptr.right);
+  return ptr;
+}
+
+ListKey GetListKey(Program& p) {
+  auto& m = p.m();
+  ListKey k;
+  if (p.mouse.MousePresent) {
+    bool event = false;
+    while (!event && !platform::KeyPressed(m)) {
+      Pointer ptr = ReadPointer(p);
+      if (ptr.left) {
+        event = true;
+        while (ptr.left) ptr = ReadPointer(p);
+        k = ZoneKey(p, ptr.x / 8 + 1, ptr.y / 8 + 1);
+      } else if (ptr.right) {
+        event = true;
+        k = {kEscape, false};
+        while (ptr.right) ptr = ReadPointer(p);
+      }
+    }
+    // A key typed meanwhile wins over the click, extended flag and all.
+    if (platform::KeyPressed(m)) k = {platform::ReadKey(m), false};
+  } else {
+    k.key = platform::ReadKey(m);
+  }
+  if (k.key == 0 && !k.extended) k = {platform::ReadKey(m), true};
+  return k;
+}
+
+void ActOnExtendedKey(Program& p, std::uint8_t code) {
+  switch (code) {
+    case kUp:
+      ScanLineUp(p);
+      break;
+    case kDown:
+      ScanLineDown(p);
+      break;
+    case kPgUp:
+      ScanPageUp(p);
+      break;
+    case kPgDn:
+      ScanPageDown(p);
+      break;
+    default:
+      Beep(p);
+      break;
+  }
+}
+
+void ActOnKey(Program& p, std::uint8_t key, bool& done) {
+  switch (key) {
+    case kEnter:
+      AddTaggedFiles(p, done);
+      break;
+    case kEscape:
+      done = true;
+      break;
+    case kSpace:
+      ScanToggleTag(p);
+      break;
+    case kCtrlT:
+      ScanTagAll(p);
+      break;
+    case kCtrlU:
+      ScanUntagAll(p);
+      break;
+    case kCtrlS:
+      ShowListColors(p);
+      break;
+    default:
+      Beep(p);
+      break;
+  }
+}
+
+// The insert prompt; true when the user answered Enter.
+bool AskForDiskette(Program& p) {
+  auto& m = p.m();
+  const int s = p.layout.BoxShift;
+  OpenBox(p, 18, 19 + s, 64, 23 + s, "", 0x47, 0x74);
+  platform::SetTextBackground(m, 4);
+  platform::ClearWindow(m);
+  const char drive = Upper(p.settings.ActiveDrive);
+  if (drive == 'A' || drive == 'B') {
+    platform::WriteLine(m, std::string("          INSERT DISK IN DRIVE  ") + drive);
+  }
+  platform::WriteLine(m, "          PRESS ENTER TO CONTINUE");
+  platform::WriteText(m, "              ESCAPE TO ABORT");
+  if (p.mouse.MousePresent) ShowMouse(m);
+  for (;;) {
+    WaitKey(p);
+    if (p.boxes.LastKey == kEnter || p.boxes.LastKey == kEscape) break;
+    Beep(p);
+  }
+  if (p.mouse.MousePresent) HideMouse(m);
+  CloseBox(p);
+  return p.boxes.LastKey == kEnter;
+}
+
+void ReadDiskette(Program& p) {
+  auto& m = p.m();
+  const int se = p.layout.BoxShift + p.layout.ListExtraRows;
+  p.scan.ScanCount = 0;
+  OpenBox(p, 32, 5 + se, 50, 9 + se, "", 0x39, 0x1B);
+  platform::ClearWindow(m);
+  platform::WriteLine(m);
+  platform::WriteText(m, "  READING FILES");
+  platform::Present(m);  // a real diskette takes a while: show why we wait
+  ReadDirectoryTree(p, p.settings.StartPath.view());
+  CloseBox(p);
+}
+
+void ShowDiskError(Program& p) {
+  auto& m = p.m();
+  const int s = p.layout.BoxShift;
+  OpenBox(p, 18, 19 + s, 64, 23 + s, "", 0x47, 0x74);
+  platform::ClearWindow(m);
+  platform::WriteLine(m, "    DISK ERROR   PLEASE CHECK AND RETRY");
+  platform::WriteLine(m, "          PRESS ANY TO CONTINUE.");
+  WaitKey(p);
+  CloseBox(p);
+}
+
+void ReadLabel(Program& p) {
+  auto& st = p.scan_screen;
+  std::string label;
+  st.LabelFound = ReadVolumeLabel(p, p.settings.ActiveDrive, label);
+  st.ShownLabel = label;
+  st.ScanVolume = label;
+  if (!st.LabelFound) st.ShownLabel = "NONE";
+}
+
+void ShowVolumeLabel(Program& p) {
+  auto& m = p.m();
+  OpenBox(p, 1, 4, 17, 9, "", 0x1E, 0x14);
+  platform::ClearWindow(m);
+  platform::WriteLine(m, "Vol Label IS");
+  platform::WriteLine(m, p.scan_screen.ShownLabel.view());
+  platform::WriteLine(m, "FILES READ ");
+  platform::WriteText(m, std::to_string(p.scan.ScanCount));
+}
+
+void ShowValidKeys(Program& p) {
+  auto& m = p.m();
+  const int se = p.layout.BoxShift + p.layout.ListExtraRows;
+  platform::SetTextAttr(m, p.settings.Colors.FilesNormal);
+  OpenBox(p, 18, 19 + se, 64, 23 + se, "VALID KEYS", 0x39, 0x1B);
+  platform::ClearWindow(m);
+  platform::GoToXY(m, 1, 1);
+  platform::WriteLine(m, "   SPACE = TAG/UNTAG | \x18\x19 PG\x18 PG\x19");
+  platform::WriteLine(m, "   CNTRL+T = TAG ALL | CNTRL+U = UNTAG ALL");
+  platform::WriteText(m, "   RETURN TO ACCEPT  | ESCAPE TO EXIT");
+}
+
+void OpenFileList(Program& p) {
+  auto& m = p.m();
+  const int s = p.layout.BoxShift;
+  const int e = p.layout.ListExtraRows;
+  const std::string title = std::string(" FILES on DRIVE ") + p.settings.ActiveDrive +
+                            "      DISK# " + std::to_string(p.catalog.NextDiskNumber);
+  OpenBox(p, 18, 5 + s, 64, 17 + s + e, title, 0x71, 0x0E);
+  p.scan.ScanTags.fill('r');
+  platform::ClearWindow(m);
+  const int first_page = std::min<int>(p.scan.ScanCount, ScanListRows(p));
+  for (int i = 1; i <= first_page; ++i) {
+    platform::GoToXY(m, 1, i);
+    platform::WriteText(m, ScanListText(p, i));
+  }
+  p.scan_screen.ScanCursor = 1;
+  platform::GoToXY(m, 1, 1);
+  DrawScanCursorLine(p, 1);
+}
+
+void RunFileList(Program& p) {
+  auto& m = p.m();
+  if (p.mouse.MousePresent) {
+    ResetMouse(m);
+    SetMouseYRange(m, 400, 32);
+    ShowMouse(m);
+  }
+  bool done = false;
+  while (!done) {
+    const ListKey k = GetListKey(p);
+    if (k.extended) {
+      ActOnExtendedKey(p, k.key);
+    } else {
+      ActOnKey(p, k.key, done);
+    }
+  }
+  if (p.mouse.MousePresent) HideMouse(m);
+}
+
+// The status line's count, brought up to date after files were added.
+void ShowEntryCount(Program& p) {
+  auto& m = p.m();
+  const int row = p.layout.ScreenRows;
+  platform::SetWindow(m, 1, row, 80, row);
+  platform::GoToXY(m, 1, 1);
+  platform::SetTextColor(m, 0);
+  platform::WriteText(m, "FILES = " + std::to_string(p.catalog.EntryCount()));
+  platform::SetTextColor(m, 14);
+}
+
+}  // namespace
+
+void RunScanScreen(Program& p) {
+  if (!AskForDiskette(p)) return;
+  ReadDiskette(p);
+  if (p.scan.ScanCount == 0) {
+    ShowDiskError(p);
+    return;
+  }
+  ReadLabel(p);
+  ShowVolumeLabel(p);
+  ShowValidKeys(p);
+  OpenFileList(p);
+  RunFileList(p);
+  CloseBox(p);  // file list
+  CloseBox(p);  // valid keys
+  CloseBox(p);  // volume label
+  ShowEntryCount(p);
+}
+
+}  // namespace katalox
