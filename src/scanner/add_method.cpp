@@ -5,6 +5,7 @@
 #include "devices/mouse.h"
 #include "frame/box_stack.h"
 #include "frame/program.h"
+#include "frame/whole_key.h"
 #include "platform/text_layer.h"
 #include "scanner/scan_screen.h"
 
@@ -13,10 +14,6 @@ namespace katalox {
 namespace {
 
 constexpr char kEscape = 27;
-
-char Upper(std::uint8_t c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
-}
 
 // Typed entry of new catalogue entries: the browser's new-entries mode (5) is called here
 // once the browser is part of the program; until then the choice leads back to the menu.
@@ -41,16 +38,10 @@ char ReadClickChoice(Program& p) {
   return row == 5 ? 'D' : row == 6 ? 'M' : kEscape;
 }
 
-// A whole key, upper-cased; an extended key is taken with its scan code and gives 0, so
-// that no arrow or function key can pass for a letter here.
+// An extended key gives 0, so that no arrow or function key can pass for a letter here.
 char ReadChoiceKey(Program& p) {
-  auto& m = p.m();
-  const std::uint8_t key = platform::ReadKey(m);
-  if (key == 0) {
-    platform::ReadKey(m);
-    return 0;
-  }
-  return Upper(key);
+  const WholeKey key = ReadWholeKey(p.m());
+  return key.extended ? 0 : static_cast<char>(key.code);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "devices/text_windows.h"
 #include "frame/box_stack.h"
 #include "frame/program.h"
+#include "frame/whole_key.h"
 #include "platform/text_layer.h"
 
 namespace katalox {
@@ -17,12 +18,13 @@ namespace {
 constexpr std::uint8_t kFcbFailed = 255;
 constexpr std::size_t kLabelTextMax = 13;  // what fits from the name field to offset 20
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+// Drive letters may be stored in either case.
+char UpperDrive(char c) {
+  return static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(c)));
 }
 
 bool WritesLabels(const Program& p) {
-  const char drive = Upper(p.settings.ActiveDrive);
+  const char drive = UpperDrive(p.settings.ActiveDrive);
   return p.settings.AutoVolumeLabel == 'Y' && (drive == 'A' || drive == 'B');
 }
 
@@ -80,7 +82,8 @@ void UpdateVolumeLabel(Program& p) {
   std::string label = std::to_string(p.catalog.NextDiskNumber);
   PadDiskNumber(label);
   std::array<std::uint8_t, platform::kExtendedFcbSize> block{};
-  WriteVolumeLabel(p, static_cast<std::int16_t>(Upper(p.settings.ActiveDrive) - 64), label, block);
+  WriteVolumeLabel(p, static_cast<std::int16_t>(UpperDrive(p.settings.ActiveDrive) - 64), label,
+                   block);
   p.scan_screen.ScanVolume = label;
 }
 

@@ -5,6 +5,7 @@
 #include "devices/mouse.h"
 #include "frame/box_stack.h"
 #include "frame/program.h"
+#include "frame/whole_key.h"
 #include "platform/machine.h"
 #include "platform/text_layer.h"
 #include "scanner/add_tagged_files.h"
@@ -26,8 +27,9 @@ constexpr std::uint8_t kPgUp = 73;
 constexpr std::uint8_t kDown = 80;
 constexpr std::uint8_t kPgDn = 81;
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+// Drive letters may be stored in either case.
+char UpperDrive(char c) {
+  return static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(c)));
 }
 
 struct ListKey {
@@ -148,7 +150,7 @@ bool AskForDiskette(Program& p) {
   OpenBox(p, 18, 19 + s, 64, 23 + s, "", 0x47, 0x74);
   platform::SetTextBackground(m, 4);
   platform::ClearWindow(m);
-  const char drive = Upper(p.settings.ActiveDrive);
+  const char drive = UpperDrive(p.settings.ActiveDrive);
   if (drive == 'A' || drive == 'B') {
     platform::WriteLine(m, std::string("          INSERT DISK IN DRIVE  ") + drive);
   }
