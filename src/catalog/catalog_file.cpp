@@ -1,0 +1,105 @@
+#include "catalog/catalog_file.h"
+
+#include <cerrno>
+#include <string>
+
+#include "catalog/catalog_ops.h"
+#include "catalog/file_failure_box.h"
+#include "frame/box_stack.h"
+#include "frame/program.h"
+#include "platform/files.h"
+#include "platform/program_exit.h"
+#include "platform/text_layer.h"
+
+namespace katalox {
+
+namespace {
+
+platform::ProgramExit DataFileError() {
+  return {2, "DATAFILE ERROR.......\nPROGRAM HALTED......."};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> CatalogToBytes(const Catalog& catalog) {
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(catalog.EntryCount()) * kEntrySize);
+  for (int i = 1; i <= catalog.EntryCount(); ++i) {
+    const CatalogEntry& entry = catalog.At(i);
+    CatalogEntry record;
+    record.DiskNumber = entry.DiskNumber;
+    std::string listing(entry.Listing.view().substr(0, 39));
+    listing += ' ';
+    record.Listing.assign(listing);
+    record.Comment.assign(entry.Comment.view());
+    record.VolumeLabel.assign(entry.VolumeLabel.view());
+    EntryToBytes(record,
+                 std::span<std::uint8_t, kEntrySize>(
+                     bytes.data() + static_cast<std::size_t>(i - 1) * kEntrySize, kEntrySize));
+  }
+  return bytes;
+}
+
+void LoadCatalog(Program& p) {
+  platform::Machine& m = p.m();
+  Catalog& catalog = p.catalog;
+  std::vector<std::uint8_t> bytes;
+  // Opened for update as well, so a catalogue that could never be saved stops the start.
+  const platform::FileStatus read = platform::ReadWholeFile(m, kCatalogFileName, bytes, true);
+  if (read.error == ENOENT) {
+    if (!platform::CreateEmptyFile(m, kCatalogFileName).ok()) throw DataFileError();
+    catalog.NextDiskNumber = 1;
+    return;
+  }
+  if (!read.ok()) throw DataFileError();
+
+  platform::WriteLine(m, "LOADING DATABASE FILES");
+  catalog.slots.clear();
+  catalog.slots.reserve(std::min<std::size_t>(bytes.size() / kEntrySize, kCatalogCapacity));
+  std::int16_t highest = 1;
+  // A piece shorter than a record at the end is not an entry.
+  for (std::size_t at = 0; at + kEntrySize <= bytes.size(); at += kEntrySize) {
+    const CatalogEntry entry =
+        EntryFromBytes(std::span<const std::uint8_t, kEntrySize>(bytes.data() + at, kEntrySize));
+    if (entry.DiskNumber > highest) highest = entry.DiskNumber;
+    if (!AppendEntry(catalog, entry)) {
+      catalog.slots.clear();
+      throw platform::ProgramExit{1, "SORRY NOT ENOUGH MEMORY!!!!!"};
+    }
+    platform::SetTextColor(m, catalog.EntryCount() % 16 + 1);
+    platform::WriteText(m, "*");
+  }
+  catalog.NextDiskNumber = highest;
+  // The highest number a 16-bit disk number can hold has no successor; it stays.
+  if (catalog.EntryCount() > 0 && highest < INT16_MAX) ++catalog.NextDiskNumber;
+}
+
+bool SaveCatalog(Program& p) {
+  platform::Machine& m = p.m();
+  const char drive = p.frame.ProgramDrive;
+  if (drive == 'A' || drive == 'B') {
+    platform::GoToXY(m, 1, 1);
+    platform::ClearToEndOfLine(m);
+    platform::WriteText(
+        m, std::string("INSERT PROGRAM DISK IN DRIVE ") + drive + " AND PRESS ANY KEY!");
+    WaitKey(p);
+  }
+
+  OpenBox(p, 23, 10, 55, 14, "", 0x02, 0x20);
+  platform::ClearWindow(m);
+  platform::WriteLine(m);
+  platform::WriteText(m, " SAVING DATA...");
+  platform::Present(m);
+
+  const std::vector<std::uint8_t> bytes = CatalogToBytes(p.catalog);
+  const platform::FileStatus status =
+      platform::ReplaceFileKeepingBackup(m, kCatalogFileName, kCatalogBackupName, bytes);
+  CloseBox(p);
+  if (!status.ok()) {
+    ShowFileFailure(p, "THE CATALOGUE WAS NOT SAVED.", status);
+    return false;
+  }
+  p.frame.CatalogChanged = false;
+  return true;
+}
+
+}  // namespace katalox

@@ -1,0 +1,36 @@
+#include "catalog/file_failure_box.h"
+
+#include <string>
+
+#include "frame/box_stack.h"
+#include "frame/program.h"
+#include "platform/text_layer.h"
+
+namespace katalox {
+
+namespace {
+constexpr int kLeft = 8, kRight = 73, kTop = 9, kBottom = 15;
+constexpr std::uint8_t kAttr = 0x4F;  // white on red: this is not a routine message
+constexpr std::size_t kInner = kRight - kLeft - 1;
+}  // namespace
+
+void ShowFileFailure(Program& p, std::string_view headline, const platform::FileStatus& status) {
+  platform::Machine& m = p.m();
+  const int shift = p.layout.BoxShift;
+  Beep(p);
+  OpenBox(p, kLeft, kTop + shift, kRight, kBottom + shift, "", kAttr, kAttr);
+  platform::SetTextAttr(m, kAttr);
+  platform::ClearWindow(m);
+  std::string reason = " " + status.Describe();
+  if (reason.size() > kInner - 1) reason.resize(kInner - 1);
+  platform::GoToXY(m, 1, 2);
+  platform::WriteText(m, " " + std::string(headline.substr(0, kInner - 2)));
+  platform::GoToXY(m, 1, 3);
+  platform::WriteText(m, reason);
+  platform::GoToXY(m, 1, 5);
+  platform::WriteText(m, " PRESS ANY KEY");
+  WaitKey(p);
+  CloseBox(p);
+}
+
+}  // namespace katalox

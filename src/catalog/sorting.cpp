@@ -1,0 +1,105 @@
+#include "catalog/sorting.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "frame/box_stack.h"
+#include "frame/program.h"
+#include "platform/text_layer.h"
+
+namespace katalox {
+
+namespace {
+
+// The ListingLine as compared.  Its 40th cell is the tag mark, a space when untagged: two
+// 40-character lines never differ there, so it is left out and tagging never moves an entry.
+std::string_view FileKeyOf(const CatalogEntry& entry) {
+  return entry.Listing.view();
+}
+
+// Unsigned character codes, the first difference deciding; a prefix comes first.
+bool Less(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min({a.size(), b.size(), std::size_t{39}});
+  const int c = std::memcmp(a.data(), b.data(), n);
+  return c < 0 || (c == 0 && a.size() < b.size());
+}
+
+bool Less(std::int16_t a, std::int16_t b) {
+  return a < b;
+}
+
+std::int16_t DiskKeyOf(const CatalogEntry& entry) {
+  return entry.DiskNumber;
+}
+
+// The pivot is a copy, so the exchanges cannot change it.
+struct FilePivot {
+  char text[40];
+  std::size_t length;
+  explicit FilePivot(std::string_view key) : length(key.size()) {
+    std::memcpy(text, key.data(), key.size());
+  }
+  operator std::string_view() const { return {text, length}; }
+};
+
+std::int16_t PivotOf(std::int16_t key) {
+  return key;
+}
+FilePivot PivotOf(std::string_view key) {
+  return FilePivot(key);
+}
+
+template <typename KeyFn>
+void Quicksort(Catalog& catalog, int l, int r, KeyFn key_of, const std::function<void(int)>& mark) {
+  auto& slots = catalog.slots;
+  auto at = [&](int index) -> const CatalogEntry& {
+    return *slots[static_cast<std::size_t>(index - 1)];
+  };
+  int i = l;
+  int j = r;
+  const auto pivot = PivotOf(key_of(at((l + r) / 2)));
+  const decltype(key_of(at(l))) x = pivot;
+  do {
+    while (Less(key_of(at(i)), x)) ++i;
+    while (Less(x, key_of(at(j)))) --j;
+    if (i <= j) {
+      std::swap(slots[static_cast<std::size_t>(i - 1)], slots[static_cast<std::size_t>(j - 1)]);
+      ++i;
+      --j;
+    }
+    if (mark) mark(i);
+  } while (i <= j);
+  if (l < j) Quicksort(catalog, l, j, key_of, mark);
+  if (i < r) Quicksort(catalog, i, r, key_of, mark);
+}
+
+}  // namespace
+
+void SortEntries(Catalog& catalog, int l, int r, char key, const std::function<void(int)>& mark) {
+  if (l < 1 || r > catalog.EntryCount() || l > r) return;
+  if (key == 'D') Quicksort(catalog, l, r, DiskKeyOf, mark);
+  if (key == 'F') Quicksort(catalog, l, r, FileKeyOf, mark);
+}
+
+void SortCatalog(Program& p, char key) {
+  platform::Machine& m = p.m();
+  Catalog& catalog = p.catalog;
+  catalog.SortedByDisk = key == 'D';
+  OpenBox(p, 23, 10, 55, 14, "", 2, 32);
+  platform::ClearWindow(m);
+  platform::WriteLine(m, "        SORTING");
+  if ((key == 'D' || key == 'F') && catalog.EntryCount() >= 1) {
+    SortEntries(catalog, 1, catalog.EntryCount(), key, [&m](int i) {
+      platform::GoToXY(m, 2, 2);
+      platform::WriteText(m, std::string(1, static_cast<char>(24 + i % 4)));
+      platform::PresentThrottled(m);
+    });
+  }
+  for (int n = 0; n < 3; ++n) Beep(p);
+  CloseBox(p);
+  catalog.ResortPending = false;
+}
+
+}  // namespace katalox

@@ -1,0 +1,24 @@
+#pragma once
+// Putting the catalogue in order by disk number or by file.
+
+#include <functional>
+
+#include "catalog/catalog.h"
+
+namespace katalox {
+
+struct Program;
+
+// The quicksort on entries l .. r of the table: middle pivot copied, strict comparisons,
+// exchange when i <= j, left part first.  Equal keys end in the order these steps give,
+// which users see, so it is kept exactly.  key "D" sorts by DiskNumber, "F" by the
+// ListingLine; mark, when given, is called with i at every partitioning step.
+void SortEntries(Catalog& catalog, int l, int r, char key,
+                 const std::function<void(int i)>& mark = {});
+
+// Sorts the whole catalogue by key ("D" or "F"; any other key sorts nothing) in the
+// "SORTING" box with its turning mark, beeps three times and sets SortedByDisk and
+// ResortPending.  Not a change of the catalogue: CatalogChanged stays as it is.
+void SortCatalog(Program& p, char key);
+
+}  // namespace katalox

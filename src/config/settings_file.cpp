@@ -1,0 +1,232 @@
+#include "config/settings_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "catalog/file_failure_box.h"
+#include "config/start_up_settings.h"
+#include "frame/program.h"
+#include "platform/files.h"
+#include "platform/program_exit.h"
+
+namespace katalox {
+
+namespace {
+
+constexpr char kEndOfFile = 26;  // Ctrl+Z
+constexpr int kBadSettingsStatus = 3;
+
+void AddLine(std::string& out, std::string_view line) {
+  out += line;
+  out += "\r\n";
+}
+
+std::string Number(int value) {
+  return std::to_string(value);
+}
+
+// Keeps a quoted line printable on the user's terminal, whatever bytes it held.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (char c : text.substr(0, 20)) {
+    const auto u = static_cast<unsigned char>(c);
+    out += u >= 32 && u < 127 ? c : '?';
+  }
+  return text.size() > 20 ? out + "..." : out;
+}
+
+class LineReader {
+ public:
+  LineReader(std::string_view text, std::string_view file_name) : file_name_(file_name) {
+    text = text.substr(0, text.find(kEndOfFile));
+    while (!text.empty()) {
+      std::size_t end = text.find('\n');
+      std::string_view line = text.substr(0, end);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      lines_.push_back(line);
+      if (end == std::string_view::npos) break;
+      text.remove_prefix(end + 1);
+    }
+  }
+
+  // No character left but line ends and blanks.
+  bool Ended() const {
+    for (std::size_t i = next_; i < lines_.size(); ++i) {
+      if (lines_[i].find_first_not_of(" \t\r") != std::string_view::npos) return false;
+    }
+    return true;
+  }
+  bool HasLines(std::size_t count) const { return next_ + count <= lines_.size(); }
+
+  std::optional<std::string_view> Next() {
+    if (next_ >= lines_.size()) {
+      ++next_;
+      return std::nullopt;
+    }
+    return lines_[next_++];
+  }
+
+  template <std::size_t N>
+  void Text(ShortString<N>& member) {
+    if (auto line = Next()) member.assign(*line);
+  }
+  void Char(char& member) {
+    if (auto line = Next(); line && !line->empty()) member = line->front();
+  }
+  void Int16(std::int16_t& member) {
+    if (auto line = Next()) member = ParseNumber(*line);
+  }
+  void Int8(std::uint8_t& member) {
+    if (auto line = Next()) member = static_cast<std::uint8_t>(ParseNumber(*line) & 0xFF);
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& problem) const {
+    throw platform::ProgramExit{kBadSettingsStatus, std::string(file_name_) + ": line " +
+                                                        std::to_string(next_) + ": " + problem};
+  }
+
+  // A decimal integer, then blanks and anything: the rest of the line is skipped.
+  std::int16_t ParseNumber(std::string_view line) const {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos) Fail("a number was expected, the line is empty");
+    std::string_view token = line.substr(start);
+    token = token.substr(0, token.find_first_of(" \t"));
+    std::size_t i = token.front() == '-' || token.front() == '+' ? 1 : 0;
+    if (i == token.size()) Fail("not a decimal number: \"" + Printable(token) + "\"");
+    long value = 0;
+    for (; i < token.size(); ++i) {
+      if (token[i] < '0' || token[i] > '9') {
+        Fail("not a decimal number: \"" + Printable(token) + "\"");
+      }
+      value = value * 10 + (token[i] - '0');
+      if (value > 32768) Fail("number out of range: \"" + Printable(token) + "\"");
+    }
+    if (token.front() == '-') value = -value;
+    if (value > 32767) Fail("number out of range: \"" + Printable(token) + "\"");
+    return static_cast<std::int16_t>(value);
+  }
+
+  std::string_view file_name_;
+  std::vector<std::string_view> lines_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+std::string SettingsFileText(const Settings& s) {
+  const ColorScheme& c = s.Colors;
+  std::string out;
+  AddLine(out, "katalox by brellin");
+  AddLine(out, std::string(1, s.ActiveDrive));
+  AddLine(out, ":\\");
+  AddLine(out, "*.*");
+  AddLine(out, "47");
+  AddLine(out, "2");
+  AddLine(out, Number(s.ReservedA));
+  AddLine(out, Number(s.ReservedB));
+  AddLine(out, s.CondensedCode.view());
+  AddLine(out, s.NormalCode.view());
+  for (char ch : {s.AutoVolumeLabel, s.CheckSnow, s.IncludeSubdirs, s.SortOrder}) {
+    AddLine(out, std::string(1, ch));
+  }
+  for (std::uint8_t attr : {c.EditHighlightTagged, c.EditHighlighted, c.EditTagged, c.EditStatus,
+                            c.EditNormal, c.FilesNormal, c.FilesHighlight, c.FilesTagged}) {
+    AddLine(out, Number(attr));
+  }
+  AddLine(out, s.SubscriptOnCode.view());
+  AddLine(out, s.SubscriptOffCode.view());
+  AddLine(out, s.Spacing772Code.view());
+  AddLine(out, s.Spacing18Code.view());
+  AddLine(out, Number(s.LabelGap));
+  return out;
+}
+
+void ReadSettingsFile(Settings& s, std::string_view text, std::string_view file_name) {
+  LineReader in(text, file_name);
+  ShortString<255> signature;
+  in.Text(signature);
+  in.Char(s.ActiveDrive);
+  in.Text(s.StartPath);
+  in.Text(s.FileMask);
+  in.Int16(s.AttributeMask);
+  in.Int16(s.PrintSelection);
+  in.Int16(s.ReservedA);
+  in.Int16(s.ReservedB);
+  in.Text(s.CondensedCode);
+  in.Text(s.NormalCode);
+  in.Char(s.AutoVolumeLabel);
+  in.Char(s.CheckSnow);
+  in.Char(s.IncludeSubdirs);
+  in.Char(s.SortOrder);
+
+  // Each group goes into a copy that is kept only when the whole group was there; an
+  // incomplete group ends the reading.
+  ColorScheme& c = s.Colors;
+  if (in.Ended() || !in.HasLines(5)) return;
+  {
+    ColorScheme read = c;
+    in.Int8(read.EditHighlightTagged);
+    in.Int8(read.EditHighlighted);
+    in.Int8(read.EditTagged);
+    in.Int8(read.EditStatus);
+    in.Int8(read.EditNormal);
+    c = read;
+  }
+  if (in.Ended() || !in.HasLines(3)) return;
+  {
+    ColorScheme read = c;
+    in.Int8(read.FilesNormal);
+    in.Int8(read.FilesHighlight);
+    in.Int8(read.FilesTagged);
+    c = read;
+  }
+  if (in.Ended() || !in.HasLines(5)) return;
+  {
+    Settings read = s;
+    in.Text(read.SubscriptOnCode);
+    in.Text(read.SubscriptOffCode);
+    in.Text(read.Spacing772Code);
+    in.Text(read.Spacing18Code);
+    in.Int8(read.LabelGap);
+    s = read;
+  }
+}
+
+void LoadSettings(Program& p) {
+  platform::Machine& m = p.m();
+  std::vector<std::uint8_t> bytes;
+  const platform::FileStatus status = platform::ReadWholeFile(m, kSettingsFileName, bytes);
+  if (status.error == ENOENT) {
+    p.frame.ConfigMissing = true;
+    WriteSettingsFile(p, true);
+    return;
+  }
+  if (!status.ok()) {
+    throw platform::ProgramExit{kBadSettingsStatus, status.file + ": cannot " + status.step + ": " +
+                                                        std::strerror(status.error)};
+  }
+  const std::string text(bytes.begin(), bytes.end());
+  const auto found = platform::FindFile(m, kSettingsFileName);
+  ReadSettingsFile(p.settings, text,
+                   found ? found->filename().string() : std::string(kSettingsFileName));
+  p.frame.ConfigMissing = false;
+}
+
+bool WriteSettingsFile(Program& p, bool use_defaults) {
+  if (use_defaults) SetDefaultSettings(p.settings);
+  const std::string text = SettingsFileText(p.settings);
+  const platform::FileStatus status = platform::ReplaceFile(
+      p.m(), kSettingsFileName,
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  if (!status.ok()) {
+    ShowFileFailure(p, "THE SETTINGS WERE NOT SAVED.", status);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace katalox

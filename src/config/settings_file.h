@@ -1,0 +1,35 @@
+#pragma once
+// dks.cfg: 27 text lines, CR LF, one setting a line.
+
+#include <string>
+#include <string_view>
+
+#include "config/settings.h"
+
+namespace katalox {
+
+struct Program;
+
+inline constexpr const char* kSettingsFileName = "dks.cfg";
+
+// The 27 lines as the writer stores them.  Lines 3 to 6 are constants whatever the members
+// hold: a hand-edited start path or mask lasts until the next save.
+std::string SettingsFileText(const Settings& settings);
+
+// Reads the text of the file into settings.  Lines 1 to 14 come first; the groups 15-19,
+// 20-22 and 23-27 follow, each read whole or not at all; the text ends at Ctrl+Z, and what
+// is missing keeps its value.  A number line that is not a 16-bit decimal integer throws
+// platform::ProgramExit naming the file and the line.
+void ReadSettingsFile(Settings& settings, std::string_view text,
+                      std::string_view file_name = kSettingsFileName);
+
+// At start-up: reads dks.cfg, or when there is none sets ConfigMissing and writes the
+// defaults.  A file that exists but cannot be read stops the program (ProgramExit), so a
+// file the user may still want is never overwritten.
+void LoadSettings(Program& p);
+
+// Writes dks.cfg (with use_defaults, after resetting the members to their defaults).  On
+// failure the previous file stays whole, a box tells why, and the result is false.
+bool WriteSettingsFile(Program& p, bool use_defaults);
+
+}  // namespace katalox

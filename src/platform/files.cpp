@@ -1,0 +1,236 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_names.h"
+
+namespace katalox::platform {
+
+namespace fs = std::filesystem;
+
+std::string FileStatus::Describe() const {
+  std::string text = step;
+  if (!file.empty()) text += " " + file;
+  return text + ": " + std::strerror(error);
+}
+
+namespace {
+
+// The fault hook first, so a test can make any single step fail or stop the program there.
+int Fault(Machine& m, std::string_view step, const fs::path& file) {
+  if (!m.file_fault) return 0;
+  return m.file_fault(std::string(step) + " " + file.filename().string());
+}
+
+FileStatus Failed(std::string_view step, const fs::path& file, int error) {
+  return {error, std::string(step), file.filename().string()};
+}
+
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int ReadAll(int fd, std::vector<std::uint8_t>& out) {
+  out.clear();
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return 0;
+    out.insert(out.end(), buffer, buffer + n);
+  }
+}
+
+// Temporaries start with a dot and carry the process id, so they never match a program
+// file's name and two runs in one directory do not meet.
+fs::path TempName(const fs::path& dir, std::string_view base, int attempt) {
+  return dir / ("." + std::string(base) + ".tmp" + std::to_string(::getpid()) + "-" +
+                std::to_string(attempt));
+}
+
+// Writes bytes into a fresh temporary in dir and flushes it to disk.
+FileStatus WriteTemp(Machine& m, const fs::path& target, std::span<const std::uint8_t> bytes,
+                     fs::path& temp) {
+  int fd = -1;
+  if (int e = Fault(m, "create", target)) return Failed("create", target, e);
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temp = TempName(target.parent_path(), target.filename().string(), attempt);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt >= 100)) {
+      temp.clear();
+      return Failed("create", target, errno);
+    }
+  }
+  // The replacement keeps the permissions of the file it replaces.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+
+  int e = Fault(m, "write", target);
+  if (e == 0) e = WriteAll(fd, bytes);
+  if (e != 0) {
+    ::close(fd);
+    return Failed("write", target, e);
+  }
+  e = Fault(m, "flush", target);
+  if (e == 0 && ::fsync(fd) != 0) e = errno;
+  if (e != 0) {
+    ::close(fd);
+    return Failed("flush", target, e);
+  }
+  e = Fault(m, "close", target);
+  if (::close(fd) != 0 && e == 0) e = errno;
+  if (e != 0) return Failed("close", target, e);
+  return {};
+}
+
+FileStatus RenameOver(Machine& m, const fs::path& from, const fs::path& to) {
+  int e = Fault(m, "rename", to);
+  if (e == 0 && ::rename(from.c_str(), to.c_str()) != 0) e = errno;
+  if (e != 0) return Failed("rename", to, e);
+  return {};
+}
+
+// Makes the renames durable.  File systems that cannot flush a directory say EINVAL.
+FileStatus FlushDirectory(Machine& m, const fs::path& file) {
+  if (int e = Fault(m, "flush directory", file)) return Failed("flush directory", file, e);
+  const int fd = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Failed("flush directory", file, errno);
+  int e = 0;
+  if (::fsync(fd) != 0 && errno != EINVAL) e = errno;
+  ::close(fd);
+  if (e != 0) return Failed("flush directory", file, e);
+  return {};
+}
+
+bool LinksUnsupported(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == EMLINK ||
+         error == ENOSYS || error == EXDEV;
+}
+
+// A second name for the current content of file, ready to be renamed to the backup name.
+FileStatus KeepCopy(Machine& m, const fs::path& file, const fs::path& backup, fs::path& temp) {
+  int e = Fault(m, "link", backup);
+  for (int attempt = 0; e == 0; ++attempt) {
+    temp = TempName(backup.parent_path(), backup.filename().string(), attempt);
+    if (::link(file.c_str(), temp.c_str()) == 0) return {};
+    e = errno;
+    if (e == EEXIST && attempt < 100) e = 0;
+  }
+  temp.clear();
+  if (!LinksUnsupported(e)) return Failed("link", backup, e);
+
+  std::vector<std::uint8_t> old;
+  int fd = -1;
+  e = Fault(m, "copy", backup);
+  if (e == 0) {
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) e = errno;
+  }
+  if (e == 0) {
+    e = ReadAll(fd, old);
+    ::close(fd);
+  }
+  if (e != 0) return Failed("copy", backup, e);
+  return WriteTemp(m, backup, old, temp);
+}
+
+void RemoveTemp(fs::path& temp) {
+  if (!temp.empty()) ::unlink(temp.c_str());
+  temp.clear();
+}
+
+}  // namespace
+
+std::optional<fs::path> FindFile(const Machine& m, std::string_view name) {
+  return FindNoCase(m.dir, name);
+}
+
+FileStatus ReadWholeFile(Machine& m, std::string_view name, std::vector<std::uint8_t>& out,
+                         bool for_update) {
+  out.clear();
+  const auto found = FindFile(m, name);
+  const fs::path path = found.value_or(m.dir / fs::path(std::string(name)));
+  int e = Fault(m, "open", path);
+  if (e == 0 && !found) e = ENOENT;
+  int fd = -1;
+  if (e == 0) {
+    fd = ::open(path.c_str(), (for_update ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) e = errno;
+  }
+  if (e != 0) return Failed("open", path, e);
+  e = Fault(m, "read", path);
+  if (e == 0) e = ReadAll(fd, out);
+  ::close(fd);
+  if (e != 0) {
+    out.clear();
+    return Failed("read", path, e);
+  }
+  return {};
+}
+
+FileStatus CreateEmptyFile(Machine& m, std::string_view name) {
+  const fs::path path = PathForWrite(m.dir, name);
+  int e = Fault(m, "create", path);
+  int fd = -1;
+  if (e == 0) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) e = errno;
+  }
+  if (e != 0) return Failed("create", path, e);
+  if (::close(fd) != 0) return Failed("create", path, errno);
+  return {};
+}
+
+FileStatus ReplaceFile(Machine& m, std::string_view name, std::span<const std::uint8_t> bytes) {
+  const fs::path target = PathForWrite(m.dir, name);
+  fs::path temp;
+  FileStatus status = WriteTemp(m, target, bytes, temp);
+  if (status.ok()) status = RenameOver(m, temp, target);
+  if (!status.ok()) {
+    RemoveTemp(temp);
+    return status;
+  }
+  return FlushDirectory(m, target);
+}
+
+FileStatus ReplaceFileKeepingBackup(Machine& m, std::string_view name, std::string_view backup,
+                                    std::span<const std::uint8_t> bytes) {
+  const auto current = FindFile(m, name);
+  const fs::path target = PathForWrite(m.dir, name);
+  const fs::path backup_target = PathForWrite(m.dir, backup);
+  fs::path new_temp, old_temp;
+
+  // Everything that can fail for want of space comes before the first rename.
+  FileStatus status = WriteTemp(m, target, bytes, new_temp);
+  if (status.ok() && current) status = KeepCopy(m, *current, backup_target, old_temp);
+  if (status.ok() && current) status = RenameOver(m, old_temp, backup_target);
+  if (status.ok()) old_temp.clear();
+  if (status.ok()) status = RenameOver(m, new_temp, target);
+  if (!status.ok()) {
+    RemoveTemp(new_temp);
+    RemoveTemp(old_temp);
+    return status;
+  }
+  return FlushDirectory(m, target);
+}
+
+}  // namespace katalox::platform

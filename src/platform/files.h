@@ -1,0 +1,48 @@
+#pragma once
+// The program's own files in machine.dir: whole-file reads, and replacing writes that never
+// leave a half-written file where a good one stood.  Names are found without regard to case;
+// an existing file keeps its spelling, a new one gets the name as given.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace katalox::platform {
+
+struct FileStatus {
+  int error = 0;     // errno; 0 when the operation succeeded
+  std::string step;  // what failed: "write", "rename", ...
+  std::string file;  // the name it concerned
+  bool ok() const { return error == 0; }
+  // "write VQMkx.dbs: No space left on device"
+  std::string Describe() const;
+};
+
+// The existing file of that name, whatever its case.
+std::optional<std::filesystem::path> FindFile(const Machine& m, std::string_view name);
+
+// Reads the whole file.  ENOENT when it does not exist.  With for_update the file must also
+// be writable, as a file opened for reading and writing.
+FileStatus ReadWholeFile(Machine& m, std::string_view name, std::vector<std::uint8_t>& out,
+                         bool for_update = false);
+
+// Creates an empty file; an existing one is left as it is.
+FileStatus CreateEmptyFile(Machine& m, std::string_view name);
+
+// Writes bytes to a temporary beside the file, flushes it to disk and renames it over the
+// file: at every moment the name holds either the old or the new content, complete.
+FileStatus ReplaceFile(Machine& m, std::string_view name, std::span<const std::uint8_t> bytes);
+
+// As ReplaceFile, and the content the file had before becomes backup (linked, or copied
+// where the file system has no links), replacing the previous backup in one step.  The file
+// exists complete throughout, and after a failure it still holds its old content.
+FileStatus ReplaceFileKeepingBackup(Machine& m, std::string_view name, std::string_view backup,
+                                    std::span<const std::uint8_t> bytes);
+
+}  // namespace katalox::platform
