@@ -1,1 +1,9 @@
-int main() { return 0; }
+#include <unistd.h>
+
+#include <iostream>
+
+#include "converters/convert43.h"
+
+int main() {
+  return katalox::converters::RunConvert43(".", std::cout, std::cerr, ::isatty(STDOUT_FILENO));
+}

@@ -1,0 +1,71 @@
+#include "converters/conversion.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "converters/io_error.h"
+#include "converters/record_input.h"
+#include "converters/replacement_file.h"
+#include "platform/file_names.h"
+
+namespace katalox::converters {
+namespace {
+
+constexpr std::string_view kClearTerminal = "\x1b[H\x1b[2J";
+
+std::optional<RecordInput> OpenInput(const std::filesystem::path& dir, std::string_view name) {
+  const auto path = platform::FindNoCase(dir, name);
+  if (!path) return std::nullopt;
+  return RecordInput::Open(*path);
+}
+
+}  // namespace
+
+int RunConversion(const Conversion& conversion, const std::filesystem::path& dir,
+                  const Console& console) {
+  std::optional<RecordInput> input = OpenInput(dir, conversion.input_name);
+  if (!input) {
+    if (console.out_is_terminal) console.out << kClearTerminal;
+    console.out << conversion.missing_input_line << '\n' << std::flush;
+    return kExitFileError;
+  }
+  std::optional<ReplacementFile> output =
+      ReplacementFile::Create(platform::PathForWrite(dir, conversion.output_name));
+  if (!output) {
+    console.out << conversion.cannot_create_line << '\n' << std::flush;
+    return kExitFileError;
+  }
+
+  std::vector<std::uint8_t> in(conversion.input_record_size);
+  std::vector<std::uint8_t> out(conversion.output_record_size);
+  std::uint64_t count = 0;
+  std::optional<IoError> failure;
+  try {
+    while (true) {
+      try {
+        if (!input->Next(in)) break;
+      } catch (IoError& error) {
+        // The records converted before a failed read are sound: they are kept.
+        failure = std::move(error);
+        break;
+      }
+      conversion.convert(in, out);
+      output->Write(out);
+      ++count;
+    }
+    output->Commit();
+  } catch (const IoError& error) {
+    failure = error;
+  }
+  if (failure) {
+    console.out << std::flush;
+    console.err << conversion.program << ": I/O error " << failure->message << '\n' << std::flush;
+    return kExitIoError;
+  }
+  console.out << count << " records converted\n" << std::flush;
+  return kExitConverted;
+}
+
+}  // namespace katalox::converters
