@@ -1,0 +1,138 @@
+#include "platform/device_config.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace katalox::platform {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  const auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+  };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// "lp" alone or "lp QUEUE": the queue becomes one argument of the lp command, so it must be
+// one word that cannot pass for an option.
+bool ValidLpValue(std::string_view value) {
+  if (value == "lp") return true;
+  if (value.size() < 3 || value.substr(0, 2) != "lp" || (value[2] != ' ' && value[2] != '\t')) {
+    return true;  // not the lp form: a path
+  }
+  const std::string_view queue = Trim(value.substr(2));
+  if (queue.front() == '-') return false;
+  return queue.find_first_of(" \t") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string DeviceConfigError::Message() const {
+  std::string out = file.string();
+  if (line > 0) out += ":" + std::to_string(line);
+  out += ": " + reason;
+  return out;
+}
+
+DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::path& file) {
+  DeviceConfig config;
+  config.source = file;
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    const auto fail = [&](std::string reason) {
+      throw DeviceConfigError{file, number, std::move(reason)};
+    };
+    std::string_view line = raw;
+    if (const auto hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
+    line = Trim(line);
+    if (line.empty()) continue;
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) fail("expected KEY = VALUE, found no \"=\"");
+    const std::string key = Upper(Trim(line.substr(0, eq)));
+    const std::string_view value = Trim(line.substr(eq + 1));
+    if (key.empty()) fail("no key before \"=\"");
+    if (value.empty()) fail("no value for " + key);
+
+    if (key.size() == 2 && key[1] == ':' && key[0] >= 'A' && key[0] <= 'Z') {
+      // Kept as written: a relative path is relative to the program directory, and the
+      // drives resolve it when they open the drive.
+      config.drives[static_cast<std::size_t>(key[0] - 'A')] = std::string(value);
+    } else if (key == "LPT1") {
+      if (!ValidLpValue(value))
+        fail("bad value for LPT1: \"" + std::string(value) + "\" (use lp or lp QUEUE)");
+      config.lpt1 = std::string(value);
+    } else if (key == "MOUSE") {
+      const std::string v = Upper(value);
+      if (v == "ON") {
+        config.mouse = true;
+      } else if (v == "OFF") {
+        config.mouse = false;
+      } else {
+        fail("bad value for MOUSE: \"" + std::string(value) + "\" (use on or off)");
+      }
+    } else if (key == "PALETTE") {
+      const std::string v = Upper(value);
+      if (v == "TERMINAL") {
+        config.palette = Palette::Terminal;
+      } else if (v == "VGA") {
+        config.palette = Palette::Vga;
+      } else {
+        fail("bad value for PALETTE: \"" + std::string(value) + "\" (use terminal or vga)");
+      }
+    } else {
+      fail("unknown key \"" + std::string(Trim(line.substr(0, eq))) + "\"");
+    }
+  }
+  return config;
+}
+
+DeviceConfig LoadDeviceConfig(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> places{dir / "devices.cfg"};
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  // A relative XDG_CONFIG_HOME is to be ignored, as if unset.
+  if (xdg != nullptr && xdg[0] == '/') {
+    places.push_back(std::filesystem::path(xdg) / "katalox" / "devices.cfg");
+  } else if (home != nullptr && home[0] != '\0') {
+    places.push_back(std::filesystem::path(home) / ".config" / "katalox" / "devices.cfg");
+  }
+  for (const auto& place : places) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(place, ec);
+    if (status.type() == std::filesystem::file_type::not_found) continue;
+    // A file the user wrote but that cannot be read must not quietly become the defaults.
+    if (ec) throw DeviceConfigError{place, 0, "cannot read: " + ec.message()};
+    if (status.type() != std::filesystem::file_type::regular) {
+      throw DeviceConfigError{place, 0, "not a regular file"};
+    }
+    std::ifstream in(place, std::ios::binary);
+    if (!in) throw DeviceConfigError{place, 0, std::string("cannot read: ") + std::strerror(errno)};
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw DeviceConfigError{place, 0, "cannot read"};
+    return ParseDeviceConfig(text.str(), place);
+  }
+  return {};
+}
+
+}  // namespace katalox::platform
