@@ -1,0 +1,50 @@
+#include "platform/drives/block_source.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/drives/dos_services.h"
+
+namespace katalox::platform {
+
+int ReadAt(const BlockSource& src, std::uint64_t offset, std::span<std::uint8_t> out) {
+  if (offset > src.size || out.size() > src.size - offset) return kGeneralFailure;
+  if (out.empty()) return kFound;
+  if (!src.memory.empty()) {
+    std::memcpy(out.data(), src.memory.data() + offset, out.size());
+    return kFound;
+  }
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n =
+        pread(src.fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return kReadFault;
+    if (n == 0) return kGeneralFailure;  // the medium is shorter than it claimed
+    done += static_cast<std::size_t>(n);
+  }
+  return kFound;
+}
+
+int WriteAt(const BlockSource& src, std::uint64_t offset, std::span<const std::uint8_t> data) {
+  if (!src.memory.empty() || src.fd < 0) return kAccessDenied;
+  if (offset > src.size || data.size() > src.size - offset) return kGeneralFailure;
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n =
+        pwrite(src.fd, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return kGeneralFailure;
+    done += static_cast<std::size_t>(n);
+  }
+  return kFound;
+}
+
+int Flush(const BlockSource& src) {
+  if (src.fd < 0) return kAccessDenied;
+  return fsync(src.fd) == 0 ? kFound : kGeneralFailure;
+}
+
+}  // namespace katalox::platform

@@ -1,0 +1,22 @@
+#pragma once
+// The bytes of a FAT volume: an open image file or block device, or an image in memory.
+
+#include <cstdint>
+#include <span>
+
+namespace katalox::platform {
+
+struct BlockSource {
+  int fd = -1;                           // used when memory is empty
+  std::span<const std::uint8_t> memory;  // an image held by the caller
+  std::uint64_t size = 0;                // bytes that may be read
+};
+
+// 0, or an error code: out of the source's bounds (damaged), or a failed read.
+int ReadAt(const BlockSource& src, std::uint64_t offset, std::span<std::uint8_t> out);
+// Writes go straight to the file; a source in memory cannot be written.  0 or an error code.
+int WriteAt(const BlockSource& src, std::uint64_t offset, std::span<const std::uint8_t> data);
+// Flushes written bytes to the medium.
+int Flush(const BlockSource& src);
+
+}  // namespace katalox::platform

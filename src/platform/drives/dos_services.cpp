@@ -1,0 +1,153 @@
+#include "platform/drives/dos_services.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/drives/block_source.h"
+#include "platform/drives/drive_map.h"
+#include "platform/drives/fat_label.h"
+#include "platform/drives/fat_names.h"
+#include "platform/drives/fat_search.h"
+#include "platform/drives/host_directory.h"
+
+namespace katalox::platform {
+namespace {
+
+constexpr std::uint8_t kFcbFail = 255;
+
+struct ParsedPattern {
+  char drive = 0;
+  std::vector<std::string_view> components;
+  std::string_view name;
+};
+
+// "A:\SUB\*.*" -> drive A, components {SUB}, name "*.*".  Both slashes separate.
+ParsedPattern ParsePattern(const Machine& m, std::string_view pattern) {
+  ParsedPattern p;
+  if (pattern.size() >= 2 && pattern[1] == ':') {
+    p.drive = pattern[0];
+    pattern.remove_prefix(2);
+  } else {
+    p.drive = DefaultDriveLetter(m);
+  }
+  while (true) {
+    const std::size_t cut = pattern.find_first_of("\\/");
+    if (cut == std::string_view::npos) break;
+    p.components.push_back(pattern.substr(0, cut));
+    pattern.remove_prefix(cut + 1);
+  }
+  p.name = pattern;
+  return p;
+}
+
+void Deliver(SearchRec& rec) {
+  const FoundEntry& f = rec.pending[rec.next++];
+  rec.name = f.name;
+  rec.attr = f.attr;
+  rec.size = f.size;
+  rec.time = f.time;
+  rec.date = f.date;
+}
+
+char FcbDrive(const Machine& m, std::uint8_t number) {
+  if (number == 0) return DefaultDriveLetter(m);
+  if (number > 26) return 0;
+  return static_cast<char>('A' + number - 1);
+}
+
+bool ExtendedLabelBlock(std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
+  return fcb[0] == 0xFF && fcb[6] == kAttrVolume;
+}
+
+Name11 FcbName(std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
+  Name11 name;
+  for (std::size_t i = 0; i < 11; ++i) {
+    std::uint8_t c = fcb[8 + i];
+    if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
+    name[i] = c;
+  }
+  return name;
+}
+
+}  // namespace
+
+int FindFirst(Machine& m, std::string_view pattern, int attr, SearchRec& rec) {
+  rec.pending.clear();
+  rec.next = 0;
+  const ParsedPattern p = ParsePattern(m, pattern);
+  DriveHandle drive;
+  if (const int rc = OpenDrive(m, p.drive, false, drive); rc != kFound) return rc;
+  int rc;
+  if (drive.directory) {
+    rc = SearchHostDirectory(drive.fd, p.components, p.name, attr, rec.pending);
+  } else {
+    rc = SearchFatVolume(BlockSource{drive.fd, {}, drive.size}, p.components, p.name, attr,
+                         rec.pending);
+  }
+  if (rc != kFound) {
+    rec.pending.clear();
+    return rc;
+  }
+  Deliver(rec);
+  return kFound;
+}
+
+int FindNext(Machine& /*m*/, SearchRec& rec) {
+  if (rec.next >= rec.pending.size()) return kNoMoreFiles;
+  Deliver(rec);
+  return kFound;
+}
+
+std::uint8_t FcbCreate(Machine& m, std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
+  if (!ExtendedLabelBlock(fcb)) return kFcbFail;
+  const Name11 label = FcbName(fcb);
+  if (label[0] == ' ' || !std::all_of(label.begin(), label.end(), LabelCharacterValid))
+    return kFcbFail;
+  DriveHandle drive;
+  if (OpenDrive(m, FcbDrive(m, fcb[7]), true, drive) != kFound) return kFcbFail;
+  // A host directory has no label to write; a write-protected medium refuses.
+  if (drive.directory || !drive.writable) return kFcbFail;
+  return CreateFatLabel(BlockSource{drive.fd, {}, drive.size}, label, std::time(nullptr));
+}
+
+std::uint8_t FcbDelete(Machine& m, std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
+  if (!ExtendedLabelBlock(fcb)) return kFcbFail;
+  DriveHandle drive;
+  if (OpenDrive(m, FcbDrive(m, fcb[7]), true, drive) != kFound) return kFcbFail;
+  if (drive.directory || !drive.writable) return kFcbFail;
+  return DeleteFatLabels(BlockSource{drive.fd, {}, drive.size}, FcbName(fcb));
+}
+
+std::uint8_t* GetTransferAddress(const Machine& m) {
+  return m.dos.transfer_address;
+}
+void SetTransferAddress(Machine& m, std::uint8_t* address) {
+  m.dos.transfer_address = address;
+}
+
+char DefaultDriveLetter(const Machine& m) {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::weakly_canonical(m.dir, ec);
+  if (ec) return 'C';
+  char best = 'C';
+  std::size_t best_depth = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const auto place = DrivePlace(m, letter);
+    if (!place || !std::filesystem::is_directory(*place, ec)) continue;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(*place, ec);
+    if (ec) continue;
+    // The deepest mapping that holds the directory names it best.
+    const auto [r, h] = std::mismatch(root.begin(), root.end(), here.begin(), here.end());
+    if (r != root.end()) continue;
+    const auto depth = static_cast<std::size_t>(std::distance(root.begin(), root.end()));
+    if (best_depth == 0 || depth > best_depth) {
+      best = letter;
+      best_depth = depth;
+    }
+  }
+  return best;
+}
+
+}  // namespace katalox::platform

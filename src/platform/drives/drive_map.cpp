@@ -1,0 +1,100 @@
+#include "platform/drives/drive_map.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/drives/dos_services.h"
+
+namespace katalox::platform {
+namespace {
+
+int OpenErrorCode(int e) {
+  switch (e) {
+    case EACCES:
+    case EPERM:
+      return kAccessDenied;
+    case EIO:
+      return kReadFault;
+    default:  // ENOENT, ENXIO, ENOMEDIUM, ...: nothing there to read
+      return kDriveNotReady;
+  }
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> DrivePlace(const Machine& m, char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  const auto& mapped = m.config.drives[static_cast<std::size_t>(letter - 'A')];
+  if (mapped) {
+    if (mapped->empty()) return std::nullopt;
+    std::filesystem::path place(*mapped);
+    return place.is_absolute() ? place : m.dir / place;
+  }
+  if (letter == 'A') return std::filesystem::path("/dev/fd0");
+  if (letter == 'B') return std::filesystem::path("/dev/fd1");
+  return std::nullopt;
+}
+
+DriveHandle::~DriveHandle() {
+  if (fd >= 0) close(fd);
+}
+
+int OpenDrive(const Machine& m, char letter, bool for_write, DriveHandle& drive) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return kInvalidDrive;
+  const auto place = DrivePlace(m, letter);
+  if (!place) return kDriveNotReady;
+  // Non-blocking first, so that a FIFO in the drive's place cannot hang the open.
+  int fd = open(place->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return OpenErrorCode(errno);
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    const int e = errno;
+    close(fd);
+    return OpenErrorCode(e);
+  }
+  if (S_ISDIR(st.st_mode)) {
+    drive.fd = fd;
+    drive.directory = true;
+    return kFound;
+  }
+  close(fd);
+  if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) return kDriveNotReady;
+
+  // An image whose owner may not write it is a write-protected diskette, even for root.
+  const bool protect = S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+  bool writable = for_write && !protect;
+  fd = open(place->c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0 && writable && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    writable = false;
+    fd = open(place->c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) return OpenErrorCode(errno);
+  struct stat again {};
+  // The place must still be what was checked above.
+  if (fstat(fd, &again) != 0 || again.st_dev != st.st_dev || again.st_ino != st.st_ino ||
+      (again.st_mode & S_IFMT) != (st.st_mode & S_IFMT)) {
+    close(fd);
+    return kDriveNotReady;
+  }
+  if (S_ISREG(again.st_mode)) {
+    drive.size = static_cast<std::uint64_t>(again.st_size);
+  } else {
+    const off_t end = lseek(fd, 0, SEEK_END);
+    if (end < 0) {
+      const int e = errno;
+      close(fd);
+      return OpenErrorCode(e);
+    }
+    drive.size = static_cast<std::uint64_t>(end);
+  }
+  drive.fd = fd;
+  drive.writable = writable;
+  return kFound;
+}
+
+}  // namespace katalox::platform

@@ -1,0 +1,77 @@
+#include "platform/drives/fat_names.h"
+
+#include "platform/drives/dos_services.h"
+
+namespace katalox::platform {
+namespace {
+
+std::uint8_t Upper(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+}
+
+// Fills one part (name or extension) of an 11-byte pattern.
+void FillPart(std::string_view text, std::uint8_t* out, std::size_t width) {
+  std::size_t i = 0;
+  for (char ch : text) {
+    if (i == width) break;
+    if (ch == '*') {
+      for (; i < width; ++i) out[i] = '?';
+      break;
+    }
+    out[i++] = Upper(static_cast<std::uint8_t>(ch));
+  }
+}
+
+}  // namespace
+
+Name11 PatternToName11(std::string_view pattern) {
+  Name11 out;
+  out.fill(' ');
+  // "." and ".." name the directory's own entries, whose names hold the dots.
+  if (pattern == "." || pattern == "..") {
+    for (std::size_t i = 0; i < pattern.size(); ++i) out[i] = '.';
+    return out;
+  }
+  const std::size_t dot = pattern.find('.');
+  FillPart(pattern.substr(0, dot), out.data(), 8);
+  if (dot != std::string_view::npos) FillPart(pattern.substr(dot + 1), out.data() + 8, 3);
+  return out;
+}
+
+bool MatchName11(const Name11& pattern, const std::uint8_t* name) {
+  for (std::size_t i = 0; i < 11; ++i) {
+    std::uint8_t c = name[i];
+    if (i == 0 && c == 0x05) c = 0xE5;
+    if (pattern[i] != '?' && pattern[i] != Upper(c)) return false;
+  }
+  return true;
+}
+
+std::string FormatName11(const std::uint8_t* name, bool label) {
+  auto trimmed = [](const std::uint8_t* p, std::size_t n) {
+    while (n > 0 && p[n - 1] == ' ') --n;
+    return std::string(reinterpret_cast<const char*>(p), n);
+  };
+  std::string base = trimmed(name, 8);
+  if (!label && !base.empty() && static_cast<std::uint8_t>(base[0]) == 0x05) base[0] = '\xE5';
+  const std::string ext = trimmed(name + 8, 3);
+  if (ext.empty()) return base;
+  return (label ? std::string(reinterpret_cast<const char*>(name), 8) : base) + "." + ext;
+}
+
+bool LabelSearch(int search_attr) {
+  return (search_attr & ~(kAttrReadOnly | kAttrArchive)) == 8;
+}
+
+bool AttributeMatches(int search_attr, std::uint8_t entry_attr) {
+  const int special = kAttrHidden | kAttrSystem | kAttrVolume | kAttrDirectory;
+  return (entry_attr & special & ~search_attr) == 0;
+}
+
+bool LabelCharacterValid(std::uint8_t c) {
+  if (c < 0x20 || c > 0x7F) return false;
+  return std::string_view("\"*+,./:;<=>?[\\]|").find(static_cast<char>(c)) ==
+         std::string_view::npos;
+}
+
+}  // namespace katalox::platform

@@ -1,0 +1,209 @@
+#include "platform/drives/fat_volume.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/drives/dos_services.h"
+#include "platform/drives/fat_names.h"
+
+namespace katalox::platform {
+namespace {
+
+std::uint16_t U16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+std::uint32_t U32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+bool PowerOfTwo(std::uint32_t v) {
+  return v != 0 && (v & (v - 1)) == 0;
+}
+
+// No real directory holds more entries than this; a longer chain is damage.
+constexpr std::uint64_t kMaxDirectoryBytes = 65536 * 32;
+
+}  // namespace
+
+int OpenFatVolume(const BlockSource& src, FatVolume& vol) {
+  std::array<std::uint8_t, 512> boot{};
+  if (const int rc = ReadAt(src, 0, boot); rc != kFound) return rc;
+  const std::uint8_t* b = boot.data();
+  vol = FatVolume{};
+  vol.src = src;
+  vol.bytes_per_sector = U16(b + 0x0B);
+  const std::uint32_t per_cluster = b[0x0D];
+  const std::uint32_t reserved = U16(b + 0x0E);
+  vol.fat_count = b[0x10];
+  vol.root_entries = U16(b + 0x11);
+  const std::uint8_t media = b[0x15];
+  std::uint64_t fat_sectors = U16(b + 0x16);
+  if (fat_sectors == 0) fat_sectors = U32(b + 0x24);
+  std::uint64_t total = U16(b + 0x13);
+  if (total == 0) total = U32(b + 0x20);
+
+  const std::uint32_t bps = vol.bytes_per_sector;
+  if (!PowerOfTwo(bps) || bps < 512 || bps > 4096) return kGeneralFailure;
+  if (!PowerOfTwo(per_cluster) || per_cluster > 128) return kGeneralFailure;
+  if (reserved == 0 || vol.fat_count == 0 || fat_sectors == 0) return kGeneralFailure;
+  if (media != 0xF0 && media < 0xF8) return kGeneralFailure;
+
+  const std::uint64_t root_sectors = (std::uint64_t{vol.root_entries} * 32 + bps - 1) / bps;
+  const std::uint64_t first_data = reserved + vol.fat_count * fat_sectors + root_sectors;
+  if (first_data >= total) return kGeneralFailure;
+  if (total * bps > src.size) return kGeneralFailure;  // truncated
+  const std::uint64_t clusters = (total - first_data) / per_cluster;
+  if (clusters == 0 || clusters > 0x0FFFFFF5) return kGeneralFailure;
+  vol.clusters = static_cast<std::uint32_t>(clusters);
+  vol.type = clusters < 4085 ? FatType::Fat12 : clusters < 65525 ? FatType::Fat16 : FatType::Fat32;
+
+  vol.cluster_bytes = bps * per_cluster;
+  vol.fat_offset = std::uint64_t{reserved} * bps;
+  vol.fat_bytes = fat_sectors * bps;
+  vol.root_offset = vol.fat_offset + vol.fat_count * vol.fat_bytes;
+  vol.data_offset = first_data * bps;
+
+  if (vol.type == FatType::Fat32) {
+    if (vol.root_entries != 0) return kGeneralFailure;
+    vol.root_cluster = U32(b + 0x2C);
+    if (vol.root_cluster < 2 || vol.root_cluster > vol.clusters + 1) return kGeneralFailure;
+    const std::uint32_t fsinfo = U16(b + 0x30);
+    const std::uint32_t backup = U16(b + 0x32);
+    if (fsinfo > 0 && fsinfo < reserved) vol.fsinfo_sector = fsinfo;
+    if (backup > 0 && backup < reserved) vol.backup_boot_sector = backup;
+    if (b[0x42] == 0x29) vol.boot_label_offset = 0x47;
+  } else {
+    if (vol.root_entries == 0) return kGeneralFailure;
+    if (b[0x26] == 0x29) vol.boot_label_offset = 0x2B;
+  }
+
+  const std::uint64_t entries = clusters + 2;
+  const std::uint64_t need = vol.type == FatType::Fat12   ? (entries * 3 + 1) / 2
+                             : vol.type == FatType::Fat16 ? entries * 2
+                                                          : entries * 4;
+  if (need > vol.fat_bytes) return kGeneralFailure;
+  // One spare byte, so that the last FAT12 entry reads as a whole u16.
+  vol.fat.assign(need + 1, 0);
+  return ReadAt(src, vol.fat_offset, std::span(vol.fat.data(), need));
+}
+
+std::uint32_t FatEntry(const FatVolume& vol, std::uint32_t n) {
+  const std::uint8_t* f = vol.fat.data();
+  switch (vol.type) {
+    case FatType::Fat12: {
+      const std::uint16_t v = U16(f + n + n / 2);
+      return (n & 1) ? v >> 4 : v & 0xFFF;
+    }
+    case FatType::Fat16:
+      return U16(f + 2 * std::size_t{n});
+    case FatType::Fat32:
+      return U32(f + 4 * std::size_t{n}) & 0x0FFFFFFF;
+  }
+  return 0;
+}
+
+std::uint32_t EndOfChainValue(const FatVolume& vol) {
+  return vol.type == FatType::Fat12 ? 0xFF8 : vol.type == FatType::Fat16 ? 0xFFF8 : 0x0FFFFFF8;
+}
+
+int FollowChain(const FatVolume& vol, std::uint32_t first, std::uint32_t max_clusters,
+                std::vector<std::uint32_t>& chain) {
+  chain.clear();
+  const std::uint32_t last_valid = vol.clusters + 1;
+  const std::uint32_t steps = std::min(max_clusters, vol.clusters);
+  std::uint32_t c = first;
+  while (true) {
+    if (c < 2 || c > last_valid) return kGeneralFailure;
+    // A chain longer than the volume has clusters goes round in a circle.
+    if (chain.size() >= steps) return kGeneralFailure;
+    chain.push_back(c);
+    const std::uint32_t next = FatEntry(vol, c);
+    if (next >= EndOfChainValue(vol)) return kFound;
+    c = next;
+  }
+}
+
+std::uint64_t ClusterOffset(const FatVolume& vol, std::uint32_t cluster) {
+  return vol.data_offset + std::uint64_t{cluster - 2} * vol.cluster_bytes;
+}
+
+int ReadFatDirectory(const FatVolume& vol, std::uint32_t cluster, FatDirectory& dir) {
+  dir = FatDirectory{};
+  dir.first_cluster = cluster;
+  if (cluster == 0 && vol.type != FatType::Fat32) {
+    dir.bytes.resize(std::size_t{vol.root_entries} * 32);
+    return ReadAt(vol.src, vol.root_offset, dir.bytes);
+  }
+  const std::uint32_t first = cluster == 0 ? vol.root_cluster : cluster;
+  const auto max_clusters = static_cast<std::uint32_t>(
+      std::max<std::uint64_t>(1, kMaxDirectoryBytes / vol.cluster_bytes));
+  if (const int rc = FollowChain(vol, first, max_clusters, dir.clusters); rc != kFound) return rc;
+  dir.bytes.resize(dir.clusters.size() * std::size_t{vol.cluster_bytes});
+  // One read per run of adjacent clusters.
+  std::size_t i = 0;
+  while (i < dir.clusters.size()) {
+    std::size_t j = i + 1;
+    while (j < dir.clusters.size() && dir.clusters[j] == dir.clusters[j - 1] + 1) ++j;
+    const std::span<std::uint8_t> run(dir.bytes.data() + i * vol.cluster_bytes,
+                                      (j - i) * vol.cluster_bytes);
+    if (const int rc = ReadAt(vol.src, ClusterOffset(vol, dir.clusters[i]), run); rc != kFound)
+      return rc;
+    i = j;
+  }
+  return kFound;
+}
+
+std::uint64_t SlotOffset(const FatVolume& vol, const FatDirectory& dir, std::size_t slot) {
+  const std::uint64_t byte = std::uint64_t{slot} * 32;
+  if (dir.clusters.empty()) return vol.root_offset + byte;
+  return ClusterOffset(vol, dir.clusters[byte / vol.cluster_bytes]) + byte % vol.cluster_bytes;
+}
+
+bool LiveEntry(const std::uint8_t* entry) {
+  return entry[0] != 0 && entry[0] != 0xE5 && (entry[11] & 0x3F) != 0x0F;
+}
+
+std::uint32_t EntryCluster(const FatVolume& vol, const std::uint8_t* entry) {
+  const std::uint32_t high = vol.type == FatType::Fat32 ? U16(entry + 20) : 0;
+  return high << 16 | U16(entry + 26);
+}
+
+int ResolveFatPath(const FatVolume& vol, const std::vector<std::string_view>& components,
+                   FatDirectory& dir) {
+  std::vector<std::uint32_t> path;  // the directory clusters from the root down; 0 = root
+  path.push_back(0);
+  const std::uint32_t root_first = vol.type == FatType::Fat32 ? vol.root_cluster : 0;
+  for (const std::string_view name : components) {
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      if (path.size() > 1) path.pop_back();
+      continue;
+    }
+    FatDirectory parent;
+    if (const int rc = ReadFatDirectory(vol, path.back(), parent); rc != kFound) return rc;
+    const Name11 wanted = PatternToName11(name);
+    bool found = false;
+    for (std::size_t i = 0; i < SlotCount(parent); ++i) {
+      const std::uint8_t* e = Slot(parent, i);
+      if (e[0] == 0) break;
+      if (!LiveEntry(e) || (e[11] & kAttrVolume) || !(e[11] & kAttrDirectory)) continue;
+      if (e[0] == '.') continue;  // the dot entries are handled above
+      if (!std::equal(wanted.begin(), wanted.end(), e, [](std::uint8_t a, std::uint8_t c) {
+            if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
+            return a == c;
+          }))
+        continue;
+      const std::uint32_t cluster = EntryCluster(vol, e);
+      if (cluster == 0 || cluster == root_first ||
+          std::find(path.begin(), path.end(), cluster) != path.end())
+        return kGeneralFailure;
+      path.push_back(cluster);
+      found = true;
+      break;
+    }
+    if (!found) return kPathNotFound;
+  }
+  return ReadFatDirectory(vol, path.back(), dir);
+}
+
+}  // namespace katalox::platform

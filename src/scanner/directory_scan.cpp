@@ -1,0 +1,51 @@
+#include "scanner/directory_scan.h"
+
+#include "catalog/directory_line.h"
+#include "frame/program.h"
+#include "platform/drives/dos_services.h"
+
+namespace katalox {
+namespace {
+
+constexpr std::size_t kMaxPath = 127;
+
+}  // namespace
+
+void ReadDirectoryTree(Program& p, std::string_view path) {
+  const std::string here(path.substr(0, kMaxPath));
+  Settings& s = p.settings;
+  s.AttributeMask = s.IncludeSubdirs == 'Y' ? 55 : 39;
+  const std::string pattern = std::string(1, s.ActiveDrive) + here + std::string(s.FileMask.view());
+
+  platform::SearchRec rec;
+  int rc = platform::FindFirst(p.m(), pattern, s.AttributeMask, rec);
+  while (rc == platform::kFound && p.scan.ScanCount < ScanCapacity) {
+    if (rec.attr & platform::kAttrDirectory) {
+      if (rec.name != "." && rec.name != "..") {
+        const std::string below = here + rec.name + "\\";
+        // A path cut short would name some other directory, or this one again: a
+        // subdirectory that does not fit is left out.
+        if (below.size() <= kMaxPath) ReadDirectoryTree(p, below);
+      }
+    } else {
+      ++p.scan.ScanCount;
+      p.scan.ScanLines[static_cast<std::size_t>(p.scan.ScanCount)] =
+          MakeDirectoryLine({rec.name, rec.attr, rec.size, rec.date, rec.time});
+    }
+    rc = platform::FindNext(p.m(), rec);
+  }
+}
+
+bool ReadVolumeLabel(Program& p, char drive, std::string& label) {
+  label.clear();
+  platform::SearchRec rec;
+  const std::string pattern = std::string(1, drive) + ":\\*.*";
+  // Any failure, not only "none there", counts as no label: the callers can do no more.
+  if (platform::FindFirst(p.m(), pattern, platform::kAttrVolume, rec) != platform::kFound)
+    return false;
+  label = rec.name;
+  if (const std::size_t dot = label.find('.'); dot != std::string::npos) label.erase(dot, 1);
+  return true;
+}
+
+}  // namespace katalox
