@@ -1,0 +1,146 @@
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <string>
+
+#include "converter_fixture.h"
+
+namespace katalox::converters::testing {
+namespace {
+
+struct Converter {
+  std::string program;
+  std::string input;
+  std::size_t input_record;
+  std::string output;
+  std::string missing_line;
+  std::string cannot_open_line;
+};
+
+const Converter kConverters[] = {
+    {kConvert43, "kx.dbs", 51, "newkx.dbs", "file error! make sure kx.dbf is in this directory\n",
+     "file error! can not open newkx.dbs\n"},
+    {kConvert100, "NEWkx.dbs", 43, "VQMkx.dbs",
+     "file error! make sure NEWkx.dbf is in this directory\n",
+     "file error! can not open VQMkx.dbs\n"},
+};
+
+Bytes Whole(const Converter& c, int count) {
+  std::vector<Bytes> records;
+  for (int i = 0; i < count; ++i) {
+    records.push_back(Record(c.input_record, static_cast<std::int16_t>(i), 3, "abc"));
+  }
+  return Concat(records);
+}
+
+TEST_F(ConverterTest, MissingInputIsReportedAndNothingIsTouched) {
+  for (const auto& c : kConverters) {
+    SCOPED_TRACE(c.program);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    RunResult r = Run(c.program);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, c.missing_line);  // not a terminal: nothing cleared
+    EXPECT_TRUE(Names().empty());
+
+    // A directory of the input's name is no input; an earlier output stays as it was.
+    fs::create_directory(dir_ / c.input);
+    WriteFile(c.output, {'o', 'l', 'd'});
+    r = Run(c.program);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, c.missing_line);
+    EXPECT_EQ(Names(), (std::set<std::string>{c.input, c.output}));
+    EXPECT_EQ(ReadFile(c.output), (Bytes{'o', 'l', 'd'}));
+  }
+}
+
+TEST_F(ConverterTest, OutputThatCannotBeCreatedConvertsNothing) {
+  for (const auto& c : kConverters) {
+    SCOPED_TRACE(c.program);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const Bytes input = Whole(c, 2);
+    WriteFile(c.input, input);
+    fs::create_directory(dir_ / c.output);
+    const RunResult r = Run(c.program);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, c.cannot_open_line);
+    EXPECT_EQ(Names(), (std::set<std::string>{c.input, c.output}));  // no temporary left
+    EXPECT_TRUE(fs::is_empty(dir_ / c.output));
+    EXPECT_EQ(ReadFile(c.input), input);
+  }
+}
+
+TEST_F(ConverterTest, PartialLastRecordStopsWithTheRecordsBeforeIt) {
+  for (const auto& c : kConverters) {
+    SCOPED_TRACE(c.program);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Bytes input = Whole(c, 2);
+    input.insert(input.end(), 10, 'x');
+    WriteFile(c.input, input);
+    // An earlier output under another spelling is the one replaced.
+    std::string other = c.output;
+    for (char& ch : other) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    WriteFile(other, {'o', 'l', 'd'});
+
+    const RunResult r = Run(c.program);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.status, 1);  // not one of the file error lines
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("I/O error"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.input), std::string::npos) << r.err;
+    EXPECT_EQ(Names(), (std::set<std::string>{c.input, other}));
+    const std::size_t out_record = c.input_record == 51 ? 43 : 100;
+    EXPECT_EQ(ReadFile(other).size(), 2 * out_record);
+  }
+}
+
+// Runs a program with its standard output on a pseudo-terminal; returns what it wrote.
+std::string RunOnTerminal(const std::string& program, const fs::path& dir) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "no pty";
+  const std::string slave = ::ptsname(master);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int s = ::open(slave.c_str(), O_RDWR);
+    if (s < 0 || ::chdir(dir.c_str()) != 0 || ::dup2(s, 1) < 0) ::_exit(127);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string text;
+  char buf[256];
+  for (;;) {
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    if (n > 0) {
+      text.append(buf, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // EIO once the program has closed the terminal
+    }
+  }
+  ::waitpid(pid, nullptr, 0);
+  ::close(master);
+  return text;
+}
+
+TEST_F(ConverterTest, OnlyATerminalIsClearedAndOnlyForAMissingInput) {
+  const std::string clear = "\x1b[H\x1b[2J";
+  std::string missing = RunOnTerminal(kConvert100, dir_);
+  EXPECT_EQ(missing.rfind(clear, 0), 0u) << missing;
+  EXPECT_NE(missing.find("file error! make sure NEWkx.dbf is in this directory"),
+            std::string::npos);
+
+  WriteFile("kx.dbs", {});
+  const std::string converted = RunOnTerminal(kConvert43, dir_);
+  EXPECT_EQ(converted.find('\x1b'), std::string::npos) << converted;
+  EXPECT_NE(converted.find("0 records converted"), std::string::npos) << converted;
+}
+
+}  // namespace
+}  // namespace katalox::converters::testing
