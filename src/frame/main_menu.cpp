@@ -14,6 +14,7 @@
 #include "frame/sort_choice.h"
 #include "frame/whole_key.h"
 #include "platform/text_layer.h"
+#include "scanner/add_method.h"
 
 namespace katalox {
 
@@ -92,8 +93,10 @@ bool RunCommand(Program& p, std::uint8_t key) {
     case 'M':
       SwitchScreenModeCommand(p);
       return true;
-    case 'A':  // Add, Edit, Configure and Print open their screens here once those exist.
-    case 'E':
+    case 'A':
+      ChooseAddMethod(p);
+      return true;
+    case 'E':  // Edit, Configure and Print open their screens here once those exist.
     case 'C':
     case 'P':
       return true;
