@@ -100,6 +100,23 @@ TEST_F(ConverterTest, PartialLastRecordStopsWithTheRecordsBeforeIt) {
   }
 }
 
+TEST_F(ConverterTest, FailedWriteLeavesTheEarlierOutputAsItWas) {
+  for (const auto& c : kConverters) {
+    SCOPED_TRACE(c.program);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteFile(c.input, Whole(c, 3));
+    WriteFile(c.output, {'o', 'l', 'd'});
+    const RunResult r = Run(c.program, /*file_size_limit=*/60);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("I/O error writing " + c.output), std::string::npos) << r.err;
+    EXPECT_EQ(Names(), (std::set<std::string>{c.input, c.output}));
+    EXPECT_EQ(ReadFile(c.output), (Bytes{'o', 'l', 'd'}));
+  }
+}
+
 // Runs a program with its standard output on a pseudo-terminal; returns what it wrote.
 std::string RunOnTerminal(const std::string& program, const fs::path& dir) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);

@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -87,8 +89,9 @@ class ConverterTest : public ::testing::Test {
     return names;
   }
 
-  // Runs a built program in the scratch directory, its output going to files.
-  RunResult Run(const std::string& program) const {
+  // Runs a built program in the scratch directory, its output going to files.  With a
+  // file size limit, writes beyond it fail as on a full disk.
+  RunResult Run(const std::string& program, rlim_t file_size_limit = RLIM_INFINITY) const {
     const fs::path out = root_ / "stdout";
     const fs::path err = root_ / "stderr";
     const pid_t pid = ::fork();
@@ -98,6 +101,9 @@ class ConverterTest : public ::testing::Test {
       if (o < 0 || e < 0 || ::chdir(dir_.c_str()) != 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) {
         ::_exit(127);
       }
+      const rlimit limit{file_size_limit, file_size_limit};
+      std::signal(SIGXFSZ, SIG_IGN);
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
       ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
