@@ -60,7 +60,6 @@ int RunConversion(const Conversion& conversion, const std::filesystem::path& dir
     failure = error;
   }
   if (failure) {
-    console.out << std::flush;
     console.err << conversion.program << ": I/O error " << failure->message << '\n' << std::flush;
     return kExitIoError;
   }
