@@ -1,0 +1,196 @@
+// Volume labels written through the control-block services on FAT images: the root entry
+// and the boot sector kept in step, so that the usual tools agree; refusals change nothing.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/drives/dos_services.h"
+#include "platform/machine.h"
+
+namespace katalox::platform {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kFixtures = fs::path(KX_SOURCE_DIR) / "tests/fixtures/fat";
+
+class FatLabel : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        fs::temp_directory_path() / ("kx_label_" + std::to_string(getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    m_.dir = dir_;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // A copy of a fixture image, mapped as A:.
+  fs::path Use(const std::string& image) {
+    const fs::path copy = dir_ / image;
+    fs::copy_file(kFixtures / image, copy, fs::copy_options::overwrite_existing);
+    m_.config.drives[0] = copy.string();
+    return copy;
+  }
+  std::string Label() {
+    SearchRec rec;
+    return FindFirst(m_, "A:\\*.*", kAttrVolume, rec) == kFound ? rec.name : "<none>";
+  }
+  fs::path dir_;
+  Machine m_;
+};
+
+std::array<std::uint8_t, kExtendedFcbSize> Block(std::string_view name, std::uint8_t drive = 1) {
+  std::array<std::uint8_t, kExtendedFcbSize> b;
+  b.fill(' ');
+  b[0] = 0xFF;
+  b[6] = kAttrVolume;
+  b[7] = drive;
+  for (std::size_t i = 0; i < name.size() && i < 11; ++i)
+    b[8 + i] = static_cast<std::uint8_t>(name[i]);
+  return b;
+}
+const auto kAnyLabel = Block("???????????");
+
+std::vector<char> Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Run(const std::string& cmd) {
+  std::string out;
+  FILE* f = popen(("MTOOLS_SKIP_CHECK=1 " + cmd + " 2>&1").c_str(), "r");
+  if (f == nullptr) return out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, f) != nullptr) out += buf;
+  const int status = pclose(f);
+  if (status != 0) out += "<exit " + std::to_string(status) + ">";
+  return out;
+}
+
+bool Have(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// What mlabel, fatlabel, blkid and fsck.fat say; skipped where they are missing.
+void ExpectToolsAgree(const fs::path& image, const std::string& label) {
+  if (!Have("mlabel") || !Have("fatlabel") || !Have("blkid") || !Have("fsck.fat")) {
+    std::printf("cross-check skipped: mtools or dosfstools missing\n");
+    return;
+  }
+  const std::string img = "'" + image.string() + "'";
+  std::string padded = label;
+  padded.resize(11, ' ');
+  EXPECT_EQ(Run("mlabel -s -i " + img + " ::"),
+            label.empty() ? " Volume has no label\n" : " Volume label is " + padded + "\n");
+  const std::string line = label.empty() ? "" : label + "\n";
+  EXPECT_EQ(Run("fatlabel " + img), line);
+  EXPECT_EQ(Run("blkid -p -o value -s LABEL " + img), line);
+  const std::string fsck = Run("fsck.fat -n " + img);
+  EXPECT_EQ(fsck.find("<exit"), std::string::npos) << fsck;
+  EXPECT_EQ(fsck.find("differ"), std::string::npos) << fsck;
+}
+
+TEST_F(FatLabel, ReplacesRemovesAndAddsOnEveryFatType) {
+  for (const char* image : {"tree12.img", "attrs12.img", "tree16.img", "tree32.img"}) {
+    SCOPED_TRACE(image);
+    const fs::path img = Use(image);
+    const bool had_label = Label() != "<none>";
+    // The old way of replacing: a create that fails on the existing label, a delete, a create.
+    EXPECT_EQ(FcbCreate(m_, Block("0007")), had_label ? 255 : 0);
+    if (had_label) {
+      EXPECT_EQ(FcbDelete(m_, kAnyLabel), 0);
+      EXPECT_EQ(FcbCreate(m_, Block("0007")), 0);
+    }
+    EXPECT_EQ(Label(), "0007");
+    ExpectToolsAgree(img, "0007");
+
+    EXPECT_EQ(FcbDelete(m_, kAnyLabel), 0);
+    EXPECT_EQ(FcbDelete(m_, kAnyLabel), 255);  // nothing left to delete
+    EXPECT_EQ(Label(), "<none>");
+    ExpectToolsAgree(img, "");
+
+    EXPECT_EQ(FcbCreate(m_, Block("disk12345ab")), 0);  // upper-cased, split 8 + 3
+    EXPECT_EQ(Label(), "DISK1234.5AB");
+    ExpectToolsAgree(img, "DISK12345AB");
+  }
+}
+
+TEST_F(FatLabel, RefusesWithoutChangingAnything) {
+  const fs::path img = Use("tree12.img");
+  const std::vector<char> before = Bytes(img);
+  EXPECT_EQ(FcbCreate(m_, Block("NEW")), 255);  // a label exists
+  EXPECT_EQ(FcbCreate(m_, Block("A?B")), 255);  // not a label fsck.fat would accept
+  EXPECT_EQ(FcbCreate(m_, Block(" LEAD")), 255);
+  EXPECT_EQ(FcbDelete(m_, Block("NOTTHIS")), 255);  // matches no label
+  auto plain = Block("NEW");
+  plain[0] = 0;  // not an extended block
+  EXPECT_EQ(FcbDelete(m_, plain), 255);
+  auto file = kAnyLabel;
+  file[6] = kAttrArchive;  // only labels are served
+  EXPECT_EQ(FcbDelete(m_, file), 255);
+  EXPECT_EQ(FcbDelete(m_, Block("???????????", 3)), 255);  // C: is not mapped
+  EXPECT_EQ(Bytes(img), before);
+
+  // A write-protected image fails quietly, whoever runs the program.
+  fs::permissions(img, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(FcbDelete(m_, kAnyLabel), 255);
+  EXPECT_EQ(Bytes(img), before);
+}
+
+// Writes a 32-byte directory entry for an empty file into slot i of a directory at base.
+void PutFileEntry(const fs::path& img, std::uint64_t base, int i) {
+  std::array<char, 32> e{};
+  std::snprintf(e.data(), 12, "F%03d    TXT", i);
+  e[11] = 0x20;
+  e[24] = 0x21;  // 1980-01-01
+  std::fstream f(img, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(base + 32 * static_cast<std::uint64_t>(i)));
+  f.write(e.data(), 32);
+}
+
+TEST_F(FatLabel, AFullFixedRootRefuses) {
+  const fs::path img = Use("empty12.img");  // 112 root slots at 0xA00
+  for (int i = 0; i < 112; ++i) PutFileEntry(img, 0xA00, i);
+  const std::vector<char> before = Bytes(img);
+  EXPECT_EQ(FcbCreate(m_, Block("0001")), 255);
+  EXPECT_EQ(Bytes(img), before);
+}
+
+TEST_F(FatLabel, AFullFat32RootGrowsByOneCluster) {
+  const fs::path img = Use("tree32.img");
+  // Remove the label and fill the root's one cluster: 16 slots, FILE1 and SUB in 1 and 2.
+  ASSERT_EQ(FcbDelete(m_, kAnyLabel), 0);
+  std::vector<char> boot = Bytes(img);
+  auto u16 = [&](std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(boot[at]) |
+                                      static_cast<std::uint8_t>(boot[at + 1]) << 8);
+  };
+  auto u32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(u16(at)) | static_cast<std::uint32_t>(u16(at + 2)) << 16;
+  };
+  const std::uint64_t root = (u16(0x0E) + 2ull * u32(0x24)) * 512 + (u32(0x2C) - 2ull) * 512;
+  const std::uint64_t fsinfo_free = u16(0x30) * 512ull + 488;
+  const std::uint32_t free_before = u32(fsinfo_free);
+  for (int i : {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) PutFileEntry(img, root, i);
+
+  ASSERT_EQ(FcbCreate(m_, Block("0042")), 0);
+  EXPECT_EQ(Label(), "0042");
+  boot = Bytes(img);
+  EXPECT_EQ(u32(fsinfo_free), free_before - 1);
+  ExpectToolsAgree(img, "0042");
+}
+
+}  // namespace
+}  // namespace katalox::platform

@@ -1,0 +1,166 @@
+// The directory search over FAT images: order, attribute rule, names, fields, damage.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/drives/dos_services.h"
+#include "platform/machine.h"
+
+namespace katalox::platform {
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(KX_SOURCE_DIR) / "tests/fixtures/fat";
+
+Machine MachineWithA(const std::string& image) {
+  Machine m;
+  m.dir = kFixtures;
+  m.config.drives[0] = image;  // relative to the machine's directory
+  return m;
+}
+
+struct Listing {
+  int code = 0;
+  std::vector<std::string> names;
+};
+
+Listing Search(Machine& m, const std::string& pattern, int attr) {
+  Listing out;
+  SearchRec rec;
+  out.code = FindFirst(m, pattern, attr, rec);
+  for (int rc = out.code; rc == kFound; rc = FindNext(m, rec)) out.names.push_back(rec.name);
+  return out;
+}
+
+struct Case {
+  const char* image;
+  const char* pattern;
+  int attr;
+  int code;
+  std::vector<std::string> names;
+};
+
+class FatSearch : public testing::TestWithParam<Case> {};
+
+TEST_P(FatSearch, ListsWhatTheOldRulesSelect) {
+  const Case& c = GetParam();
+  Machine m = MachineWithA(c.image);
+  const Listing got = Search(m, c.pattern, c.attr);
+  EXPECT_EQ(got.code, c.code);
+  EXPECT_EQ(got.names, c.names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, FatSearch,
+    testing::Values(
+        // Directory order; the label is no file; directories only when asked for.
+        Case{"tree12.img", "A:\\*.*", 0x37, 0, {"FILE1", "SUB", "FILE2"}},
+        Case{"tree12.img", "A:\\*.*", 0x27, 0, {"FILE1", "FILE2"}},
+        Case{"tree12.img", "a:\\sub\\*.*", 0x37, 0, {".", "..", "A", "B"}},
+        Case{"tree12.img", "A:/SUB/?", 0x27, 0, {"A", "B"}},
+        Case{"tree12.img", "A:\\FILE?", 0x00, 0, {"FILE1", "FILE2"}},
+        Case{"tree12.img", "A:\\*", 0x00, 0, {"FILE1", "FILE2"}},
+        Case{"tree12.img", "A:\\*.TXT", 0x37, 2, {}},
+        // The label alone, from the root whatever the directory; with 18h, among the rest.
+        Case{"tree12.img", "A:\\*.*", 0x08, 0, {"CATALOGD.ISK"}},
+        Case{"tree12.img", "A:\\SUB\\*.*", 0x29, 0, {"CATALOGD.ISK"}},
+        Case{"tree12.img", "A:\\*.*", 0x18, 0, {"CATALOGD.ISK", "FILE1", "SUB", "FILE2"}},
+        // Hidden and system only when asked; read-only always; long-name pieces and
+        // deleted entries never.
+        Case{"attrs12.img", "A:\\*.*", 0x00, 0, {"PLAIN.TXT", "READONLY.DOC", "ALONGN~1.TEX"}},
+        Case{"attrs12.img",
+             "A:\\*.*",
+             0x27,
+             0,
+             {"PLAIN.TXT", "HIDDEN.TXT", "SYSTEM.SYS", "READONLY.DOC", "ALONGN~1.TEX"}},
+        Case{"attrs12.img", "A:\\*.*", 0x08, 2, {}}, Case{"empty12.img", "A:\\*.*", 0x37, 2, {}},
+        Case{"tree16.img", "A:\\*.*", 0x3F, 0, {"SIXTEEN", "FILE1", "SUB"}},
+        Case{"tree16.img", "A:\\SUB\\*.*", 0x37, 0, {".", "..", "A"}},
+        Case{"tree32.img", "A:\\*.*", 0x3F, 0, {"THIRTYTW.O", "FILE1", "SUB"}},
+        Case{"tree32.img", "A:\\SUB\\*.*", 0x37, 0, {".", "..", "A"}},
+        Case{"tree32.img", "A:\\SUB\\..\\SUB\\.\\*.*", 0x27, 0, {"A"}},
+        // Paths that lead nowhere.
+        Case{"tree12.img", "A:\\NOPE\\*.*", 0x37, 3, {}},
+        Case{"tree12.img", "A:\\FILE1\\*.*", 0x37, 3, {}},
+        // Damage fails the search at that level only.
+        Case{"loop12.img", "A:\\*.*", 0x37, 0, {"FILE1", "SUB"}},
+        Case{"loop12.img", "A:\\SUB\\*.*", 0x37, 31, {}},
+        Case{"range12.img", "A:\\SUB\\*.*", 0x37, 31, {}},
+        Case{"cycle12.img", "A:\\SUB\\*.*", 0x37, 0, {".", "..", "A", "DEEP"}},
+        Case{"cycle12.img", "A:\\SUB\\DEEP\\*.*", 0x37, 31, {}},
+        Case{"bpb12.img", "A:\\*.*", 0x37, 31, {}}, Case{"trunc12.img", "A:\\*.*", 0x37, 31, {}}));
+
+TEST(FatSearch, DeliversTheStoredFields) {
+  Machine m = MachineWithA("tree12.img");
+  SearchRec rec;
+  ASSERT_EQ(FindFirst(m, "A:\\SUB\\B", 0x27, rec), kFound);
+  EXPECT_EQ(rec.name, "B");
+  EXPECT_EQ(rec.attr, kAttrArchive);
+  EXPECT_EQ(rec.size, 2u);
+  EXPECT_EQ(rec.date, (1994 - 1980) << 9 | 12 << 5 | 31);
+  EXPECT_EQ(rec.time, 23 << 11 | 59 << 5 | 58 / 2);
+  EXPECT_EQ(FindNext(m, rec), kNoMoreFiles);
+  EXPECT_EQ(FindNext(m, rec), kNoMoreFiles);
+
+  ASSERT_EQ(FindFirst(m, "A:\\SUB", 0x10, rec), kFound);
+  EXPECT_EQ(rec.attr & kAttrDirectory, kAttrDirectory);
+  EXPECT_EQ(rec.size, 0u);
+}
+
+// What mtools' mdir lists in a directory: name, extension and size (-1 for a directory).
+std::vector<std::pair<std::string, long>> MdirListing(const std::filesystem::path& image,
+                                                      const std::string& dir) {
+  std::vector<std::pair<std::string, long>> out;
+  const std::string cmd =
+      "MTOOLS_SKIP_CHECK=1 mdir -a -i '" + image.string() + "' '::" + dir + "' 2>/dev/null";
+  FILE* f = popen(cmd.c_str(), "r");
+  if (f == nullptr) return out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, f) != nullptr) {
+    const std::string line = buf;
+    if (line.size() < 23 || line[0] == ' ' || line.rfind("Directory for", 0) == 0) continue;
+    auto trim = [](std::string s) {
+      while (!s.empty() && s.back() == ' ') s.pop_back();
+      return s;
+    };
+    const std::string base = trim(line.substr(0, 8));
+    const std::string ext = trim(line.substr(9, 3));
+    std::istringstream rest(line.substr(12));
+    std::string size;
+    rest >> size;
+    out.emplace_back(ext.empty() ? base : base + "." + ext, size == "<DIR>" ? -1 : std::stol(size));
+  }
+  pclose(f);
+  return out;
+}
+
+bool Have(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(FatSearch, AgreesWithMdir) {
+  if (!Have("mdir")) GTEST_SKIP() << "mtools not installed";
+  const std::vector<std::pair<std::string, std::string>> dirs = {
+      {"tree12.img", ""},       {"tree12.img", "SUB"}, {"attrs12.img", ""}, {"many12.img", "D03"},
+      {"many12.img", "D08/E4"}, {"tree16.img", "SUB"}, {"tree32.img", ""},  {"tree32.img", "SUB"}};
+  for (const auto& [image, dir] : dirs) {
+    SCOPED_TRACE(image + " " + dir);
+    Machine m = MachineWithA(image);
+    std::string pattern = "A:\\" + dir + (dir.empty() ? "" : "\\") + "*.*";
+    std::replace(pattern.begin(), pattern.end(), '/', '\\');
+    std::vector<std::pair<std::string, long>> ours;
+    SearchRec rec;
+    for (int rc = FindFirst(m, pattern, 0x37, rec); rc == kFound; rc = FindNext(m, rec))
+      ours.emplace_back(rec.name, (rec.attr & kAttrDirectory) ? -1 : static_cast<long>(rec.size));
+    const auto theirs = MdirListing(kFixtures / image, dir);
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_EQ(ours, theirs);
+  }
+}
+
+}  // namespace
+}  // namespace katalox::platform
