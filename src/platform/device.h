@@ -24,6 +24,7 @@ struct Frame {
   const VideoMemory* video = nullptr;
   int cursor_col = 0;  // absolute, 0-based
   int cursor_row = 0;
+  bool cursor_visible = true;  // the cursor shape is on
   bool pointer_visible = false;
   int pointer_col = 0;  // absolute, 0-based
   int pointer_row = 0;

@@ -25,6 +25,7 @@ struct TextState {
   int cursor_y = 1;
   std::uint8_t attr = 0x07;
   bool check_snow = false;
+  int last_mode = 3;  // the text mode last set: 3, 7 or kModeTall
 };
 
 // The classic mouse driver (INT 33h): 8 units per cell, show/hide counter, ranges.
@@ -37,6 +38,8 @@ struct MouseDriver {
   int show_counter = -1;  // pointer visible at 0
   bool left = false, right = false, middle = false;
   std::deque<InputEvent> pending;  // reported changes not yet seen by a read, in order
+  int real_col = -1;               // cell of the last reported position; -1 before any
+  int real_row = -1;
 };
 
 struct Machine {
@@ -45,8 +48,8 @@ struct Machine {
   TextState text;
   std::deque<std::uint8_t> keys;  // keyboard buffer of PC bytes
   MouseDriver mouse;
-  DeviceConfig config;            // devices.cfg
-  std::filesystem::path dir;      // the program's current directory: all its files live here
+  DeviceConfig config;        // devices.cfg
+  std::filesystem::path dir;  // the program's current directory: all its files live here
   std::int64_t last_present_ms = -1000;
   // Called before each step of a file operation (e.g. "write VQMkx.dbs"); a non-zero
   // result is an errno that the step then fails with.  Empty in normal runs.

@@ -10,14 +10,14 @@
 namespace katalox::platform {
 
 // Text modes.
-inline constexpr int kMode80x25 = 3;    // 80x25 colour text
-inline constexpr int kModeTall = 259;   // 80 columns, 8x8 font: 43 rows on EGA, 50 on VGA
-int CurrentTextMode(const Machine& m);  // 3, 7 or kModeTall
+inline constexpr int kMode80x25 = 3;     // 80x25 colour text
+inline constexpr int kModeTall = 259;    // 80 columns, 8x8 font: 43 rows on EGA, 50 on VGA
+int CurrentTextMode(const Machine& m);   // 3, 7 or kModeTall
 void SetTextMode(Machine& m, int mode);  // window = whole screen, cursor home, screen cleared
 
 // Window, cursor, attribute.  Columns and rows from 1, as the run time takes them.
 void SetWindow(Machine& m, int x1, int y1, int x2, int y2);  // ignored when invalid
-void GoToXY(Machine& m, int x, int y);                        // ignored outside the window
+void GoToXY(Machine& m, int x, int y);                       // ignored outside the window
 int WhereX(const Machine& m);
 int WhereY(const Machine& m);
 void SetTextColor(Machine& m, int color);       // 16 or more sets bit 7
@@ -35,6 +35,9 @@ void ClearToEndOfLine(Machine& m);  // in the current attribute, cursor stays
 bool KeyPressed(Machine& m);
 std::uint8_t ReadKey(Machine& m);  // an extended key gives 0, then its scan code
 std::string ReadLine(Machine& m, int max_length = 255);  // echo, Backspace, Escape, Enter
+// Waits up to timeout_ms (negative: until input) and files what came: keys into the keyboard
+// buffer, mouse reports into the driver's pending list.  KeyPressed and ReadMouse use it.
+void PollInput(Machine& m, int timeout_ms);
 
 // Sound and time.
 void Delay(Machine& m, int ms);
@@ -42,13 +45,13 @@ void Bell(Machine& m);
 std::int64_t NowMs(Machine& m);
 
 // Video BIOS.
-void SetCursorShape(Machine& m, bool on);                  // INT 10h AH=01h
+void SetCursorShape(Machine& m, bool on);  // INT 10h AH=01h
 void BiosScrollUp(Machine& m, int lines, int top, int left, int bottom, int right,
-                  std::uint8_t attr);                      // INT 10h AH=06h, 0-based cells
+                  std::uint8_t attr);  // INT 10h AH=06h, 0-based cells
 void BiosScrollDown(Machine& m, int lines, int top, int left, int bottom, int right,
-                    std::uint8_t attr);                    // INT 10h AH=07h
-void SetBlinkOrBright(Machine& m, bool bright);            // INT 10h AX=1003h
-std::uint8_t BiosVideoMode(const Machine& m);              // INT 10h AH=0Fh
+                    std::uint8_t attr);          // INT 10h AH=07h
+void SetBlinkOrBright(Machine& m, bool bright);  // INT 10h AX=1003h
+std::uint8_t BiosVideoMode(const Machine& m);    // INT 10h AH=0Fh
 // Adapter identification by the terminal's rows: 50+ VGA colour, 43+ EGA colour, else CGA.
 std::uint8_t IdentifyAdapter(const Machine& m);
 

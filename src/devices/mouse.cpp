@@ -1,0 +1,100 @@
+#include "devices/mouse.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/text_layer.h"
+
+namespace katalox {
+
+namespace {
+
+// A ReadMouse that finds nothing pending waits this long, so polling loops sleep.
+constexpr int kMousePollMs = 10;
+
+void Clamp(platform::MouseDriver& d) {
+  d.x = std::clamp(d.x, d.min_x, d.max_x);
+  d.y = std::clamp(d.y, d.min_y, d.max_y);
+}
+
+// The driver keeps min <= max whatever order the limits come in.
+void SetRange(int& lo, int& hi, std::uint16_t max, std::uint16_t min) {
+  lo = std::min(min, max);
+  hi = std::max(min, max);
+}
+
+}  // namespace
+
+void InitMouse(platform::Machine& m, MouseState& s) {
+  s = MouseState{};
+  s.MousePresent = m.mouse.installed;
+  if (s.MousePresent) ResetMouse(m);
+}
+
+void ResetMouse(platform::Machine& m) {
+  platform::MouseDriver& d = m.mouse;
+  const int rows = m.video.rows;
+  d.show_counter = -1;
+  d.min_x = 0;
+  d.max_x = platform::kColumns * 8 - 1;
+  d.min_y = 0;
+  d.max_y = rows * 8 - 1;
+  d.x = platform::kColumns * 8 / 2;
+  d.y = (rows / 2) * 8;
+  d.left = d.right = d.middle = false;
+}
+
+void ShowMouse(platform::Machine& m) {
+  if (m.mouse.show_counter < 0) ++m.mouse.show_counter;
+}
+
+void HideMouse(platform::Machine& m) {
+  --m.mouse.show_counter;
+}
+
+void ReadMouse(platform::Machine& m, std::uint16_t& x, std::uint16_t& y, bool& left, bool& middle,
+               bool& right) {
+  platform::MouseDriver& d = m.mouse;
+  if (d.installed && d.pending.empty()) {
+    platform::Present(m);
+    platform::PollInput(m, kMousePollMs);
+  }
+  // One report per read, so a press and its release that came together are two reads.
+  if (!d.pending.empty()) {
+    const platform::InputEvent e = d.pending.front();
+    d.pending.pop_front();
+    if (e.col != d.real_col || e.row != d.real_row) {
+      d.real_col = e.col;
+      d.real_row = e.row;
+      d.x = e.col * 8;
+      d.y = e.row * 8;
+    }
+    d.left = e.left;
+    d.right = e.right;
+    d.middle = e.middle;
+  }
+  Clamp(d);
+  x = static_cast<std::uint16_t>(d.x);
+  y = static_cast<std::uint16_t>(d.y);
+  left = d.left;
+  middle = d.middle;
+  right = d.right;
+}
+
+void SetMousePos(platform::Machine& m, std::uint16_t x, std::uint16_t y) {
+  m.mouse.x = x;
+  m.mouse.y = y;
+  Clamp(m.mouse);
+}
+
+void SetMouseXRange(platform::Machine& m, std::uint16_t max, std::uint16_t min) {
+  SetRange(m.mouse.min_x, m.mouse.max_x, max, min);
+  Clamp(m.mouse);
+}
+
+void SetMouseYRange(platform::Machine& m, std::uint16_t max, std::uint16_t min) {
+  SetRange(m.mouse.min_y, m.mouse.max_y, max, min);
+  Clamp(m.mouse);
+}
+
+}  // namespace katalox

@@ -1,0 +1,47 @@
+#include "support/test_program.h"
+
+#include <stdlib.h>
+
+#include <string>
+#include <system_error>
+
+#include "devices/mouse.h"
+#include "devices/screen_writer.h"
+
+namespace katalox::testing {
+
+namespace {
+
+std::unique_ptr<Program> BuildProgram(const std::filesystem::path& dir, TestOptions options) {
+  auto program = std::make_unique<Program>();
+  program->machine =
+      platform::MakeMachine(std::make_unique<HeadlessDevice>(options.rows, options.mouse), dir);
+  InitMouse(program->m(), program->mouse);
+  InitScreenWriter(program->m(), program->writer);
+  return program;
+}
+
+}  // namespace
+
+std::filesystem::path MakeTempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "katalox-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "mkdtemp");
+  }
+  return pattern;
+}
+
+TestProgram::TestProgram(TestOptions options)
+    : dir(MakeTempDir()),
+      program_(BuildProgram(dir, options)),
+      p(*program_),
+      dev(static_cast<HeadlessDevice&>(*program_->machine->device)),
+      m(*program_->machine) {}
+
+TestProgram::~TestProgram() {
+  program_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+}  // namespace katalox::testing
