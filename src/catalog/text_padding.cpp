@@ -19,11 +19,10 @@ std::string DiskNumberText(std::int16_t number) {
 }
 
 std::string PadLeft(std::string_view text, int width) {
-  std::string result(text);
-  if (width > 0 && result.size() < static_cast<std::size_t>(width)) {
-    result.insert(0, static_cast<std::size_t>(width) - result.size(), ' ');
-  }
-  if (result.size() > kShortText) result.resize(kShortText);
+  std::string result(text.substr(0, kShortText));
+  // The result holds 15 characters, so a wider width pads only to 15.
+  const std::size_t target = std::min(static_cast<std::size_t>(std::max(width, 0)), kShortText);
+  if (result.size() < target) result.insert(0, target - result.size(), ' ');
   return result;
 }
 

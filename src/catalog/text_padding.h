@@ -12,7 +12,8 @@ void PadDiskNumber(std::string& text);
 // The disk number as shown in lists and reports.
 std::string DiskNumberText(std::int16_t number);
 
-// Prefixes spaces up to width; the result holds at most 15 characters.
+// Prefixes spaces up to width; the result holds at most 15 characters, so the text stays
+// whole and right-aligned in 15 columns when width is larger.
 std::string PadLeft(std::string_view text, int width);
 // Appends spaces up to width; a longer text is unchanged.
 std::string PadRight(std::string_view text, int width);

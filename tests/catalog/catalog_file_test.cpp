@@ -1,0 +1,302 @@
+#include "catalog/catalog_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "catalog/catalog_ops.h"
+#include "platform/program_exit.h"
+#include "platform/text_layer.h"
+#include "support/test_program.h"
+
+namespace katalox {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MakeTestProgram;
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Put(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::set<std::string> Names(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// A record as the save would write it, or with tag, as some other writer might.
+std::string Record(std::int16_t disk, std::string_view listing, char tag = 0) {
+  CatalogEntry e;
+  e.DiskNumber = disk;
+  e.Listing = listing;
+  if (tag != 0) e.SetTagMark(tag);
+  e.Comment = "COMMENT";
+  e.VolumeLabel = "VOL";
+  std::array<std::uint8_t, kEntrySize> bytes{};
+  EntryToBytes(e, bytes);
+  return {bytes.begin(), bytes.end()};
+}
+
+// Screen text from column col (from 1) of row (from 1).
+std::string ScreenText(const platform::Machine& m, int col, int row, int length) {
+  std::string text;
+  for (int c = col; c < col + length; ++c) {
+    text += static_cast<char>(platform::CellChar(m, c - 1, row - 1));
+  }
+  return text;
+}
+
+TEST(LoadCatalog, SetsNextDiskNumberFromTheHighestDisk) {
+  const struct {
+    const char* what;
+    std::string file;
+    int entries;
+    int next;
+  } cases[] = {
+      {"empty file", "", 0, 1},
+      {"250 bytes", Record(3, "A") + Record(5, "B") + std::string(50, 'z'), 2, 6},
+      {"highest 17", Record(17, "A") + Record(2, "B") + Record(9, "C"), 3, 18},
+      {"only disk 0", Record(0, "A") + Record(0, "B"), 2, 2},
+      {"negative disks", Record(-4, "A"), 1, 2},
+      {"disk 32767", Record(32767, "A"), 1, 32767},
+  };
+  for (const auto& c : cases) {
+    auto t = MakeTestProgram();
+    Put(t.dir / "VQMkx.dbs", c.file);
+    LoadCatalog(t.p);
+    EXPECT_EQ(t.p.catalog.EntryCount(), c.entries) << c.what;
+    EXPECT_EQ(t.p.catalog.NextDiskNumber, c.next) << c.what;
+    EXPECT_EQ(ScreenText(t.m, 1, 1, 22), "LOADING DATABASE FILES") << c.what;
+  }
+}
+
+TEST(LoadCatalog, AMissingFileIsCreatedEmptyWithoutAMessage) {
+  auto t = MakeTestProgram();
+  LoadCatalog(t.p);
+  EXPECT_EQ(t.p.catalog.EntryCount(), 0);
+  EXPECT_EQ(t.p.catalog.NextDiskNumber, 1);
+  EXPECT_EQ(Names(t.dir), (std::set<std::string>{"VQMkx.dbs"}));
+  EXPECT_EQ(fs::file_size(t.dir / "VQMkx.dbs"), 0u);
+  EXPECT_EQ(ScreenText(t.m, 1, 1, 22), std::string(22, ' '));
+}
+
+TEST(LoadCatalog, DrawsAStarPerEntryInTurningColoursAndResetsTags) {
+  auto t = MakeTestProgram();
+  std::string file;
+  for (int i = 0; i < 100; ++i) file += Record(1, "LISTING", '#');
+  Put(t.dir / "vqmkx.DBS", file);  // found whatever its case
+  LoadCatalog(t.p);
+  ASSERT_EQ(t.p.catalog.EntryCount(), 100);
+  EXPECT_EQ(t.p.catalog.TaggedCount, 0);
+  for (int i = 1; i <= 100; ++i) {
+    EXPECT_FALSE(t.p.catalog.At(i).Tagged());
+    // Star n follows the line "LOADING ..." and wraps at column 80.
+    const int col = (i - 1) % 80, row = 1 + (i - 1) / 80;
+    EXPECT_EQ(platform::CellChar(t.m, col, row), '*') << i;
+    const int color = i % 16 + 1;  // 16 is black with bit 7
+    EXPECT_EQ(platform::CellAttr(t.m, col, row) & 0x8F, color == 16 ? 0x80 : color) << i;
+  }
+}
+
+TEST(LoadCatalog, StopsWhenTheFileCannotBeUsed) {
+  const struct {
+    const char* what;
+    bool file_exists;
+    const char* failing_step;
+    int error;
+  } cases[] = {{"unreadable", true, "open VQMkx.dbs", EACCES},
+               {"read error", true, "read VQMkx.dbs", EIO},
+               {"cannot create", false, "create VQMkx.dbs", EROFS}};
+  for (const auto& c : cases) {
+    auto t = MakeTestProgram();
+    if (c.file_exists) Put(t.dir / "VQMkx.dbs", Record(1, "A"));
+    const std::string step = c.failing_step;
+    const int error = c.error;
+    t.m.file_fault = [step, error](std::string_view s) { return s == step ? error : 0; };
+    try {
+      LoadCatalog(t.p);
+      ADD_FAILURE() << c.what;
+    } catch (const platform::ProgramExit& e) {
+      EXPECT_EQ(e.status, 2) << c.what;
+      EXPECT_EQ(e.message, "DATAFILE ERROR.......\nPROGRAM HALTED.......") << c.what;
+    }
+  }
+}
+
+TEST(LoadCatalog, MoreEntriesThanTheTableHoldsStopsAndLeavesTheFile) {
+  auto t = MakeTestProgram();
+  std::string file;
+  const std::string one = Record(4, "A");
+  for (int i = 0; i <= kCatalogCapacity; ++i) file += one;
+  Put(t.dir / "VQMkx.dbs", file);
+  try {
+    LoadCatalog(t.p);
+    ADD_FAILURE() << "loaded " << t.p.catalog.EntryCount();
+  } catch (const platform::ProgramExit& e) {
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.message, "SORRY NOT ENOUGH MEMORY!!!!!");
+  }
+  EXPECT_EQ(Read(t.dir / "VQMkx.dbs"), file);
+  EXPECT_EQ(Names(t.dir), (std::set<std::string>{"VQMkx.dbs"}));
+}
+
+TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {
+  auto t = MakeTestProgram();
+  Put(t.dir / "VQMkx.dbs", Record(1, "FIRST") + Record(2, "SECOND"));
+  LoadCatalog(t.p);
+  t.p.catalog.At(2).SetTagMark('#');
+  t.p.catalog.TaggedCount = 1;
+  t.p.frame.CatalogChanged = true;
+  t.p.frame.ProgramDrive = 'C';
+  const std::string before = ScreenText(t.m, 23, 12, 33);
+
+  std::string shown;
+  t.m.file_fault = [&](std::string_view step) {
+    if (step == "write VQMkx.dbs") {
+      shown = ScreenText(t.m, 24, 11, 31) + "|" + ScreenText(t.m, 24, 12, 31);
+    }
+    return 0;
+  };
+  EXPECT_TRUE(SaveCatalog(t.p));
+  EXPECT_EQ(shown, std::string(31, ' ') + "| SAVING DATA..." + std::string(16, ' '));
+  EXPECT_EQ(ScreenText(t.m, 23, 12, 33), before);
+  EXPECT_FALSE(t.p.frame.CatalogChanged);
+  EXPECT_TRUE(t.p.catalog.At(2).Tagged());  // only the file is untagged
+  EXPECT_EQ(Read(t.dir / "VQMkx.dbs"), Record(1, "FIRST ") + Record(2, "SECOND "));
+  EXPECT_EQ(Read(t.dir / "vqmkx.old"), Record(1, "FIRST") + Record(2, "SECOND"));
+
+  const std::string first_save = Read(t.dir / "VQMkx.dbs");
+  EXPECT_TRUE(SaveCatalog(t.p));
+  EXPECT_EQ(Read(t.dir / "vqmkx.old"), first_save);
+  EXPECT_EQ(Names(t.dir), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
+  EXPECT_TRUE(t.dev.ScriptDone());
+}
+
+// 38 characters in the file become 39 at the first save and 40 after the next start.
+TEST(SaveCatalog, AListingGrowsToFortyOverTwoRuns) {
+  auto t = MakeTestProgram();
+  const std::string listing = "README  .        512  01/05/92   1:07p";
+  Put(t.dir / "VQMkx.dbs", Record(1, listing));
+  for (int run = 1; run <= 2; ++run) {
+    t.p.catalog.slots.clear();
+    LoadCatalog(t.p);
+    ASSERT_TRUE(SaveCatalog(t.p));
+    ASSERT_TRUE(SaveCatalog(t.p));  // as often as it is saved within one run
+    const std::string file = Read(t.dir / "VQMkx.dbs");
+    ASSERT_EQ(file.size(), kEntrySize);
+    EXPECT_EQ(static_cast<int>(file[2]), 38 + run);
+    EXPECT_EQ(file.substr(3, 38), listing);
+  }
+}
+
+TEST(SaveCatalog, AsksForTheProgramDiskOnADisketteDrive) {
+  auto t = MakeTestProgram();
+  LoadCatalog(t.p);
+  t.p.frame.ProgramDrive = 'B';
+  platform::SetWindow(t.m, 1, 25, 80, 25);
+  t.dev.Then([&] {
+    EXPECT_EQ(ScreenText(t.m, 1, 25, 49), "INSERT PROGRAM DISK IN DRIVE B AND PRESS ANY KEY!");
+    EXPECT_FALSE(fs::exists(t.dir / "vqmkx.old"));
+  });
+  t.dev.Key("Enter");
+  EXPECT_TRUE(SaveCatalog(t.p));
+  EXPECT_TRUE(t.dev.ScriptDone());
+  EXPECT_TRUE(fs::exists(t.dir / "vqmkx.old"));
+}
+
+// A mounted tmpfs stands for a full or write-protected disk; skipped where mounting is not
+// permitted.  Runs the save against it and undoes the mount.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const fs::path& where) : dir_(where) {
+    fs::create_directory(dir_);
+    mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount(dir_.c_str());
+  }
+  bool mounted() const { return mounted_; }
+  bool MakeReadOnly() {
+    return ::mount("tmpfs", dir_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+  }
+
+ private:
+  fs::path dir_;
+  bool mounted_ = false;
+};
+
+TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
+  enum class Kind { Injected, FullDisk, ReadOnly };
+  const struct {
+    Kind kind;
+    const char* reason;
+  } cases[] = {{Kind::Injected, "rename VQMkx.dbs: Permission denied"},
+               {Kind::FullDisk, "No space left on device"},
+               {Kind::ReadOnly, "Read-only file system"}};
+  for (const auto& c : cases) {
+    auto t = MakeTestProgram();
+    SmallDisk disk(t.dir / "disk");
+    if (c.kind != Kind::Injected) {
+      if (!disk.mounted()) {
+        std::cout << "skipped: cannot mount a tmpfs here\n";
+        continue;
+      }
+      t.m.dir = t.dir / "disk";
+    }
+    Put(t.m.dir / "VQMkx.dbs", Record(1, "ON DISK"));
+    const std::string on_disk = Read(t.m.dir / "VQMkx.dbs");
+    LoadCatalog(t.p);
+    CatalogEntry e;
+    e.DiskNumber = 2;
+    e.Listing = "NEW";
+    // Enough entries that the file cannot fit on the small disk.
+    for (int i = 0; i < 1000; ++i) AppendEntry(t.p.catalog, e);
+    t.p.frame.CatalogChanged = true;
+    if (c.kind == Kind::Injected) {
+      t.m.file_fault = [](std::string_view s) { return s == "rename VQMkx.dbs" ? EACCES : 0; };
+    }
+    if (c.kind == Kind::ReadOnly) {
+      ASSERT_TRUE(disk.MakeReadOnly());
+    }
+
+    t.dev.Then([&] {
+      std::string box;
+      for (int row = 9; row <= 15; ++row) box += ScreenText(t.m, 9, row, 64) + "\n";
+      EXPECT_NE(box.find("THE CATALOGUE WAS NOT SAVED."), std::string::npos) << box;
+      EXPECT_NE(box.find(c.reason), std::string::npos) << box;
+    });
+    t.dev.Key("Enter");
+    EXPECT_FALSE(SaveCatalog(t.p));
+    EXPECT_TRUE(t.dev.ScriptDone());
+    EXPECT_TRUE(t.p.frame.CatalogChanged);
+    EXPECT_EQ(t.p.catalog.EntryCount(), 1001);
+    EXPECT_EQ(t.p.boxes.BoxDepth, 0);
+    EXPECT_EQ(Read(t.m.dir / "VQMkx.dbs"), on_disk);
+    const auto names = Names(t.m.dir);
+    EXPECT_EQ(names.count("VQMkx.dbs"), 1u);
+    for (const auto& name : names) EXPECT_NE(name[0], '.') << "left behind: " << name;
+
+    // Once the cause is gone the same catalogue saves.
+    if (c.kind == Kind::Injected) {
+      t.m.file_fault = nullptr;
+      EXPECT_TRUE(SaveCatalog(t.p));
+      EXPECT_FALSE(t.p.frame.CatalogChanged);
+      EXPECT_EQ(fs::file_size(t.m.dir / "VQMkx.dbs"), 1001 * kEntrySize);
+      EXPECT_EQ(Read(t.m.dir / "vqmkx.old"), on_disk);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace katalox

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace katalox::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Put(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::set<std::string> Names(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+class ReplacingWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/kx_files_XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    dir_ = name;
+    m_.dir = dir_;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  FileStatus Save(const std::string& text) {
+    const auto bytes = Bytes(text);
+    return ReplaceFileKeepingBackup(m_, "VQMkx.dbs", "vqmkx.old", bytes);
+  }
+
+  fs::path dir_;
+  Machine m_;
+};
+
+TEST_F(ReplacingWrite, EachSaveKeepsThePreviousFileAsTheBackup) {
+  ASSERT_TRUE(Save("first").ok());
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"VQMkx.dbs"}));
+  ASSERT_TRUE(Save("second").ok());
+  ASSERT_TRUE(Save("third").ok());
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
+  EXPECT_EQ(Read(dir_ / "VQMkx.dbs"), "third");
+  EXPECT_EQ(Read(dir_ / "vqmkx.old"), "second");
+}
+
+TEST_F(ReplacingWrite, ExistingFilesKeepTheirSpelling) {
+  Put(dir_ / "vqmkx.dbs", "copied from a diskette");
+  Put(dir_ / "VQMKX.OLD", "older");
+  ASSERT_TRUE(Save("new").ok());
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"vqmkx.dbs", "VQMKX.OLD"}));
+  EXPECT_EQ(Read(dir_ / "vqmkx.dbs"), "new");
+  EXPECT_EQ(Read(dir_ / "VQMKX.OLD"), "copied from a diskette");
+
+  const auto bytes = Bytes("A\r\n");
+  Put(dir_ / "DKS.CFG", "old");
+  ASSERT_TRUE(ReplaceFile(m_, "dks.cfg", bytes).ok());
+  EXPECT_EQ(Read(dir_ / "DKS.CFG"), "A\r\n");
+  EXPECT_FALSE(fs::exists(dir_ / "dks.cfg") && !fs::equivalent(dir_ / "dks.cfg", dir_ / "DKS.CFG"));
+}
+
+TEST_F(ReplacingWrite, AFailingStepLeavesTheFilesWholeAndNoTemporaries) {
+  const struct {
+    const char* step;
+    const char* backup_after;  // the backup has taken the current file once its rename ran
+  } cases[] = {{"create VQMkx.dbs", "backup"}, {"write VQMkx.dbs", "backup"},
+               {"flush VQMkx.dbs", "backup"},  {"close VQMkx.dbs", "backup"},
+               {"link vqmkx.old", "backup"},   {"rename vqmkx.old", "backup"},
+               {"rename VQMkx.dbs", "current"}};
+  for (const auto& c : cases) {
+    Put(dir_ / "VQMkx.dbs", "current");
+    Put(dir_ / "vqmkx.old", "backup");
+    const std::string step = c.step;
+    m_.file_fault = [step](std::string_view s) { return s == step ? ENOSPC : 0; };
+    const FileStatus status = Save("new content");
+    EXPECT_EQ(status.error, ENOSPC) << step;
+    EXPECT_EQ(status.step + " " + status.file, step);
+    EXPECT_NE(status.Describe().find("No space left on device"), std::string::npos);
+    EXPECT_EQ(Read(dir_ / "VQMkx.dbs"), "current") << step;
+    EXPECT_EQ(Read(dir_ / "vqmkx.old"), c.backup_after) << step;
+    EXPECT_EQ(Names(dir_), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"})) << step;
+  }
+}
+
+TEST_F(ReplacingWrite, FallsBackToACopyWhereLinksAreRefused) {
+  Put(dir_ / "VQMkx.dbs", "current");
+  m_.file_fault = [](std::string_view s) { return s == "link vqmkx.old" ? EPERM : 0; };
+  ASSERT_TRUE(Save("new").ok());
+  EXPECT_EQ(Read(dir_ / "VQMkx.dbs"), "new");
+  EXPECT_EQ(Read(dir_ / "vqmkx.old"), "current");
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
+}
+
+// Killing the program at any step of a save leaves a complete catalogue under VQMkx.dbs.
+TEST_F(ReplacingWrite, ASaveCutOffAtAnyStepLeavesACompleteCatalogue) {
+  const std::string older(300, 'o'), current(500, 'c'), fresh(700, 'n');
+  bool finished = false;
+  for (int stop_at = 1; !finished && stop_at < 50; ++stop_at) {
+    Put(dir_ / "vqmkx.old", older);
+    Put(dir_ / "VQMkx.dbs", current);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int calls = 0;
+      m_.file_fault = [&](std::string_view) {
+        if (++calls == stop_at) ::_exit(9);
+        return 0;
+      };
+      ::_exit(Save(fresh).ok() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    finished = WEXITSTATUS(status) == 0;
+    const std::string dbs = Read(dir_ / "VQMkx.dbs");
+    EXPECT_TRUE(dbs == current || dbs == fresh) << "stopped at step " << stop_at;
+    const std::string old = Read(dir_ / "vqmkx.old");
+    EXPECT_TRUE(old == older || old == current) << "stopped at step " << stop_at;
+    for (const auto& name : Names(dir_)) {
+      if (name[0] == '.') fs::remove(dir_ / name);  // what a killed save leaves behind
+    }
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(Read(dir_ / "VQMkx.dbs"), fresh);
+  EXPECT_EQ(Read(dir_ / "vqmkx.old"), current);
+}
+
+TEST_F(ReplacingWrite, ReadsFindTheFileWhateverItsCase) {
+  std::vector<std::uint8_t> out;
+  EXPECT_EQ(ReadWholeFile(m_, "VQMkx.dbs", out).error, ENOENT);
+  Put(dir_ / "VQMKX.DBS", "abc");
+  ASSERT_TRUE(ReadWholeFile(m_, "VQMkx.dbs", out, true).ok());
+  EXPECT_EQ(std::string(out.begin(), out.end()), "abc");
+  m_.file_fault = [](std::string_view s) { return s == "read VQMKX.DBS" ? EIO : 0; };
+  EXPECT_EQ(ReadWholeFile(m_, "VQMkx.dbs", out).error, EIO);
+  EXPECT_TRUE(out.empty());
+}
+
+// A real small file system: skipped where mounting is not permitted.
+class MountedWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/kx_mount_XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    dir_ = name;
+    if (::mount("tmpfs", name, "tmpfs", 0, "size=64k") != 0) {
+      fs::remove(dir_);
+      dir_.clear();
+      GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    m_.dir = dir_;
+  }
+  void TearDown() override {
+    if (dir_.empty()) return;
+    ::umount(dir_.c_str());
+    fs::remove(dir_);
+  }
+  fs::path dir_;
+  Machine m_;
+};
+
+TEST_F(MountedWrite, AFullFileSystemLeavesTheCatalogueWhole) {
+  Put(dir_ / "VQMkx.dbs", "current");
+  Put(dir_ / "vqmkx.old", "backup");
+  const std::vector<std::uint8_t> big(1000000, 'x');
+  const FileStatus status = ReplaceFileKeepingBackup(m_, "VQMkx.dbs", "vqmkx.old", big);
+  EXPECT_EQ(status.error, ENOSPC);
+  EXPECT_EQ(Read(dir_ / "VQMkx.dbs"), "current");
+  EXPECT_EQ(Read(dir_ / "vqmkx.old"), "backup");
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
+}
+
+TEST_F(MountedWrite, AReadOnlyDirectoryLeavesTheCatalogueWhole) {
+  Put(dir_ / "VQMkx.dbs", "current");
+  ASSERT_EQ(::mount("tmpfs", dir_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+  const auto bytes = Bytes("new");
+  const FileStatus status = ReplaceFileKeepingBackup(m_, "VQMkx.dbs", "vqmkx.old", bytes);
+  EXPECT_EQ(status.error, EROFS);
+  EXPECT_EQ(Read(dir_ / "VQMkx.dbs"), "current");
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"VQMkx.dbs"}));
+}
+
+}  // namespace
+}  // namespace katalox::platform

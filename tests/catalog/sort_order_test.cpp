@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_ops.h"
+#include "catalog/sorting.h"
+
+namespace katalox {
+namespace {
+
+// Each entry carries its name in the comment, so equal keys can be told apart.
+Catalog Make(const std::vector<std::tuple<std::int16_t, std::string, std::string>>& rows) {
+  Catalog catalog;
+  for (const auto& [disk, listing, name] : rows) {
+    CatalogEntry e;
+    e.DiskNumber = disk;
+    e.Listing = listing;
+    e.Comment = name;
+    AppendEntry(catalog, e);
+  }
+  return catalog;
+}
+
+std::string Names(const Catalog& catalog) {
+  std::string names;
+  for (int i = 1; i <= catalog.EntryCount(); ++i) {
+    if (!names.empty()) names += ' ';
+    names += catalog.At(i).Comment.str();
+  }
+  return names;
+}
+
+// Worked through the steps by hand (middle pivot copied, strict comparisons, exchange when
+// i <= j, left part first):
+//   disks a2 b1 c2 d1 e2, pivot 2 (c): swap 1,5 -> e b c d a; i stops at 3, swap 3,4
+//   -> e b d c a, i=4 j=3.  Left 1..3 (e2 b1 d1), pivot 1 (b): swap 1,3 -> d b e.
+//   Right 4..5 (c2 a2), pivot 2: swap -> a c.
+//   files B1 A1 B2 A2, pivot A (A1): swap 1,4 -> A2 A1 B2 B1; j stops at 2, i=2 swaps
+//   with itself.  Right 3..4 (B2 B1), pivot B: swap -> B1 B2.
+TEST(SortEntries, EqualKeysEndInTheOrderOfTheSteps) {
+  Catalog by_disk =
+      Make({{2, "X", "a"}, {1, "X", "b"}, {2, "X", "c"}, {1, "X", "d"}, {2, "X", "e"}});
+  SortEntries(by_disk, 1, by_disk.EntryCount(), 'D');
+  EXPECT_EQ(Names(by_disk), "d b e a c");
+
+  Catalog by_file = Make({{1, "B", "B1"}, {2, "A", "A1"}, {3, "B", "B2"}, {4, "A", "A2"}});
+  SortEntries(by_file, 1, by_file.EntryCount(), 'F');
+  EXPECT_EQ(Names(by_file), "A2 A1 B1 B2");
+
+  // Already in disk order, equal disks still change places.
+  Catalog sorted = Make({{1, "X", "p"}, {1, "X", "q"}, {1, "X", "r"}});
+  SortEntries(sorted, 1, 3, 'D');
+  EXPECT_EQ(Names(sorted), "r q p");
+}
+
+TEST(SortEntries, FileKeyComparesTheListingLineAsUnsignedText) {
+  const std::string name = "DATA    .TXT  ";
+  Catalog catalog = Make({
+      {1, name + "1234567  01/01/92  12:00p", "seven-digit size"},
+      {1, name + "    512  12/31/91  12:00p", "dated 1991"},
+      {1, name + "    512  01/01/92  12:00p", "dated 1992"},
+      {1,
+       "\x82"
+       "TE     .TXT",
+       "high character"},
+      {1, "ZZ      .TXT", "plain Z"},
+      {1, "ZZ      .TXT ", "trailing blank"},
+  });
+  SortEntries(catalog, 1, catalog.EntryCount(), 'F');
+  EXPECT_EQ(Names(catalog),
+            "dated 1992 dated 1991 seven-digit size plain Z trailing blank high character");
+}
+
+TEST(SortEntries, TheTagMarkIsNotPartOfTheKey) {
+  // Two 40-character lines equal but for the tag cell: the steps treat them as equal keys,
+  // just as when neither is tagged.
+  const std::string line(40, 'M');
+  Catalog tagged = Make({{1, line, "one"}, {1, line, "two"}, {1, line.substr(0, 39), "short"}});
+  tagged.At(1).SetTagMark('#');
+  Catalog plain = Make({{1, line, "one"}, {1, line, "two"}, {1, line.substr(0, 39), "short"}});
+  SortEntries(tagged, 1, 3, 'F');
+  SortEntries(plain, 1, 3, 'F');
+  EXPECT_EQ(Names(tagged), Names(plain));
+  EXPECT_EQ(Names(tagged).substr(0, 5), "short");
+}
+
+TEST(SortEntries, OtherKeysAndEmptyRangesChangeNothing) {
+  Catalog catalog = Make({{3, "C", "c"}, {1, "A", "a"}, {2, "B", "b"}});
+  SortEntries(catalog, 1, 3, 'X');
+  SortEntries(catalog, 1, 3, 'd');
+  EXPECT_EQ(Names(catalog), "c a b");
+  Catalog empty;
+  SortEntries(empty, 1, 0, 'D');
+  EXPECT_EQ(empty.EntryCount(), 0);
+
+  int marks = 0;
+  Catalog one = Make({{5, "A", "only"}});
+  SortEntries(one, 1, 1, 'F', [&](int i) {
+    ++marks;
+    EXPECT_EQ(i, 2);
+  });
+  EXPECT_EQ(marks, 1);
+  EXPECT_EQ(Names(one), "only");
+}
+
+TEST(SortEntries, LargeCataloguesEndInOrder) {
+  Catalog catalog;
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 5000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    CatalogEntry e;
+    e.DiskNumber = static_cast<std::int16_t>(seed >> 16);
+    e.Listing = std::to_string(seed % 977);
+    AppendEntry(catalog, e);
+  }
+  SortEntries(catalog, 1, catalog.EntryCount(), 'D');
+  for (int i = 2; i <= catalog.EntryCount(); ++i) {
+    ASSERT_LE(catalog.At(i - 1).DiskNumber, catalog.At(i).DiskNumber);
+  }
+  SortEntries(catalog, 1, catalog.EntryCount(), 'F');
+  for (int i = 2; i <= catalog.EntryCount(); ++i) {
+    ASSERT_LE(catalog.At(i - 1).Listing.view(), catalog.At(i).Listing.view());
+  }
+}
+
+}  // namespace
+}  // namespace katalox
