@@ -1,0 +1,155 @@
+// The directory scan over fixture images and host directories: walk order, the 512
+// limit, failures ending one level, and the volume label.
+
+#include "scanner/directory_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/test_program.h"
+
+namespace katalox {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kFixtures = fs::path(KX_SOURCE_DIR) / "tests/fixtures/fat";
+
+// The file names of the scanned lines (columns 1-12, padding and a bare dot dropped).
+std::vector<std::string> ScannedNames(const Program& p) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= p.scan.ScanCount; ++i) {
+    std::string name(p.scan.ScanLines[static_cast<std::size_t>(i)].view().substr(0, 12));
+    std::string compact;
+    for (char c : name)
+      if (c != ' ') compact += c;
+    if (!compact.empty() && compact.back() == '.') compact.pop_back();
+    out.push_back(compact);
+  }
+  return out;
+}
+
+void Scan(Program& p, char drive, char subdirs, std::string_view start = ":\\") {
+  p.settings.ActiveDrive = drive;
+  p.settings.IncludeSubdirs = subdirs;
+  p.settings.FileMask = "*.*";
+  p.scan.ScanCount = 0;
+  ReadDirectoryTree(p, start);
+}
+
+struct Case {
+  const char* image;
+  char subdirs;
+  const char* start;
+  std::vector<std::string> names;
+};
+
+class DirectoryScan : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DirectoryScan, WalksDepthFirstInDirectoryOrder) {
+  const Case& c = GetParam();
+  auto t = testing::MakeTestProgram();
+  t.m.config.drives[0] = (kFixtures / c.image).string();
+  Scan(t.p, 'A', c.subdirs, c.start);
+  EXPECT_EQ(ScannedNames(t.p), c.names);
+  EXPECT_EQ(t.p.settings.AttributeMask, c.subdirs == 'Y' ? 55 : 39);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, DirectoryScan,
+    ::testing::Values(
+        Case{"tree12.img", 'Y', ":\\", {"FILE1", "A", "B", "FILE2"}},
+        Case{"tree12.img", 'N', ":\\", {"FILE1", "FILE2"}},
+        Case{"tree12.img", 'Y', ":\\SUB\\", {"A", "B"}},
+        Case{"tree16.img", 'Y', ":\\", {"FILE1", "A"}},
+        Case{"tree32.img", 'Y', ":\\", {"FILE1", "A"}},
+        // Hidden, system and read-only files are listed, the label never.
+        Case{"attrs12.img",
+             'Y',
+             ":\\",
+             {"PLAIN.TXT", "HIDDEN.TXT", "SYSTEM.SYS", "READONLY.DOC", "ALONGN~1.TEX"}},
+        Case{"empty12.img", 'Y', ":\\", {}}, Case{"missing.img", 'Y', ":\\", {}},
+        // A damaged subdirectory ends only its own level.
+        Case{"loop12.img", 'Y', ":\\", {"FILE1"}}, Case{"range12.img", 'Y', ":\\", {"FILE1"}},
+        Case{"cycle12.img", 'Y', ":\\", {"FILE1", "A"}}, Case{"bpb12.img", 'Y', ":\\", {}},
+        Case{"trunc12.img", 'Y', ":\\", {}}));
+
+TEST(DirectoryScanLimit, StopsCleanlyAt512AtEveryLevel) {
+  auto t = testing::MakeTestProgram();
+  t.m.config.drives[0] = (kFixtures / "many12.img").string();
+  // Lines beyond the scan are left as an earlier scan left them.
+  t.p.scan.ScanLines[ScanCapacity] = "earlier";
+  Scan(t.p, 'A', 'Y');
+  ASSERT_EQ(t.p.scan.ScanCount, ScanCapacity);
+  const std::vector<std::string> names = ScannedNames(t.p);
+  // The files were written F1 .. F600 in walk order.
+  for (int i = 0; i < ScanCapacity; ++i)
+    ASSERT_EQ(names[static_cast<std::size_t>(i)], "F" + std::to_string(i + 1) + ".DAT");
+  EXPECT_EQ(t.p.scan.ScanLines[1].view().substr(0, 21), "F1      .DAT        2");
+
+  // A scan that starts full reads nothing at all.
+  ReadDirectoryTree(t.p, ":\\");
+  EXPECT_EQ(t.p.scan.ScanCount, ScanCapacity);
+}
+
+TEST(DirectoryScanLimit, UnmappedDriveAndEmptyMaskGiveNothing) {
+  auto t = testing::MakeTestProgram();
+  Scan(t.p, 'Q', 'Y');
+  EXPECT_EQ(t.p.scan.ScanCount, 0);
+  t.m.config.drives[0] = (kFixtures / "tree12.img").string();
+  t.p.settings.FileMask = "";
+  t.p.settings.ActiveDrive = 'A';
+  ReadDirectoryTree(t.p, ":\\");
+  EXPECT_EQ(t.p.scan.ScanCount, 0);
+}
+
+TEST(DirectoryScanHost, WalksAFolderAndLeavesOutPathsThatDoNotFit) {
+  auto t = testing::MakeTestProgram();
+  const fs::path disk = t.dir / "disk";
+  // Levels of 9-character steps: the path of the 15th passes 127 characters.
+  fs::path level = disk;
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 15; ++i) {
+    fs::create_directories(level);
+    std::ofstream(level / ("f" + std::to_string(i))) << "x";
+    if (2 + 9 * (i - 1) <= 127) expected.push_back("F" + std::to_string(i));
+    level /= "ABCDEFGH";
+  }
+  t.m.config.drives[3] = disk.string();
+  Scan(t.p, 'D', 'Y');
+  // Each level lists its file and its subdirectory in the folder's own order.
+  std::vector<std::string> got = ScannedNames(t.p);
+  std::sort(got.begin(), got.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(got, expected);
+}
+
+TEST(VolumeLabel, ComesBackWithoutTheDot) {
+  auto t = testing::MakeTestProgram();
+  const struct {
+    const char* place;
+    bool found;
+    const char* label;
+  } cases[] = {
+      {"tree12.img", true, "CATALOGDISK"},  // 11 characters
+      {"tree16.img", true, "SIXTEEN"},     {"tree32.img", true, "THIRTYTWO"},
+      {"attrs12.img", false, ""},          {"missing.img", false, ""},
+      {"trunc12.img", false, ""},          {".", false, ""},  // a host directory
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.place);
+    t.m.config.drives[0] = (kFixtures / c.place).string();
+    std::string label = "stale";
+    EXPECT_EQ(ReadVolumeLabel(t.p, 'A', label), c.found);
+    EXPECT_EQ(label, c.label);
+  }
+  std::string label;
+  EXPECT_FALSE(ReadVolumeLabel(t.p, 'Q', label));
+}
+
+}  // namespace
+}  // namespace katalox
