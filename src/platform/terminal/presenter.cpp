@@ -1,0 +1,162 @@
+#include "platform/terminal/presenter.h"
+
+#include <curses.h>
+
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/terminal/cell_colors.h"
+
+namespace katalox::platform::terminal {
+namespace {
+
+constexpr int kDirectColors = 0x1000000;
+constexpr int kVgaBase = 16;  // where the redefined VGA colours live
+
+int Channel(std::uint32_t rgb, int shift) {
+  return static_cast<int>((rgb >> shift) & 0xFF) * 1000 / 255;
+}
+
+int TerminalColor(const PresenterState& s, int pc) {
+  switch (s.mode) {
+    case ColorMode::VgaDirect:
+      return static_cast<int>(VgaRgb(pc));
+    case ColorMode::VgaRedefined:
+      return kVgaBase + pc;
+    default:
+      return PcToAnsi(pc);
+  }
+}
+
+short PairFor(PresenterState& s, int fg, int bg) {
+  if (s.mode == ColorMode::None) return 0;
+  short& pair = s.pairs[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)];
+  if (pair != 0) return pair;
+  // Pair 0 is light grey on black already; it also stands in when the terminal runs out.
+  if (s.mode == ColorMode::Terminal && fg == 7 && bg == 0) return 0;
+  if (s.next_pair >= s.pair_limit) return 0;
+  if (init_extended_pair(s.next_pair, TerminalColor(s, fg), TerminalColor(s, bg)) == ERR) return 0;
+  pair = s.next_pair++;
+  return pair;
+}
+
+void DrawCell(PresenterState& s, int row, int col, std::uint8_t ch, std::uint8_t attr,
+              bool bright) {
+  const CellLook look = LookOf(attr, bright, s.colors);
+  attr_t a = A_NORMAL;
+  if (look.bold) a |= A_BOLD;
+  if (look.blink) a |= A_BLINK;
+  if (look.reverse) a |= A_REVERSE;
+  const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, a, PairFor(s, look.fg, look.bg), nullptr);
+  // The bottom-right cell cannot advance the cursor and reports ERR, but is drawn.
+  mvwadd_wch(stdscr, row, col, &cell);
+}
+
+void SetCursor(PresenterState& s, int visible) {
+  if (s.cursor_shown == visible) return;
+  curs_set(visible);
+  s.cursor_shown = visible;
+}
+
+void ShowNotice(PresenterState& s) {
+  const int rows = s.last.rows;
+  if (s.notice && s.notice_lines == LINES && s.notice_cols == COLS) return;
+  s.notice = true;
+  s.notice_lines = LINES;
+  s.notice_cols = COLS;
+  s.shown_valid = false;
+  const std::string lines[] = {
+      "katalox needs " + std::to_string(kColumns) + " x " + std::to_string(rows),
+      "this terminal: " + std::to_string(COLS) + " x " + std::to_string(LINES),
+  };
+  wattrset(stdscr, A_NORMAL);
+  werase(stdscr);
+  for (int i = 0; i < 2 && i < LINES; ++i) mvwaddnstr(stdscr, i, 0, lines[i].c_str(), COLS);
+  SetCursor(s, 0);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void Draw(PresenterState& s) {
+  const VideoMemory& v = s.last;
+  const Frame& f = s.last_frame;
+  if (LINES < v.rows || COLS < kColumns) return ShowNotice(s);
+  if (s.notice) {
+    s.notice = false;
+    clearok(curscr, TRUE);  // the notice's cells are not worth diffing against
+  }
+  if (!s.shown_valid || s.shown_rows != v.rows || s.shown_bright != v.bright_background) {
+    werase(stdscr);
+    s.shown_valid = false;
+  }
+  const int pointer = f.pointer_visible && f.pointer_col >= 0 && f.pointer_col < kColumns &&
+                              f.pointer_row >= 0 && f.pointer_row < v.rows
+                          ? f.pointer_row * kColumns + f.pointer_col
+                          : -1;
+  for (int i = 0; i < v.rows * kColumns; ++i) {
+    const std::uint8_t ch = v.bytes[2 * i];
+    // The text pointer shows as its cell with the attribute's colours turned over.
+    const std::uint8_t attr =
+        static_cast<std::uint8_t>(v.bytes[2 * i + 1] ^ (i == pointer ? 0x77 : 0));
+    const std::uint16_t cell = static_cast<std::uint16_t>(ch | attr << 8);
+    if (s.shown_valid && s.shown[static_cast<std::size_t>(i)] == cell) continue;
+    s.shown[static_cast<std::size_t>(i)] = cell;
+    DrawCell(s, i / kColumns, i % kColumns, ch, attr, v.bright_background);
+  }
+  s.shown_valid = true;
+  s.shown_rows = v.rows;
+  s.shown_bright = v.bright_background;
+  const bool cursor = f.cursor_visible && f.cursor_col >= 0 && f.cursor_col < kColumns &&
+                      f.cursor_row >= 0 && f.cursor_row < v.rows;
+  if (cursor) wmove(stdscr, f.cursor_row, f.cursor_col);
+  SetCursor(s, cursor ? 1 : 0);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+}  // namespace
+
+void InitPresenter(PresenterState& s, Palette palette) {
+  s = PresenterState{};
+  if (has_colors() && start_color() != ERR && COLORS >= 8) {
+    s.colors = COLORS;
+    s.pair_limit = COLOR_PAIRS;
+    s.mode = ColorMode::Terminal;
+    if (palette == Palette::Vga && COLORS >= kDirectColors) {
+      s.mode = ColorMode::VgaDirect;
+    } else if (palette == Palette::Vga && COLORS >= kVgaBase + 16 && can_change_color()) {
+      bool ok = true;
+      for (int pc = 0; pc < 16 && ok; ++pc) {
+        const std::uint32_t rgb = VgaRgb(pc);
+        ok = init_extended_color(kVgaBase + pc, Channel(rgb, 16), Channel(rgb, 8),
+                                 Channel(rgb, 0)) != ERR;
+      }
+      if (ok) s.mode = ColorMode::VgaRedefined;
+    }
+  }
+}
+
+void PresentFrame(PresenterState& s, const Frame& frame) {
+  if (frame.video == nullptr) return;
+  s.last = *frame.video;
+  s.last_frame = frame;
+  s.last_frame.video = &s.last;
+  s.have_frame = true;
+  Draw(s);
+}
+
+void RedrawAll(PresenterState& s) {
+  s.shown_valid = false;
+  s.notice = false;
+  clearok(curscr, TRUE);
+  if (s.have_frame) {
+    Draw(s);
+  } else {
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+}
+
+}  // namespace katalox::platform::terminal

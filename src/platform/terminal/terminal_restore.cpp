@@ -1,0 +1,148 @@
+#include "platform/terminal/terminal_restore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace katalox::platform::terminal {
+namespace {
+
+// The one process-wide pointer: a signal handler can reach nothing else.  It points at the
+// record owned by the live terminal device, and is cleared before that record goes away.
+std::atomic<RestoreRecord*> active_record{nullptr};
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kResizeSignals[] = {SIGWINCH, SIGCONT};
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void OnResize(int) {
+  const int saved_errno = errno;
+  if (RestoreRecord* r = active_record.load()) {
+    r->resized.store(true);
+    if (r->wake_fd >= 0) {
+      const char byte = 'w';
+      [[maybe_unused]] const ssize_t n = write(r->wake_fd, &byte, 1);  // full pipe: already awake
+    }
+  }
+  errno = saved_errno;
+}
+
+void OnFatal(int sig) {
+  if (RestoreRecord* r = active_record.load()) RestoreFromSignal(*r);
+  // Die of the same signal, so the exit status and any core dump tell the truth.  The signal
+  // is blocked while this handler runs and arrives as soon as it returns; a fault re-faults.
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  raise(sig);
+}
+
+void Install(RestoreRecord& r, int sig, void (*handler)(int), bool keep_ignored, int flags) {
+  struct sigaction old {};
+  sigaction(sig, nullptr, &old);
+  if (keep_ignored && old.sa_handler == SIG_IGN) return;
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigfillset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  if (sigaction(sig, &sa, &r.previous[sig]) == 0) r.installed[sig] = true;
+}
+
+}  // namespace
+
+void AppendRestoreSequence(RestoreRecord& r, std::string_view text) {
+  const std::size_t used = r.sequence_length.load();
+  if (used + text.size() > sizeof r.sequence) return;
+  std::memcpy(r.sequence + used, text.data(), text.size());
+  r.sequence_length.store(used + text.size());
+}
+
+void InstallSignalHandlers(RestoreRecord& r) {
+  stack_t stack{};
+  stack.ss_sp = r.alt_stack;
+  stack.ss_size = sizeof r.alt_stack;
+  // On its own stack the crash handler still runs after a stack overflow.
+  r.stack_installed = sigaltstack(&stack, &r.previous_stack) == 0;
+  active_record.store(&r);
+  for (int sig : kEndingSignals) Install(r, sig, OnFatal, true, 0);
+  for (int sig : kCrashSignals) Install(r, sig, OnFatal, false, SA_ONSTACK);
+  for (int sig : kResizeSignals) Install(r, sig, OnResize, false, SA_RESTART);
+}
+
+void RemoveSignalHandlers(RestoreRecord& r) {
+  for (int sig = 0; sig < 32; ++sig) {
+    if (r.installed[sig]) sigaction(sig, &r.previous[sig], nullptr);
+    r.installed[sig] = false;
+  }
+  RestoreRecord* expected = &r;
+  active_record.compare_exchange_strong(expected, nullptr);
+  if (r.stack_installed) sigaltstack(&r.previous_stack, nullptr);
+  r.stack_installed = false;
+}
+
+bool CollectStderr(RestoreRecord& r) {
+  char name[] = "/tmp/katalox-stderr-XXXXXX";
+  const int file = mkostemp(name, O_CLOEXEC);
+  if (file < 0) return false;
+  unlink(name);
+  const int real = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (real < 0) {
+    close(file);
+    return false;
+  }
+  std::fflush(stderr);
+  if (dup2(file, STDERR_FILENO) < 0) {
+    close(file);
+    close(real);
+    return false;
+  }
+  r.real_stderr = real;
+  r.collected_stderr = file;
+  return true;
+}
+
+void RestoreStderr(RestoreRecord& r) {
+  const int real = r.real_stderr;
+  const int file = r.collected_stderr;
+  if (real < 0 || file < 0) return;
+  r.real_stderr = r.collected_stderr = -1;
+  dup2(real, STDERR_FILENO);
+  close(real);
+  char buffer[4096];
+  off_t at = 0;
+  while (true) {
+    const ssize_t n = pread(file, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
+  close(file);
+}
+
+void RestoreFromSignal(RestoreRecord& r) {
+  if (r.restored.exchange(true)) return;
+  const int saved_errno = errno;
+  if (r.tty_fd >= 0) {
+    WriteAll(r.tty_fd, r.sequence, r.sequence_length.load());
+    if (r.have_original) tcsetattr(r.tty_fd, TCSAFLUSH, &r.original);
+  }
+  RestoreStderr(r);
+  errno = saved_errno;
+}
+
+}  // namespace katalox::platform::terminal

@@ -1,0 +1,82 @@
+// A small program on the terminal face for the tests that run it inside tmux: it shows all
+// 256 glyphs and the colours, echoes the PC codes of what it reads, and ends on request.
+//   q: ends normally, x: ends with a message, k: crashes.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+#include "platform/terminal/terminal_session.h"
+
+namespace {
+
+using katalox::platform::InputEvent;
+using katalox::platform::Machine;
+
+constexpr int kKeyRow = 16;
+constexpr int kMouseRow = 17;
+constexpr int kReadyRow = 20;
+
+void Put(Machine& m, int row, int col, const std::string& text, std::uint8_t attr = 0x07) {
+  for (char c : text) {
+    if (col >= katalox::platform::kColumns) return;
+    m.video.bytes[2 * (row * 80 + col)] = static_cast<std::uint8_t>(c);
+    m.video.bytes[2 * (row * 80 + col) + 1] = attr;
+    ++col;
+  }
+}
+
+void ClearRow(Machine& m, int row) {
+  Put(m, row, 0, std::string(80, ' '));
+}
+
+int Run(std::unique_ptr<Machine> machine, const std::string& dir) {
+  Machine& m = *machine;
+  std::ofstream(dir + "/probe.pid") << getpid() << '\n';
+  std::fprintf(stderr, "probe: a note written while full-screen\n");
+  for (int code = 0; code < 256; ++code) {
+    m.video.bytes[2 * ((code / 32) * 80 + code % 32)] = static_cast<std::uint8_t>(code);
+  }
+  for (int bg = 0; bg < 8; ++bg) {
+    for (int fg = 0; fg < 16; ++fg)
+      Put(m, 8 + bg, fg, "X", static_cast<std::uint8_t>(bg << 4 | fg));
+  }
+  Put(m, kReadyRow, 0, "READY");
+  std::string keys = "K:";
+  std::string mouse = "M:";
+  std::vector<InputEvent> events;
+  while (true) {
+    ClearRow(m, kKeyRow);
+    Put(m, kKeyRow, 0, keys.substr(keys.size() > 80 ? keys.size() - 80 : 0));
+    ClearRow(m, kMouseRow);
+    Put(m, kMouseRow, 0, mouse.substr(mouse.size() > 80 ? mouse.size() - 80 : 0));
+    katalox::platform::Present(m);
+    events.clear();
+    m.device->Poll(events, -1);
+    for (const InputEvent& e : events) {
+      if (e.kind == InputEvent::Kind::Mouse) {
+        mouse += " m" + std::to_string(e.col) + "," + std::to_string(e.row) + (e.left ? "L" : "") +
+                 (e.right ? "R" : "") + (e.middle ? "M" : "");
+        continue;
+      }
+      keys += " " + std::to_string(e.key);
+      if (e.key == 'q') return 0;
+      if (e.key == 'x') throw katalox::platform::ProgramExit{3, "PROBE EXIT MESSAGE"};
+      if (e.key == 'k') std::abort();
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string dir = argc > 1 ? argv[1] : ".";
+  return katalox::platform::RunOnTerminal(
+      dir, [&](std::unique_ptr<Machine> m) { return Run(std::move(m), dir); });
+}
