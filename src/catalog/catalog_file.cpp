@@ -27,9 +27,12 @@ std::vector<std::uint8_t> CatalogToBytes(const Catalog& catalog) {
     const CatalogEntry& entry = catalog.At(i);
     CatalogEntry record;
     record.DiskNumber = entry.DiskNumber;
-    std::string listing(entry.Listing.view().substr(0, 39));
-    listing += ' ';
+    const std::string_view listing = entry.Listing.view().substr(0, 39);
     record.Listing.assign(listing);
+    record.Listing.cells[listing.size()] = ' ';
+    record.Listing.length = static_cast<std::uint8_t>(listing.size() + 1);
+    // The untagged mark, so that a loaded entry holds exactly the bytes of its record.
+    record.SetTagMark(' ');
     record.Comment.assign(entry.Comment.view());
     record.VolumeLabel.assign(entry.VolumeLabel.view());
     EntryToBytes(record,

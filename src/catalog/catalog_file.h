@@ -14,8 +14,8 @@ struct Program;
 inline constexpr const char* kCatalogFileName = "VQMkx.dbs";
 inline constexpr const char* kCatalogBackupName = "vqmkx.old";
 
-// The file as the save writes it: Listing as its first 39 characters and a space (so the tag
-// mark is never stored), cells past each length zero.
+// The file as the save writes it: Listing as its first 39 characters and a space, the tag
+// cell a space (a tag is never stored), other cells past each length zero.
 std::vector<std::uint8_t> CatalogToBytes(const Catalog& catalog);
 
 // Reads the file into the empty catalogue at start-up and sets NextDiskNumber.  A missing

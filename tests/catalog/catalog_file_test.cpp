@@ -173,7 +173,7 @@ TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {
   EXPECT_EQ(ScreenText(t.m, 23, 12, 33), before);
   EXPECT_FALSE(t.p.frame.CatalogChanged);
   EXPECT_TRUE(t.p.catalog.At(2).Tagged());  // only the file is untagged
-  EXPECT_EQ(Read(t.dir / "VQMkx.dbs"), Record(1, "FIRST ") + Record(2, "SECOND "));
+  EXPECT_EQ(Read(t.dir / "VQMkx.dbs"), Record(1, "FIRST ", ' ') + Record(2, "SECOND ", ' '));
   EXPECT_EQ(Read(t.dir / "vqmkx.old"), Record(1, "FIRST") + Record(2, "SECOND"));
 
   const std::string first_save = Read(t.dir / "VQMkx.dbs");
