@@ -13,10 +13,10 @@ inline constexpr std::size_t kEntrySize = 100;
 inline constexpr std::size_t kTagMarkOffset = 42;  // 40th cell of Listing
 
 struct CatalogEntry {
-  std::int16_t DiskNumber = 0;     // offset 0, little-endian in the file
-  ShortString<40> Listing;         // offset 2: the ListingLine; cell 40 is the tag mark
-  ShortString<40> Comment;         // offset 43
-  ShortString<15> VolumeLabel;     // offset 84
+  std::int16_t DiskNumber = 0;  // offset 0, little-endian in the file
+  ShortString<40> Listing;      // offset 2: the ListingLine; cell 40 is the tag mark
+  ShortString<40> Comment;      // offset 43
+  ShortString<15> VolumeLabel;  // offset 84
 
   char TagMark() const { return Listing.cells[39]; }
   void SetTagMark(char mark) { Listing.cells[39] = mark; }

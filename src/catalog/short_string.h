@@ -17,9 +17,7 @@ struct ShortString {
   char cells[N] = {};
 
   static constexpr std::size_t capacity() { return N; }
-  std::string_view view() const {
-    return {cells, std::min<std::size_t>(length, N)};
-  }
+  std::string_view view() const { return {cells, std::min<std::size_t>(length, N)}; }
   std::string str() const { return std::string(view()); }
   // Assigning a longer text cuts it.
   void assign(std::string_view text) {

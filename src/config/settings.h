@@ -21,8 +21,8 @@ struct ColorScheme {
 
 struct Settings {
   char ActiveDrive = 'A';
-  ShortString<127> StartPath;   // ":\" ... "\"
-  ShortString<15> FileMask;     // "*.*"
+  ShortString<127> StartPath;  // ":\" ... "\"
+  ShortString<15> FileMask;    // "*.*"
   std::int16_t AttributeMask = 39;
   std::int16_t PrintSelection = 2;  // the print menu's selection code
   std::int16_t ReservedA = 15;
