@@ -1,0 +1,243 @@
+// Tagged scan lines becoming catalogue entries, and the disk number written as the label.
+
+#include "scanner/add_tagged_files.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_ops.h"
+#include "scan_session.h"
+#include "scanner/add_method.h"
+#include "scanner/directory_scan.h"
+
+namespace katalox::testing {
+namespace {
+
+// Ten lines F1 .. F10 of growing sizes.
+void FillTenLines(Program& p) {
+  for (int i = 1; i <= 10; ++i) {
+    DirectoryEntryInfo file{"F" + std::to_string(i) + ".DAT", 0x20,
+                            static_cast<std::uint32_t>(100 * i), 0x1825, 0x6900};
+    p.scan.ScanLines[static_cast<std::size_t>(i)] = MakeDirectoryLine(file);
+  }
+  p.scan.ScanCount = 10;
+}
+
+std::string Label(Program& p, char drive = 'A') {
+  std::string label;
+  return ReadVolumeLabel(p, drive, label) ? label : "<none>";
+}
+
+std::vector<char> FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool HaveTool(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string ToolOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    pclose(pipe);
+  }
+  return out;
+}
+
+TEST(AddTaggedFiles, AppendsTheTaggedLinesInListOrder) {
+  ScanSession s;
+  Program& p = s.t.p;
+  CatalogEntry earlier;
+  earlier.DiskNumber = 3;
+  earlier.Listing = "EARLIER .TXT       1  01/01/90  12:00p";
+  ASSERT_TRUE(AppendEntry(p.catalog, earlier));
+  FillTenLines(p);
+  for (int i : {2, 5, 9}) p.scan.ScanTags[static_cast<std::size_t>(i)] = 's';
+  p.catalog.NextDiskNumber = 7;
+  p.settings.ActiveDrive = 'C';  // a label is written only on A and B
+  p.settings.AutoVolumeLabel = 'Y';
+  p.scan_screen.ScanVolume = "OLDLABEL";
+  std::vector<std::string> before;
+  for (int row = 1; row <= 25; ++row) before.push_back(RowBytes(p, row));
+
+  bool done = false;
+  AddTaggedFiles(p, done);
+
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(p.frame.CatalogChanged);
+  EXPECT_EQ(p.catalog.NextDiskNumber, 8);
+  ASSERT_EQ(p.catalog.EntryCount(), 4);
+  EXPECT_EQ(p.catalog.At(1).Listing.str(), earlier.Listing.str());
+  const int lines[] = {2, 5, 9};
+  for (int k = 0; k < 3; ++k) {
+    const CatalogEntry& e = p.catalog.At(k + 2);
+    const auto& line = p.scan.ScanLines[static_cast<std::size_t>(lines[k])];
+    EXPECT_EQ(e.DiskNumber, 7);
+    EXPECT_EQ(e.Listing.str(), ListingFromDirectoryLine(line.view()));
+    EXPECT_EQ(e.Listing.length, 38);
+    EXPECT_EQ(e.Comment.str(), std::string(40, ' '));
+    EXPECT_EQ(e.VolumeLabel.str(), "OLDLABEL");
+    EXPECT_FALSE(e.Tagged());
+  }
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(p.scan.ScanTags[static_cast<std::size_t>(i)], 'r') << i;
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowBytes(p, row), before[row - 1]) << row;
+}
+
+TEST(AddTaggedFiles, NothingTaggedChangesNothing) {
+  ScanSession s;
+  Program& p = s.t.p;
+  FillTenLines(p);
+  bool done = false;
+  AddTaggedFiles(p, done);
+  EXPECT_FALSE(done);
+  EXPECT_FALSE(p.frame.CatalogChanged);
+  EXPECT_EQ(p.catalog.EntryCount(), 0);
+  EXPECT_EQ(p.catalog.NextDiskNumber, 1);
+  EXPECT_EQ(s.t.dev.presents(), 0);
+}
+
+struct LabelCase {
+  const char* name;
+  const char* image;
+  char drive;
+  char auto_label;
+  const char* label_after;  // as read back
+  const char* volume;       // recorded in the entries
+};
+
+class AddWithLabel : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(AddWithLabel, ThreeTaggedLinesOfDiskSeven) {
+  const LabelCase& c = GetParam();
+  ScanSession s;
+  Program& p = s.t.p;
+  const fs::path image = s.MapImage(c.image, c.drive);
+  p.settings.ActiveDrive = c.drive;
+  p.settings.AutoVolumeLabel = c.auto_label;
+  p.catalog.NextDiskNumber = 7;
+  s.t.dev.Type("d");
+  s.t.dev.Key("Enter");
+  for (int i = 0; i < 3; ++i) s.t.dev.Key(' ');
+  s.t.dev.Key("Enter");
+  ChooseAddMethod(p);
+  ASSERT_TRUE(s.t.dev.ScriptDone()) << s.Dump();
+
+  EXPECT_EQ(Label(p, c.drive), c.label_after);
+  ASSERT_EQ(p.catalog.EntryCount(), 3);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(p.catalog.At(i).DiskNumber, 7);
+    EXPECT_EQ(p.catalog.At(i).VolumeLabel.str(), c.volume);
+    EXPECT_EQ(p.catalog.At(i).Listing.str(),
+              ListingFromDirectoryLine(p.scan.ScanLines[static_cast<std::size_t>(i)].view()));
+  }
+  EXPECT_EQ(p.catalog.NextDiskNumber, 8);
+  EXPECT_EQ(TextAt(p, 1, 25, 9), "FILES = 3");
+
+  if (std::string(c.label_after) == "0007" && HaveTool("mlabel") && HaveTool("fsck.fat")) {
+    const std::string img = "'" + image.string() + "'";
+    EXPECT_NE(ToolOutput("MTOOLS_SKIP_CHECK=1 mlabel -s -i " + img + " ::").find("0007"),
+              std::string::npos);
+    EXPECT_EQ(std::system(("fsck.fat -n " + img + " >/dev/null 2>&1").c_str()), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, AddWithLabel,
+    ::testing::Values(
+        LabelCase{"LabelReplacedOnA", "tree12.img", 'A', 'Y', "0007", "0007"},
+        LabelCase{"NoLabelWriteOnC", "tree12.img", 'C', 'Y', "CATALOGDISK", "CATALOGDISK"},
+        LabelCase{"LabelWrittenWhereNoneWas", "attrs12.img", 'B', 'Y', "0007", "0007"},
+        LabelCase{"NoLabelNoWrite", "attrs12.img", 'A', 'N', "<none>", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WriteCase {
+  const char* name;
+  const char* image;
+  const char* text;
+  const char* label_after;
+};
+
+class WriteLabel : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteLabel, CreatesReplacesRemovesOrRefuses) {
+  const WriteCase& c = GetParam();
+  ScanSession s;
+  Program& p = s.t.p;
+  const fs::path image = s.MapImage(c.image);
+  const std::vector<char> bytes_before = FileBytes(image);
+  std::uint8_t own_dta[4] = {};
+  platform::SetTransferAddress(s.t.m, own_dta);
+  std::array<std::uint8_t, platform::kExtendedFcbSize> block{};
+
+  WriteVolumeLabel(p, 1, c.text, block);
+
+  EXPECT_EQ(Label(p), c.label_after);
+  EXPECT_EQ(platform::GetTransferAddress(s.t.m), own_dta);
+  if (std::string(c.text).size() > 13) {
+    EXPECT_EQ(FileBytes(image), bytes_before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WriteLabel,
+                         ::testing::Values(WriteCase{"EmptyRemoves", "tree12.img", "", "<none>"},
+                                           WriteCase{"EmptyOnNoLabel", "attrs12.img", "", "<none>"},
+                                           WriteCase{"Replaces", "tree12.img", "NEWLABEL",
+                                                     "NEWLABEL"},
+                                           WriteCase{"Creates", "attrs12.img", "0042", "0042"},
+                                           WriteCase{"ThirteenKeepsEleven", "tree12.img",
+                                                     "ABCDEFGHIJKLM", "ABCDEFGHIJK"},
+                                           WriteCase{"FourteenChangesNothing", "tree12.img",
+                                                     "ABCDEFGHIJKLMN", "CATALOGDISK"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AddTaggedFiles, FullCatalogueRefusesTheRestAndKeepsRunning) {
+  ScanSession s;
+  Program& p = s.t.p;
+  s.MapImage("tree12.img");
+  p.settings.AutoVolumeLabel = 'Y';
+  CatalogEntry old;
+  old.Listing = "OLD     .DAT       1  01/01/90  12:00p";
+  for (int i = 1; i < kCatalogCapacity; ++i) {
+    old.DiskNumber = static_cast<std::int16_t>(i % 100);
+    ASSERT_TRUE(AppendEntry(p.catalog, old));
+  }
+  p.catalog.NextDiskNumber = 5;
+  FillTenLines(p);
+  for (int i : {1, 4, 6}) p.scan.ScanTags[static_cast<std::size_t>(i)] = 's';
+  s.t.dev.Then([&] {
+    // The adding box, with the label line, under the message.
+    EXPECT_EQ(CharAt(p, 19, 6), 177) << s.Dump();
+    EXPECT_EQ(AttrAt(p, 19, 6), 7);
+    EXPECT_EQ(TextAt(p, 29, 11, 21), "UPDATING VOLUME LABEL");
+    EXPECT_EQ(TextAt(p, 33, 10, 15), "ADDING FILES !!");
+    EXPECT_EQ(TextAt(p, 19, 20, 34), "    CATALOGUE FULL: 10000 FILES   ");
+    EXPECT_EQ(TextAt(p, 19, 21, 29), "    2 TAGGED FILES NOT ADDED ");
+  });
+  s.t.dev.Key("Enter");
+  bool done = false;
+  AddTaggedFiles(p, done);
+  EXPECT_TRUE(s.t.dev.ScriptDone());
+  EXPECT_EQ(s.t.dev.bells(), 1);
+  EXPECT_TRUE(done);
+  ASSERT_EQ(p.catalog.EntryCount(), kCatalogCapacity);
+  EXPECT_EQ(p.catalog.At(kCatalogCapacity).DiskNumber, 5);
+  EXPECT_EQ(p.catalog.At(kCatalogCapacity).VolumeLabel.str(), "0005");
+  EXPECT_EQ(p.catalog.At(kCatalogCapacity - 1).Listing.str(), old.Listing.str());
+  EXPECT_EQ(p.scan.ScanTags[1], 'r');
+  EXPECT_EQ(p.scan.ScanTags[4], 's');
+  EXPECT_EQ(p.scan.ScanTags[6], 's');
+  EXPECT_EQ(p.catalog.NextDiskNumber, 6);
+  EXPECT_FALSE(FindText(p, "CATALOGUE FULL").has_value());
+}
+
+}  // namespace
+}  // namespace katalox::testing
