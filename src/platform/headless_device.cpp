@@ -232,7 +232,7 @@ void HeadlessDevice::Poll(std::vector<InputEvent>& events, int timeout_ms) {
     }
     Step step = std::move(script_.front());
     script_.pop_front();
-    next_step_ms_ = now_ms_ + kStepGapMs;
+    next_step_ms_ = now_ms_ + step_gap_ms_;
     idle_polls_ = 0;
     busy_polls_ = 0;
     if (step.action) {

@@ -56,6 +56,8 @@ class HeadlessDevice : public Device {
   int presents() const { return presents_; }
   const Frame& last_frame() const { return frame_; }
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
+  // 0 hands each step to the very next poll, for tests of the polling itself.
+  void set_step_gap_ms(int ms) { step_gap_ms_ = ms; }
 
   // Device.
   void Present(const Frame& frame) override;
@@ -80,6 +82,7 @@ class HeadlessDevice : public Device {
   std::deque<Step> script_;
   std::int64_t now_ms_ = 0;
   std::int64_t next_step_ms_ = 0;  // when the next step may arrive
+  int step_gap_ms_ = kStepGapMs;
   bool left_ = false, right_ = false, middle_ = false;
   int idle_polls_ = 0;
   int busy_polls_ = 0;

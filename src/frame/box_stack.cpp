@@ -1,0 +1,166 @@
+#include "frame/box_stack.h"
+
+#include <utility>
+
+#include "devices/mouse.h"
+#include "frame/program.h"
+#include "platform/text_layer.h"
+
+namespace katalox {
+
+namespace {
+
+constexpr std::size_t kMaxTitle = 63;
+constexpr int kBeepMs = 100;
+
+// Makes the box's outer rectangle the current window, whatever the caller did inside it.
+void SelectOuterRectangle(platform::Machine& m, const BoxRecord& box) {
+  platform::TextState& t = m.text;
+  t.min_col = box.x1 - 1;
+  t.min_row = box.y1 - 1;
+  t.max_col = box.x2 - 1;
+  t.max_row = box.y2 - 1;
+}
+
+std::uint8_t UpperCase(std::uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+std::uint8_t ReadWholeKey(platform::Machine& m) {
+  const std::uint8_t key = UpperCase(platform::ReadKey(m));
+  if (key != 0) return key;
+  return UpperCase(platform::ReadKey(m));
+}
+
+}  // namespace
+
+void OpenBox(Program& p, int x1, int y1, int x2, int y2, std::string_view title,
+             std::uint8_t title_attr, std::uint8_t frame_attr) {
+  platform::Machine& m = p.m();
+  title = title.substr(0, kMaxTitle);
+  if (p.boxes.BoxStack) RedrawTopBoxFrame(p, false);
+
+  auto box = std::make_unique<BoxRecord>();
+  SaveWindowState(m, box->saved);
+  box->title = std::string(title);
+  box->TitleAttr = title_attr;
+  box->FrameAttr = frame_attr;
+
+  platform::SetWindow(m, x1, y1, x2, y2);
+  // The rectangle kept is the window the box really took: a rectangle the screen layer
+  // refused leaves the window as it was, and closing must restore that same area.
+  const platform::TextState& t = m.text;
+  box->x1 = static_cast<std::uint8_t>(t.min_col + 1);
+  box->y1 = static_cast<std::uint8_t>(t.min_row + 1);
+  box->x2 = static_cast<std::uint8_t>(t.max_col + 1);
+  box->y2 = static_cast<std::uint8_t>(t.max_row + 1);
+  m.text.cursor_x = 1;
+  m.text.cursor_y = 1;
+
+  SaveWindowCells(m, box->cells);
+  DrawFrame(m, box->title, DoubleFrame, title_attr, frame_attr);
+
+  box->link = std::move(p.boxes.BoxStack);
+  p.boxes.BoxStack = std::move(box);
+  ++p.boxes.BoxDepth;
+}
+
+void CloseBox(Program& p) {
+  BoxStackState& s = p.boxes;
+  if (s.BoxDepth == 0 || !s.BoxStack) return;
+  platform::Machine& m = p.m();
+  std::unique_ptr<BoxRecord> box = std::move(s.BoxStack);
+  SelectOuterRectangle(m, *box);
+  RestoreWindowCells(m, box->cells);
+  RestoreWindowState(m, box->saved);
+  s.BoxStack = std::move(box->link);
+  box.reset();
+  if (s.BoxStack) RedrawTopBoxFrame(p, true);
+  --s.BoxDepth;
+}
+
+void RedrawTopBoxFrame(Program& p, bool active) {
+  const BoxRecord* box = p.boxes.BoxStack.get();
+  if (box == nullptr) return;
+  platform::Machine& m = p.m();
+  WindowState before;
+  SaveWindowState(m, before);
+  SelectOuterRectangle(m, *box);
+  if (active) {
+    DrawFrame(m, box->title, DoubleFrame, box->TitleAttr, box->FrameAttr);
+  } else {
+    DrawFrame(m, box->title, SingleFrame, box->FrameAttr, box->FrameAttr);
+  }
+  RestoreWindowState(m, before);
+}
+
+void WaitKey(Program& p) {
+  platform::Machine& m = p.m();
+  MouseState& s = p.mouse;
+  if (!s.MousePresent) {
+    p.boxes.LastKey = ReadWholeKey(m);
+    return;
+  }
+  std::uint8_t click = 0;
+  const auto read = [&] {
+    ReadMouse(m, s.MouseX, s.MouseY, s.MouseLeft, s.MouseMiddle, s.MouseRight);
+  };
+  for (;;) {
+    read();
+    if (s.MouseLeft) {
+      while (s.MouseLeft) read();
+      click = 13;
+    } else if (s.MouseRight) {
+      while (s.MouseRight) read();
+      click = 27;
+    }
+    if (click != 0 || platform::KeyPressed(m)) break;
+  }
+  p.boxes.LastKey = platform::KeyPressed(m) ? ReadWholeKey(m) : click;
+}
+
+void Beep(Program& p) {
+  platform::Machine& m = p.m();
+  platform::Bell(m);
+  platform::Delay(m, kBeepMs);
+}
+
+void CursorOn(Program& p) {
+  platform::SetCursorShape(p.m(), true);
+}
+void CursorOff(Program& p) {
+  platform::SetCursorShape(p.m(), false);
+}
+
+void ScrollUp(Program& p, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
+              std::uint8_t bottom, std::uint8_t right, std::uint8_t attr) {
+  platform::BiosScrollUp(p.m(), lines, top, left, bottom, right, attr);
+}
+
+void ScrollDown(Program& p, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
+                std::uint8_t bottom, std::uint8_t right, std::uint8_t attr) {
+  platform::BiosScrollDown(p.m(), lines, top, left, bottom, right, attr);
+}
+
+std::string UpperCaseText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(UpperCase(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
+std::string LowerCaseText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+void HelpHeadingColor(Program& p) {
+  platform::SetTextColor(p.m(), 14);
+}
+void HelpTextColor(Program& p) {
+  platform::SetTextColor(p.m(), 15);
+}
+
+}  // namespace katalox

@@ -1,0 +1,119 @@
+#include "devices/mouse.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text_layer.h"
+#include "support/test_program.h"
+
+namespace katalox {
+namespace {
+
+using testing::MakeTestProgram;
+using testing::MouseButton;
+
+struct Reading {
+  std::uint16_t x = 0, y = 0;
+  bool left = false, middle = false, right = false;
+};
+
+Reading Read(platform::Machine& m) {
+  Reading r;
+  ReadMouse(m, r.x, r.y, r.left, r.middle, r.right);
+  return r;
+}
+
+TEST(Mouse, PresentOnlyWithADriver) {
+  for (bool mouse : {false, true}) {
+    auto t = MakeTestProgram({.mouse = mouse});
+    EXPECT_EQ(t.p.mouse.MousePresent, mouse);
+  }
+}
+
+TEST(Mouse, ResetHidesCentresAndOpensTheWholeScreen) {
+  for (auto [rows, centre_y] : {std::pair{25, 96}, {43, 168}, {50, 200}}) {
+    auto t = MakeTestProgram({.rows = rows, .mouse = true});
+    platform::SetTextMode(t.m, rows == 25 ? platform::kMode80x25 : platform::kModeTall);
+    SetMouseXRange(t.m, 100, 50);
+    ShowMouse(t.m);
+    ResetMouse(t.m);
+    const platform::MouseDriver& d = t.m.mouse;
+    EXPECT_EQ(d.show_counter, -1);
+    EXPECT_EQ(d.x, 320);
+    EXPECT_EQ(d.y, centre_y);
+    EXPECT_EQ(d.min_x, 0);
+    EXPECT_EQ(d.max_x, 639);
+    EXPECT_EQ(d.max_y, rows * 8 - 1);
+  }
+}
+
+TEST(Mouse, ShowNeverRaisesTheCounterAboveZero) {
+  auto t = MakeTestProgram({.mouse = true});
+  ShowMouse(t.m);
+  ShowMouse(t.m);
+  EXPECT_EQ(t.m.mouse.show_counter, 0);
+  HideMouse(t.m);
+  HideMouse(t.m);
+  ShowMouse(t.m);
+  EXPECT_EQ(t.m.mouse.show_counter, -1);  // still hidden: one hide is left to undo
+  platform::Present(t.m);
+  EXPECT_FALSE(t.dev.last_frame().pointer_visible);
+}
+
+TEST(Mouse, RangesClampThePointer) {
+  auto t = MakeTestProgram({.mouse = true});
+  t.dev.set_step_gap_ms(0);
+  SetMouseXRange(t.m, 560, 80);
+  SetMouseYRange(t.m, 64, 16);
+  for (auto [col, x] : {std::pair{1, 80}, {40, 312}, {80, 560}}) {
+    t.dev.MoveMouse(col, 20);
+    const Reading r = Read(t.m);
+    EXPECT_EQ(r.x, x) << col;
+    EXPECT_EQ(r.y, 64);
+  }
+  // Limits given the wrong way round still make a range.
+  SetMouseYRange(t.m, 8, 40);
+  EXPECT_EQ(Read(t.m).y, 40);
+}
+
+TEST(Mouse, APressAndItsReleaseTogetherAreTwoReads) {
+  auto t = MakeTestProgram({.mouse = true});
+  t.dev.Click(11, 3);
+  Reading r = Read(t.m);
+  EXPECT_TRUE(r.left);
+  EXPECT_EQ(r.x, 80);
+  EXPECT_EQ(r.y, 16);
+  r = Read(t.m);
+  EXPECT_FALSE(r.left);
+}
+
+TEST(Mouse, ButtonsAreReportedSeparately) {
+  auto t = MakeTestProgram({.mouse = true});
+  t.dev.set_step_gap_ms(0);
+  t.dev.Press(5, 5, MouseButton::Left);
+  t.dev.Press(5, 5, MouseButton::Right);
+  EXPECT_TRUE(Read(t.m).left);
+  const Reading r = Read(t.m);
+  EXPECT_TRUE(r.left);
+  EXPECT_TRUE(r.right);
+  EXPECT_FALSE(r.middle);
+}
+
+TEST(Mouse, SetPositionHoldsUntilTheNextRealMotion) {
+  auto t = MakeTestProgram({.mouse = true});
+  t.dev.set_step_gap_ms(0);
+  t.dev.MoveMouse(2, 2);
+  Read(t.m);
+  SetMousePos(t.m, 400, 120);
+  t.dev.Press(2, 2);  // a press without motion leaves the pointer where it was put
+  Reading r = Read(t.m);
+  EXPECT_TRUE(r.left);
+  EXPECT_EQ(r.x, 400);
+  EXPECT_EQ(r.y, 120);
+  t.dev.MoveMouse(3, 2);
+  r = Read(t.m);
+  EXPECT_EQ(r.x, 16);
+  EXPECT_EQ(r.y, 8);
+}
+
+}  // namespace
+}  // namespace katalox
