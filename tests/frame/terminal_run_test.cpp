@@ -1,0 +1,112 @@
+// The real katalox in a real terminal: a private tmux server, 80x25, from the title screen
+// to the shell prompt again.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+std::string Quote(const std::string& text) {
+  std::string q = "'";
+  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class Tmux {
+ public:
+  explicit Tmux(const fs::path& dir) : server_("kx-frame-" + std::to_string(getpid())), dir_(dir) {
+    Shell("tmux -L " + server_ + " -f /dev/null new-session -d -x 80 -y 25 -c " +
+          Quote(dir.string()) + " 'env PS1=\"$ \" bash --norc --noprofile'");
+  }
+  ~Tmux() { Shell("tmux -L " + server_ + " kill-server"); }
+
+  void Keys(const std::string& keys) { Shell("tmux -L " + server_ + " send-keys " + keys); }
+  std::string Screen() { return Shell("tmux -L " + server_ + " capture-pane -p"); }
+
+  // Waits for text to appear on the screen; a bound on the wait, not a speed test.
+  bool WaitFor(const std::string& text) {
+    for (int i = 0; i < 200; ++i) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+ private:
+  std::string server_;
+  fs::path dir_;
+};
+
+int CountLines(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+TEST(TerminalRun, FromTitleScreenToShellLeavesCatalogueAndSettings) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("kx-frame-tmux-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    Tmux tmux(dir);
+    ASSERT_TRUE(tmux.WaitFor("$"));
+    tmux.Keys(Quote("TERM=xterm-256color " + std::string(KX_BINARY_DIR) +
+                    "/katalox; echo \"status=$?\"") +
+              " Enter");
+    ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO BEGIN......")) << tmux.Screen();
+    tmux.Keys("Space");
+    ASSERT_TRUE(tmux.WaitFor("KATALOX by BRELLIN")) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("FILES = 0      ACTIVE DRIVE = A"), std::string::npos);
+    tmux.Keys("x");
+    ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO EXIT ......")) << tmux.Screen();
+    tmux.Keys("Space");
+    ASSERT_TRUE(tmux.WaitFor("status=0")) << tmux.Screen();
+    // The shell has the terminal back: what it is told to echo shows, nothing of katalox.
+    tmux.Keys(Quote("echo back-$((6*7))") + " Enter");
+    EXPECT_TRUE(tmux.WaitFor("back-42")) << tmux.Screen();
+    EXPECT_EQ(tmux.Screen().find("KATALOX"), std::string::npos);
+  }
+  EXPECT_TRUE(fs::exists(dir / "VQMkx.dbs"));
+  EXPECT_EQ(fs::file_size(dir / "VQMkx.dbs"), 0u);
+  EXPECT_EQ(CountLines(dir / "dks.cfg"), 27);
+  fs::remove_all(dir);
+}
+
+// The informational options answer without taking the terminal: no terminal is there.
+TEST(TerminalRun, HelpAndVersionPrintAndExitWithoutATerminal) {
+  const std::string katalox = std::string(KX_BINARY_DIR) + "/katalox";
+  const std::string help = Shell(katalox + " --help </dev/null; echo \"status=$?\"");
+  for (const char* word :
+       {"/m", "/e", "VQMkx.dbs", "vqmkx.old", "dks.cfg", "devices.cfg", "status=0"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word << "\n" << help;
+  }
+  const std::string version = Shell(katalox + " --version </dev/null; echo \"status=$?\"");
+  EXPECT_EQ(version.rfind("katalox ", 0), 0u) << version;
+  EXPECT_NE(version.find("status=0"), std::string::npos) << version;
+}
+
+}  // namespace
