@@ -1,0 +1,138 @@
+// The real katalox in a real terminal adding a diskette image's files: a private tmux
+// server, 80x25, drive A: mapped by devices.cfg, the volume label written.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalog/catalog_entry.h"
+#include "config/settings_file.h"
+#include "config/start_up_settings.h"
+#include "frame/program.h"
+
+namespace fs = std::filesystem;
+
+namespace katalox {
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+std::string Quote(const std::string& text) {
+  std::string q = "'";
+  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class Tmux {
+ public:
+  explicit Tmux(const fs::path& dir) : server_("kx-scan-" + std::to_string(getpid())) {
+    Shell("tmux -L " + server_ + " -f /dev/null new-session -d -x 80 -y 25 -c " +
+          Quote(dir.string()) + " 'env PS1=\"$ \" bash --norc --noprofile'");
+  }
+  ~Tmux() { Shell("tmux -L " + server_ + " kill-server"); }
+
+  void Keys(const std::string& keys) { Shell("tmux -L " + server_ + " send-keys " + keys); }
+  std::string Screen() { return Shell("tmux -L " + server_ + " capture-pane -p"); }
+
+  // Waits for text to appear on the screen; a bound on the wait, not a speed test.
+  bool WaitFor(const std::string& text) {
+    for (int i = 0; i < 200; ++i) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+ private:
+  std::string server_;
+};
+
+std::vector<CatalogEntry> ReadCatalogue(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<CatalogEntry> entries;
+  for (std::size_t at = 0; at + kEntrySize <= bytes.size(); at += kEntrySize) {
+    std::uint8_t record[kEntrySize];
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kEntrySize, record);
+    entries.push_back(EntryFromBytes(std::span<const std::uint8_t, kEntrySize>(record)));
+  }
+  return entries;
+}
+
+TEST(ScanTerminalRun, AddsTwoTaggedFilesAndLabelsTheImage) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("kx-scan-tmux-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(fs::path(KX_SOURCE_DIR) / "tests/fixtures/fat/tree12.img", dir / "disk.img");
+  std::ofstream(dir / "devices.cfg") << "A: = disk.img\nMOUSE = off\n";
+  {
+    Program p;
+    SetStartUpSettings(p);
+    p.settings.AutoVolumeLabel = 'Y';
+    p.settings.IncludeSubdirs = 'Y';
+    std::ofstream(dir / "dks.cfg", std::ios::binary) << SettingsFileText(p.settings);
+  }
+  {
+    Tmux tmux(dir);
+    ASSERT_TRUE(tmux.WaitFor("$"));
+    tmux.Keys(Quote("TERM=xterm-256color " + std::string(KX_BINARY_DIR) +
+                    "/katalox; echo \"status=$?\"") +
+              " Enter");
+    ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO BEGIN")) << tmux.Screen();
+    tmux.Keys("Space");
+    ASSERT_TRUE(tmux.WaitFor("FILES = 0")) << tmux.Screen();
+    tmux.Keys("a");
+    ASSERT_TRUE(tmux.WaitFor("Manual")) << tmux.Screen();
+    tmux.Keys("d");
+    ASSERT_TRUE(tmux.WaitFor("INSERT DISK IN DRIVE  A")) << tmux.Screen();
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("FILES on DRIVE A      DISK# 1")) << tmux.Screen();
+    const std::string list = tmux.Screen();
+    EXPECT_NE(list.find("CATALOGDISK"), std::string::npos) << list;
+    EXPECT_NE(list.find("1  FILE1   ."), std::string::npos) << list;
+    EXPECT_NE(list.find("4  FILE2   ."), std::string::npos) << list;
+    tmux.Keys("Down Space Space Enter");  // A and B
+    ASSERT_TRUE(tmux.WaitFor("FILES = 2")) << tmux.Screen();
+    tmux.Keys("v");
+    tmux.Keys("x");
+    ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO EXIT")) << tmux.Screen();
+    tmux.Keys("Space");
+    ASSERT_TRUE(tmux.WaitFor("status=0")) << tmux.Screen();
+  }
+  const auto entries = ReadCatalogue(dir / "VQMkx.dbs");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Listing.str().substr(0, 9), "A       .");
+  EXPECT_EQ(entries[1].Listing.str().substr(0, 9), "B       .");
+  for (const auto& e : entries) {
+    EXPECT_EQ(e.DiskNumber, 1);
+    EXPECT_EQ(e.VolumeLabel.str(), "0001");
+  }
+  if (!Shell("command -v mlabel").empty()) {
+    EXPECT_NE(
+        Shell("MTOOLS_SKIP_CHECK=1 mlabel -s -i " + Quote((dir / "disk.img").string()) + " ::")
+            .find("0001"),
+        std::string::npos);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace katalox
