@@ -1,6 +1,7 @@
 #include "devices/text_windows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/text_layer.h"
 
@@ -38,6 +39,15 @@ int RunLength(const platform::TextState& t, int x, int y, int count, int& col, i
   row = y - 1 + t.min_row;
   if (col > 255 || col > t.max_col || row > 255 || row > t.max_row) return 0;
   return std::min(count, t.max_col - col + 1);
+}
+
+// Whether the window's run on this row lies wholly in video memory, so it moves as a block.
+bool OnScreen(const platform::Machine& m, const platform::TextState& t, int row) {
+  return row >= 0 && row < m.video.rows && t.min_col >= 0 && t.max_col < platform::kColumns;
+}
+
+std::size_t RowOffset(const platform::TextState& t, int row) {
+  return static_cast<std::size_t>(row * platform::kColumns + t.min_col) * 2;
 }
 
 }  // namespace
@@ -137,25 +147,34 @@ void FillWindow(platform::Machine& m, std::uint8_t ch, std::uint8_t attr) {
 
 void SaveWindowCells(const platform::Machine& m, std::vector<std::uint8_t>& buffer) {
   const platform::TextState& t = m.text;
+  const int w = Width(t);
   buffer.resize(WindowBytes(m));
   std::size_t at = 0;
-  for (int row = t.min_row; row < t.min_row + Height(t); ++row) {
-    for (int col = t.min_col; col < t.min_col + Width(t); ++col) {
-      buffer[at++] = platform::CellChar(m, col, row);
-      buffer[at++] = platform::CellAttr(m, col, row);
+  for (int row = t.min_row; row < t.min_row + Height(t); ++row, at += 2 * w) {
+    if (OnScreen(m, t, row)) {
+      std::memcpy(&buffer[at], m.video.bytes + RowOffset(t, row), 2 * w);
+      continue;
+    }
+    for (int i = 0; i < w; ++i) {
+      buffer[at + 2 * i] = platform::CellChar(m, t.min_col + i, row);
+      buffer[at + 2 * i + 1] = platform::CellAttr(m, t.min_col + i, row);
     }
   }
 }
 
 void RestoreWindowCells(platform::Machine& m, const std::vector<std::uint8_t>& buffer) {
   const platform::TextState& t = m.text;
+  const int w = Width(t);
   std::size_t at = 0;
-  for (int row = t.min_row; row < t.min_row + Height(t); ++row) {
-    for (int col = t.min_col; col < t.min_col + Width(t); ++col) {
-      // A buffer saved from a smaller window restores what it holds and no more.
-      if (at + 1 >= buffer.size()) return;
-      platform::PutCell(m, col, row, buffer[at], buffer[at + 1]);
-      at += 2;
+  for (int row = t.min_row; row < t.min_row + Height(t); ++row, at += 2 * w) {
+    // A buffer saved from a smaller window restores what it holds and no more.
+    if (at + 2 * w > buffer.size()) return;
+    if (OnScreen(m, t, row)) {
+      std::memcpy(m.video.bytes + RowOffset(t, row), &buffer[at], 2 * w);
+      continue;
+    }
+    for (int i = 0; i < w; ++i) {
+      platform::PutCell(m, t.min_col + i, row, buffer[at + 2 * i], buffer[at + 2 * i + 1]);
     }
   }
 }
