@@ -1,0 +1,203 @@
+// The real terminal face, run inside a private tmux server: what a user would see.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/terminal/cell_colors.h"
+
+namespace katalox::platform::terminal {
+namespace {
+
+const std::string kProbe = std::string(KX_BINARY_DIR) + "/tests/terminal_probe";
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::array<char, 4096> buffer{};
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+    out.append(buffer.data(), n);
+  pclose(pipe);
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// One probe in its own tmux server, 80 x 25, TERM=xterm-256color.
+class TerminalInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "tmux is not installed";
+    char pattern[] = "/tmp/kx_tmux_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    socket_ = "kx-term-" + std::to_string(getpid()) + "-" + dir_.filename().string();
+    const std::string inner = "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c '" +
+                              kProbe + " " + dir_.string() + "; echo EXIT=\\$?; sleep 600'";
+    Tmux("-f /dev/null new-session -d -x 80 -y 25 -s probe \"" + inner + "\"");
+    ASSERT_TRUE(WaitFor([&] { return Row(20).rfind("READY", 0) == 0; })) << Screen();
+  }
+  void TearDown() override {
+    if (!socket_.empty()) Tmux("kill-server");
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  std::string Tmux(const std::string& args) {
+    return RunCommand("tmux -L " + socket_ + " " + args + " 2>&1");
+  }
+  std::string Screen() { return Tmux("capture-pane -p -t probe"); }
+  std::string Row(int row) {
+    const auto lines = Lines(Screen());
+    return row < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(row)] : "";
+  }
+  std::string Flag(const std::string& name) {
+    std::string v = Tmux("display -p -t probe '#{" + name + "}'");
+    while (!v.empty() && v.back() == '\n') v.pop_back();
+    return v;
+  }
+  void Keys(const std::string& keys) { Tmux("send-keys -t probe " + keys); }
+  // Generous: only a wait for the probe to catch up, never a measure of speed.
+  bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 250; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+  }
+  bool ScreenHas(const std::string& text) {
+    return WaitFor([&] { return Screen().find(text) != std::string::npos; });
+  }
+  int ProbePid() {
+    int pid = 0;
+    std::ifstream(dir_ / "probe.pid") >> pid;
+    return pid;
+  }
+  // The terminal is as the shell left it: main screen, cursor shown, no mouse or keypad modes.
+  void ExpectGivenBack() {
+    EXPECT_EQ(Flag("alternate_on"), "0");
+    EXPECT_EQ(Flag("cursor_flag"), "1");
+    EXPECT_EQ(Flag("mouse_any_flag"), "0");
+    EXPECT_EQ(Flag("mouse_sgr_flag"), "0");
+    EXPECT_EQ(Flag("keypad_cursor_flag"), "0");
+    EXPECT_EQ(Screen().find("READY"), std::string::npos) << Screen();
+  }
+
+  std::filesystem::path dir_;
+  std::string socket_;
+};
+
+TEST_F(TerminalInTmux, DrawsAllGlyphsAndThePcColours) {
+  for (int row = 0; row < 8; ++row) {
+    std::string codes;
+    for (int c = 0; c < 31; ++c) codes += static_cast<char>(row * 32 + c);
+    EXPECT_EQ(Row(row).rfind(Cp437ToUtf8(codes), 0), 0u) << "glyph row " << row << "\n" << Screen();
+  }
+  // Row 8 + bg holds an X in every foreground on that background; tmux writes the colours
+  // of each cell as SGR codes, which tell us which terminal colours were used.
+  const auto lines = Lines(Tmux("capture-pane -e -p -t probe"));
+  ASSERT_GT(lines.size(), 15u);
+  for (int bg = 0; bg < 8; ++bg) {
+    const std::string& line = lines[static_cast<std::size_t>(8 + bg)];
+    int fg_seen = 7, bg_seen = 0, cell = 0;
+    for (std::size_t i = 0; i < line.size();) {
+      if (line[i] == '\x1b') {
+        const std::size_t end = line.find('m', i);
+        std::istringstream codes(line.substr(i + 2, end - i - 2));
+        for (std::string code; std::getline(codes, code, ';');) {
+          const int n = code.empty() ? 0 : std::stoi(code);
+          if (n == 0) fg_seen = 7, bg_seen = 0;
+          if (n >= 30 && n <= 37) fg_seen = n - 30;
+          if (n >= 90 && n <= 97) fg_seen = n - 90 + 8;
+          if (n >= 40 && n <= 47) bg_seen = n - 40;
+          if (n == 49) bg_seen = 0;
+        }
+        i = end + 1;
+        continue;
+      }
+      if (line[i] == 'X' && cell < 16) {
+        EXPECT_EQ(fg_seen, PcToAnsi(cell)) << "fg " << cell << " on " << bg;
+        EXPECT_EQ(bg_seen, PcToAnsi(bg)) << "fg " << cell << " on " << bg;
+        ++cell;
+      }
+      ++i;
+    }
+    EXPECT_EQ(cell, 16) << line;
+  }
+}
+
+TEST_F(TerminalInTmux, KeysAndClicksArriveAsPcCodes) {
+  EXPECT_EQ(Flag("mouse_any_flag"), "1");
+  EXPECT_EQ(Flag("mouse_sgr_flag"), "1");
+  Keys("Up F1 C-s C-c BSpace Enter Tab é a");
+  EXPECT_TRUE(ScreenHas("K: 0 72 0 59 19 3 8 13 9 130 97\n")) << Screen();
+  Keys("F10 S-F1 Home PPage End NPage IC DC M-x C-Left");
+  EXPECT_TRUE(ScreenHas(" 97 0 68 0 84 0 71 0 73 0 79 0 81 0 82 0 83 0 45 0 115\n")) << Screen();
+  Keys("Escape");  // alone, or it would be Alt with the next key
+  EXPECT_TRUE(ScreenHas(" 0 115 27\n")) << Screen();
+  // A click at column 5, row 3 (SGR counts from 1): press and release are two reports.
+  Keys("-H 1b 5b 3c 30 3b 35 3b 33 4d 1b 5b 3c 30 3b 35 3b 33 6d");
+  Keys("-H 1b 5b 3c 32 3b 38 30 3b 32 35 4d");  // right button at the bottom-right cell
+  EXPECT_TRUE(ScreenHas("M: m4,2L m4,2 m79,24R\n")) << Screen();
+}
+
+TEST_F(TerminalInTmux, NormalEndGivesTheTerminalBackThenPrints) {
+  Keys("x");
+  ASSERT_TRUE(ScreenHas("EXIT=3")) << Screen();
+  const std::string screen = Screen();
+  // What went to stderr while full-screen comes out after the terminal is back.
+  EXPECT_NE(screen.find("probe: a note written while full-screen\nPROBE EXIT MESSAGE\nEXIT=3"),
+            std::string::npos)
+      << screen;
+  ExpectGivenBack();
+}
+
+TEST_F(TerminalInTmux, SignalsAndCrashesGiveTheTerminalBackAndKeepTheStatus) {
+  const int pid = ProbePid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(ScreenHas("EXIT=143")) << Screen();
+  EXPECT_TRUE(ScreenHas("probe: a note written while full-screen")) << Screen();
+  ExpectGivenBack();
+}
+
+TEST_F(TerminalInTmux, ACrashGivesTheTerminalBack) {
+  Keys("k");  // the probe aborts
+  ASSERT_TRUE(ScreenHas("EXIT=134")) << Screen();
+  ExpectGivenBack();
+}
+
+TEST_F(TerminalInTmux, ATooSmallTerminalShowsANoticeUntilItGrows) {
+  const std::string before = Screen();
+  Tmux("resize-window -t probe -x 60 -y 20");
+  EXPECT_TRUE(ScreenHas("katalox needs 80 x 25\nthis terminal: 60 x 20")) << Screen();
+  Keys("a");  // not acted on while the screen cannot be seen
+  Tmux("resize-window -t probe -x 100 -y 30");
+  EXPECT_TRUE(WaitFor([&] { return Row(20).rfind("READY", 0) == 0; })) << Screen();
+  EXPECT_EQ(Row(0), Lines(before)[0]);
+  EXPECT_EQ(Row(16), "K:");
+  Keys("b");
+  EXPECT_TRUE(ScreenHas("K: 98\n")) << Screen();
+}
+
+}  // namespace
+}  // namespace katalox::platform::terminal
