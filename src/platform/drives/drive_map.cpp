@@ -62,27 +62,30 @@ int OpenDrive(const Machine& m, char letter, bool for_write, DriveHandle& drive)
     drive.directory = true;
     return kFound;
   }
-  close(fd);
-  if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) return kDriveNotReady;
-
-  // An image whose owner may not write it is a write-protected diskette, even for root.
-  const bool protect = S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
-  bool writable = for_write && !protect;
-  fd = open(place->c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0 && writable && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    writable = false;
-    fd = open(place->c_str(), O_RDONLY | O_CLOEXEC);
-  }
-  if (fd < 0) return OpenErrorCode(errno);
-  struct stat again {};
-  // The place must still be what was checked above.
-  if (fstat(fd, &again) != 0 || again.st_dev != st.st_dev || again.st_ino != st.st_ino ||
-      (again.st_mode & S_IFMT) != (st.st_mode & S_IFMT)) {
+  if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) {
     close(fd);
     return kDriveNotReady;
   }
-  if (S_ISREG(again.st_mode)) {
-    drive.size = static_cast<std::uint64_t>(again.st_size);
+  // An image whose owner may not write it is a write-protected diskette, even for root.
+  const bool protect = S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+  const bool writable = for_write && !protect;
+  if (writable) {
+    const int rw = open(place->c_str(), O_RDWR | O_CLOEXEC);
+    struct stat again {};
+    // Only the place checked above, and only where writing is allowed.
+    if (rw >= 0 && fstat(rw, &again) == 0 && again.st_dev == st.st_dev &&
+        again.st_ino == st.st_ino) {
+      close(fd);
+      fd = rw;
+      drive.writable = true;
+    } else if (rw >= 0) {
+      close(rw);
+    }
+  }
+  // Reads of a block device wait for the medium as usual.
+  if (S_ISBLK(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (S_ISREG(st.st_mode)) {
+    drive.size = static_cast<std::uint64_t>(st.st_size);
   } else {
     const off_t end = lseek(fd, 0, SEEK_END);
     if (end < 0) {
@@ -93,7 +96,6 @@ int OpenDrive(const Machine& m, char letter, bool for_write, DriveHandle& drive)
     drive.size = static_cast<std::uint64_t>(end);
   }
   drive.fd = fd;
-  drive.writable = writable;
   return kFound;
 }
 

@@ -48,15 +48,19 @@ bool MatchName11(const Name11& pattern, const std::uint8_t* name) {
 }
 
 std::string FormatName11(const std::uint8_t* name, bool label) {
-  auto trimmed = [](const std::uint8_t* p, std::size_t n) {
-    while (n > 0 && p[n - 1] == ' ') --n;
-    return std::string(reinterpret_cast<const char*>(p), n);
-  };
-  std::string base = trimmed(name, 8);
-  if (!label && !base.empty() && static_cast<std::uint8_t>(base[0]) == 0x05) base[0] = '\xE5';
-  const std::string ext = trimmed(name + 8, 3);
-  if (ext.empty()) return base;
-  return (label ? std::string(reinterpret_cast<const char*>(name), 8) : base) + "." + ext;
+  std::size_t base_len = 8;
+  while (base_len > 0 && name[base_len - 1] == ' ') --base_len;
+  std::size_t ext_len = 3;
+  while (ext_len > 0 && name[8 + ext_len - 1] == ' ') --ext_len;
+  // A label keeps its inner spaces: its 11 characters come back whole without the dot.
+  if (label && ext_len > 0) base_len = 8;
+  std::string out(reinterpret_cast<const char*>(name), base_len);
+  if (!label && !out.empty() && static_cast<std::uint8_t>(out[0]) == 0x05) out[0] = '\xE5';
+  if (ext_len > 0) {
+    out += '.';
+    out.append(reinterpret_cast<const char*>(name + 8), ext_len);
+  }
+  return out;
 }
 
 bool LabelSearch(int search_attr) {

@@ -39,6 +39,7 @@ int SearchFatVolume(const BlockSource& src, const std::vector<std::string_view>&
     return out.empty() ? kFileNotFound : kFound;
   }
   if (const int rc = ResolveFatPath(vol, components, dir); rc != kFound) return rc;
+  out.reserve(SlotCount(dir));
   for (std::size_t i = 0; i < SlotCount(dir); ++i) {
     const std::uint8_t* e = Slot(dir, i);
     if (e[0] == 0) break;

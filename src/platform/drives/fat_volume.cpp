@@ -1,7 +1,6 @@
 #include "platform/drives/fat_volume.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/drives/dos_services.h"
 #include "platform/drives/fat_names.h"
@@ -22,15 +21,31 @@ bool PowerOfTwo(std::uint32_t v) {
 
 // No real directory holds more entries than this; a longer chain is damage.
 constexpr std::uint64_t kMaxDirectoryBytes = 65536 * 32;
+// Enough for the boot sector, the FATs and the root of a 1.44 MB diskette.
+constexpr std::uint64_t kHeadBytes = 24 * 1024;
+// Clusters of one directory this close together are read in one go.
+constexpr std::uint64_t kNearbyBytes = 16 * 1024;
 
 }  // namespace
 
+int ReadVolume(const FatVolume& vol, std::uint64_t offset, std::span<std::uint8_t> out) {
+  if (offset <= vol.head.size() && out.size() <= vol.head.size() - offset) {
+    std::copy_n(vol.head.data() + offset, out.size(), out.data());
+    return kFound;
+  }
+  return ReadAt(vol.src, offset, out);
+}
+
 int OpenFatVolume(const BlockSource& src, FatVolume& vol) {
-  std::array<std::uint8_t, 512> boot{};
-  if (const int rc = ReadAt(src, 0, boot); rc != kFound) return rc;
-  const std::uint8_t* b = boot.data();
   vol = FatVolume{};
   vol.src = src;
+  if (src.size < 512) return kGeneralFailure;
+  const auto head_size = static_cast<std::size_t>(std::min<std::uint64_t>(src.size, kHeadBytes));
+  vol.head_storage = std::make_unique_for_overwrite<std::uint8_t[]>(head_size);
+  if (const int rc = ReadAt(src, 0, std::span(vol.head_storage.get(), head_size)); rc != kFound)
+    return rc;
+  vol.head = std::span(vol.head_storage.get(), head_size);
+  const std::uint8_t* b = vol.head.data();
   vol.bytes_per_sector = U16(b + 0x0B);
   const std::uint32_t per_cluster = b[0x0D];
   const std::uint32_t reserved = U16(b + 0x0E);
@@ -83,8 +98,13 @@ int OpenFatVolume(const BlockSource& src, FatVolume& vol) {
                                                           : entries * 4;
   if (need > vol.fat_bytes) return kGeneralFailure;
   // One spare byte, so that the last FAT12 entry reads as a whole u16.
-  vol.fat.assign(need + 1, 0);
-  return ReadAt(src, vol.fat_offset, std::span(vol.fat.data(), need));
+  if (vol.fat_offset + need + 1 <= vol.head.size()) {
+    vol.fat = vol.head.subspan(vol.fat_offset, need + 1);
+    return kFound;
+  }
+  vol.fat_storage.assign(need + 1, 0);
+  vol.fat = vol.fat_storage;
+  return ReadAt(src, vol.fat_offset, std::span(vol.fat_storage.data(), need));
 }
 
 std::uint32_t FatEntry(const FatVolume& vol, std::uint32_t n) {
@@ -131,23 +151,46 @@ int ReadFatDirectory(const FatVolume& vol, std::uint32_t cluster, FatDirectory& 
   dir = FatDirectory{};
   dir.first_cluster = cluster;
   if (cluster == 0 && vol.type != FatType::Fat32) {
-    dir.bytes.resize(std::size_t{vol.root_entries} * 32);
-    return ReadAt(vol.src, vol.root_offset, dir.bytes);
+    const std::size_t size = std::size_t{vol.root_entries} * 32;
+    if (vol.root_offset + size <= vol.head.size()) {
+      dir.bytes = vol.head.subspan(vol.root_offset, size);
+      return kFound;
+    }
+    dir.storage.resize(size);
+    dir.bytes = dir.storage;
+    return ReadAt(vol.src, vol.root_offset, dir.storage);
   }
   const std::uint32_t first = cluster == 0 ? vol.root_cluster : cluster;
   const auto max_clusters = static_cast<std::uint32_t>(
       std::max<std::uint64_t>(1, kMaxDirectoryBytes / vol.cluster_bytes));
   if (const int rc = FollowChain(vol, first, max_clusters, dir.clusters); rc != kFound) return rc;
-  dir.bytes.resize(dir.clusters.size() * std::size_t{vol.cluster_bytes});
-  // One read per run of adjacent clusters.
+  const std::size_t cb = vol.cluster_bytes;
+  dir.storage.resize(dir.clusters.size() * cb);
+  dir.bytes = dir.storage;
+  // One read per stretch of nearby clusters: skipping a few clusters costs less than
+  // another read.
+  std::vector<std::uint8_t> stretch;
   std::size_t i = 0;
   while (i < dir.clusters.size()) {
+    const std::uint64_t start = ClusterOffset(vol, dir.clusters[i]);
+    std::uint64_t end = start + cb;
     std::size_t j = i + 1;
-    while (j < dir.clusters.size() && dir.clusters[j] == dir.clusters[j - 1] + 1) ++j;
-    const std::span<std::uint8_t> run(dir.bytes.data() + i * vol.cluster_bytes,
-                                      (j - i) * vol.cluster_bytes);
-    if (const int rc = ReadAt(vol.src, ClusterOffset(vol, dir.clusters[i]), run); rc != kFound)
-      return rc;
+    while (j < dir.clusters.size()) {
+      const std::uint64_t at = ClusterOffset(vol, dir.clusters[j]);
+      if (at < end || at - end > kNearbyBytes) break;
+      end = at + cb;
+      ++j;
+    }
+    if (end - start == (j - i) * cb) {
+      const std::span<std::uint8_t> run(dir.storage.data() + i * cb, (j - i) * cb);
+      if (const int rc = ReadVolume(vol, start, run); rc != kFound) return rc;
+    } else {
+      stretch.resize(static_cast<std::size_t>(end - start));
+      if (const int rc = ReadVolume(vol, start, stretch); rc != kFound) return rc;
+      for (std::size_t k = i; k < j; ++k)
+        std::copy_n(stretch.data() + (ClusterOffset(vol, dir.clusters[k]) - start), cb,
+                    dir.storage.data() + k * cb);
+    }
     i = j;
   }
   return kFound;

@@ -4,6 +4,8 @@
 // volume gives an error code, never a read outside the source.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -29,12 +31,21 @@ struct FatVolume {
   std::uint32_t fsinfo_sector = 0;       // FAT32; 0 when none
   std::uint32_t backup_boot_sector = 0;  // FAT32; 0 when none
   std::uint32_t boot_label_offset = 0;   // 0 when the boot sector has no label field
-  std::vector<std::uint8_t> fat;         // the first FAT, clusters + 2 entries
+  std::span<const std::uint8_t> fat;     // the first FAT, clusters + 2 entries
+  // The volume's first bytes, read at once: on a diskette the boot sector, both FATs and
+  // the root, which are then used where they lie.
+  std::span<const std::uint8_t> head;
+  std::unique_ptr<std::uint8_t[]> head_storage;
+  std::vector<std::uint8_t> fat_storage;  // a FAT beyond the head
 };
+
+// Reads through the volume's head where it holds the bytes.
+int ReadVolume(const FatVolume& vol, std::uint64_t offset, std::span<std::uint8_t> out);
 
 // A directory's entries, 32 bytes each, and where each cluster of it lies.
 struct FatDirectory {
-  std::vector<std::uint8_t> bytes;
+  std::span<const std::uint8_t> bytes;
+  std::vector<std::uint8_t> storage;    // bytes, unless they lie in the volume's head
   std::vector<std::uint32_t> clusters;  // empty for the fixed FAT12/16 root
   std::uint32_t first_cluster = 0;      // 0 for the root
 };
