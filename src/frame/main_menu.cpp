@@ -201,7 +201,7 @@ void SwitchScreenModeCommand(Program& p) {
   }
   platform::Machine& m = p.m();
   CloseBox(p);
-  platform::SetWindow(m, 1, 1, 80, p.layout.ScreenRows);
+  platform::SetWindow(m, 1, 1, 80, m.video.rows);
   platform::ClearWindow(m);
   SetScreenMode(p);
   CursorOff(p);

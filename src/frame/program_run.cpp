@@ -82,7 +82,7 @@ bool ShutDown(Program& p) {
   if (!saved) {
     // Ending now would lose the changes: back to the main menu, which draws
     // itself anew.
-    platform::SetWindow(m, 1, 1, 80, p.layout.ScreenRows);
+    platform::SetWindow(m, 1, 1, 80, m.video.rows);
     return false;
   }
   SetBrightBackground(m, false);
