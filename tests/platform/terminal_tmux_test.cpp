@@ -52,9 +52,18 @@ class TerminalInTmux : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     socket_ = "kx-term-" + std::to_string(getpid()) + "-" + dir_.filename().string();
-    const std::string inner = "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c '" +
-                              kProbe + " " + dir_.string() + "; echo EXIT=\\$?; sleep 600'";
+  }
+  // Starts the probe; with tap, everything it sends to the terminal is kept in dir/tap.
+  void Start(const std::string& devices_cfg = "", bool tap = false) {
+    if (!devices_cfg.empty()) std::ofstream(dir_ / "devices.cfg") << devices_cfg;
+    const std::string inner =
+        std::string("env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c '") +
+        (tap ? "read go; " : "") + kProbe + " " + dir_.string() + "; echo EXIT=\\$?; sleep 600'";
     Tmux("-f /dev/null new-session -d -x 80 -y 25 -s probe \"" + inner + "\"");
+    if (tap) {
+      Tmux("pipe-pane -O -t probe 'cat >" + (dir_ / "tap").string() + "'");
+      Keys("Enter");
+    }
     ASSERT_TRUE(WaitFor([&] { return Row(20).rfind("READY", 0) == 0; })) << Screen();
   }
   void TearDown() override {
@@ -107,6 +116,7 @@ class TerminalInTmux : public ::testing::Test {
 };
 
 TEST_F(TerminalInTmux, DrawsAllGlyphsAndThePcColours) {
+  ASSERT_NO_FATAL_FAILURE(Start());
   for (int row = 0; row < 8; ++row) {
     std::string codes;
     for (int c = 0; c < 31; ++c) codes += static_cast<char>(row * 32 + c);
@@ -146,6 +156,7 @@ TEST_F(TerminalInTmux, DrawsAllGlyphsAndThePcColours) {
 }
 
 TEST_F(TerminalInTmux, KeysAndClicksArriveAsPcCodes) {
+  ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_EQ(Flag("mouse_any_flag"), "1");
   EXPECT_EQ(Flag("mouse_sgr_flag"), "1");
   Keys("Up F1 C-s C-c BSpace Enter Tab é a");
@@ -161,6 +172,7 @@ TEST_F(TerminalInTmux, KeysAndClicksArriveAsPcCodes) {
 }
 
 TEST_F(TerminalInTmux, NormalEndGivesTheTerminalBackThenPrints) {
+  ASSERT_NO_FATAL_FAILURE(Start());
   Keys("x");
   ASSERT_TRUE(ScreenHas("EXIT=3")) << Screen();
   const std::string screen = Screen();
@@ -171,7 +183,8 @@ TEST_F(TerminalInTmux, NormalEndGivesTheTerminalBackThenPrints) {
   ExpectGivenBack();
 }
 
-TEST_F(TerminalInTmux, SignalsAndCrashesGiveTheTerminalBackAndKeepTheStatus) {
+TEST_F(TerminalInTmux, ATerminationSignalGivesTheTerminalBackAndKeepsTheStatus) {
+  ASSERT_NO_FATAL_FAILURE(Start());
   const int pid = ProbePid();
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, SIGTERM), 0);
@@ -181,12 +194,14 @@ TEST_F(TerminalInTmux, SignalsAndCrashesGiveTheTerminalBackAndKeepTheStatus) {
 }
 
 TEST_F(TerminalInTmux, ACrashGivesTheTerminalBack) {
+  ASSERT_NO_FATAL_FAILURE(Start());
   Keys("k");  // the probe aborts
   ASSERT_TRUE(ScreenHas("EXIT=134")) << Screen();
   ExpectGivenBack();
 }
 
 TEST_F(TerminalInTmux, ATooSmallTerminalShowsANoticeUntilItGrows) {
+  ASSERT_NO_FATAL_FAILURE(Start());
   const std::string before = Screen();
   Tmux("resize-window -t probe -x 60 -y 20");
   EXPECT_TRUE(ScreenHas("katalox needs 80 x 25\nthis terminal: 60 x 20")) << Screen();
@@ -197,6 +212,24 @@ TEST_F(TerminalInTmux, ATooSmallTerminalShowsANoticeUntilItGrows) {
   EXPECT_EQ(Row(16), "K:");
   Keys("b");
   EXPECT_TRUE(ScreenHas("K: 98\n")) << Screen();
+}
+
+TEST_F(TerminalInTmux, VgaPaletteSetsTheExactColoursAndResetsThemAfter) {
+  ASSERT_NO_FATAL_FAILURE(Start("PALETTE = vga\nMOUSE = off\n", true));
+  EXPECT_EQ(Flag("mouse_any_flag"), "0");
+  Keys("q");
+  ASSERT_TRUE(ScreenHas("EXIT=0")) << Screen();
+  Tmux("pipe-pane -t probe");
+  std::ifstream in(dir_ / "tap", std::ios::binary);
+  std::stringstream sent;
+  sent << in.rdbuf();
+  const std::string tap = sent.str();
+  // PC red is terminal colour 1, PC brown 3 with the VGA's AA5500, PC light blue 12.
+  EXPECT_NE(tap.find("\x1b]4;1;rgb:AA/00/00"), std::string::npos);
+  EXPECT_NE(tap.find("\x1b]4;3;rgb:AA/55/00"), std::string::npos);
+  EXPECT_NE(tap.find("\x1b]4;12;rgb:55/55/FF"), std::string::npos);
+  EXPECT_NE(tap.rfind("\x1b]104"), std::string::npos);
+  EXPECT_EQ(tap.find("\x1b[?1000h"), std::string::npos);  // MOUSE = off: no reporting asked for
 }
 
 }  // namespace

@@ -11,18 +11,17 @@ namespace katalox::platform::terminal {
 namespace {
 
 constexpr int kDirectColors = 0x1000000;
-constexpr int kVgaBase = 16;  // where the redefined VGA colours live
 
+// ncurses takes 0..1000 and the terminal gets 0..255 back from it: round up so that
+// AAh comes out as AAh again.
 int Channel(std::uint32_t rgb, int shift) {
-  return static_cast<int>((rgb >> shift) & 0xFF) * 1000 / 255;
+  return (static_cast<int>((rgb >> shift) & 0xFF) * 1000 + 254) / 255;
 }
 
 int TerminalColor(const PresenterState& s, int pc) {
   switch (s.mode) {
     case ColorMode::VgaDirect:
       return static_cast<int>(VgaRgb(pc));
-    case ColorMode::VgaRedefined:
-      return kVgaBase + pc;
     default:
       return PcToAnsi(pc);
   }
@@ -33,7 +32,7 @@ short PairFor(PresenterState& s, int fg, int bg) {
   short& pair = s.pairs[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)];
   if (pair != 0) return pair;
   // Pair 0 is light grey on black already; it also stands in when the terminal runs out.
-  if (s.mode == ColorMode::Terminal && fg == 7 && bg == 0) return 0;
+  if (s.mode != ColorMode::VgaDirect && fg == 7 && bg == 0) return 0;
   if (s.next_pair >= s.pair_limit) return 0;
   if (init_extended_pair(s.next_pair, TerminalColor(s, fg), TerminalColor(s, bg)) == ERR) return 0;
   pair = s.next_pair++;
@@ -126,14 +125,14 @@ void InitPresenter(PresenterState& s, Palette palette) {
     s.mode = ColorMode::Terminal;
     if (palette == Palette::Vga && COLORS >= kDirectColors) {
       s.mode = ColorMode::VgaDirect;
-    } else if (palette == Palette::Vga && COLORS >= kVgaBase + 16 && can_change_color()) {
-      bool ok = true;
-      for (int pc = 0; pc < 16 && ok; ++pc) {
+    } else if (palette == Palette::Vga && COLORS >= 16 && can_change_color()) {
+      // The terminal's own slots of the 16 colours get the VGA's values: a terminal that
+      // claims it can but ignores the request still shows its own palette, never a wrong one.
+      s.mode = ColorMode::VgaRedefined;
+      for (int pc = 0; pc < 16; ++pc) {
         const std::uint32_t rgb = VgaRgb(pc);
-        ok = init_extended_color(kVgaBase + pc, Channel(rgb, 16), Channel(rgb, 8),
-                                 Channel(rgb, 0)) != ERR;
+        init_extended_color(PcToAnsi(pc), Channel(rgb, 16), Channel(rgb, 8), Channel(rgb, 0));
       }
-      if (ok) s.mode = ColorMode::VgaRedefined;
     }
   }
 }

@@ -14,7 +14,7 @@ enum class ColorMode {
   None,         // no colours: bold and reverse only
   Terminal,     // the terminal's own palette
   VgaDirect,    // a direct-colour terminal: the VGA's RGB values in every pair
-  VgaRedefined  // terminal colours 16..31 set to the VGA's colours
+  VgaRedefined  // the terminal's 16 colours set to the VGA's values
 };
 
 struct PresenterState {
