@@ -1,9 +1,11 @@
 // A small program on the terminal face for the tests that run it inside tmux: it shows all
 // 256 glyphs and the colours, echoes the PC codes of what it reads, and ends on request.
-//   q: ends normally, x: ends with a message, k: crashes.
+//   q: ends normally, x: ends with a message, k: crashes, h: hides the cursor,
+//   p: shows the mouse pointer on column 2 of row 8.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +58,8 @@ int Run(std::unique_ptr<Machine> machine, const std::string& dir) {
     Put(m, kKeyRow, 0, keys.substr(keys.size() > 80 ? keys.size() - 80 : 0));
     ClearRow(m, kMouseRow);
     Put(m, kMouseRow, 0, mouse.substr(mouse.size() > 80 ? mouse.size() - 80 : 0));
+    m.text.cursor_x = static_cast<int>(std::min<std::size_t>(keys.size(), 79)) + 1;
+    m.text.cursor_y = kKeyRow + 1;
     katalox::platform::Present(m);
     events.clear();
     m.device->Poll(events, -1);
@@ -69,6 +73,13 @@ int Run(std::unique_ptr<Machine> machine, const std::string& dir) {
       if (e.key == 'q') return 0;
       if (e.key == 'x') throw katalox::platform::ProgramExit{3, "PROBE EXIT MESSAGE"};
       if (e.key == 'k') std::abort();
+      if (e.key == 'h') m.video.cursor_visible = false;
+      if (e.key == 'p') {
+        m.mouse.installed = true;
+        m.mouse.show_counter = 0;
+        m.mouse.x = 2 * 8;
+        m.mouse.y = 8 * 8;
+      }
     }
   }
 }

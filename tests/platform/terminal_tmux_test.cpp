@@ -171,6 +171,22 @@ TEST_F(TerminalInTmux, KeysAndClicksArriveAsPcCodes) {
   EXPECT_TRUE(ScreenHas("M: m4,2L m4,2 m79,24R\n")) << Screen();
 }
 
+TEST_F(TerminalInTmux, CursorAndMousePointerAreDrawn) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Keys("a");
+  ASSERT_TRUE(ScreenHas("K: 97\n")) << Screen();
+  EXPECT_EQ(Flag("cursor_flag"), "1");
+  EXPECT_EQ(Flag("cursor_x") + "," + Flag("cursor_y"), "5,16");
+  Keys("h");
+  EXPECT_TRUE(WaitFor([&] { return Flag("cursor_flag") == "0"; }));
+  // The pointer on the cell of PC green on black: attribute 02h XOR 77h is magenta on grey.
+  Keys("p");
+  EXPECT_TRUE(WaitFor([&] {
+    const auto lines = Lines(Tmux("capture-pane -e -p -t probe"));
+    return lines.size() > 8 && lines[8].find("\x1b[35m\x1b[47mX") != std::string::npos;
+  })) << Tmux("capture-pane -e -p -t probe");
+}
+
 TEST_F(TerminalInTmux, NormalEndGivesTheTerminalBackThenPrints) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Keys("x");
