@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/text_layer.h"
+
 namespace katalox::platform {
 
 namespace {
@@ -25,6 +27,7 @@ std::unique_ptr<Machine> MakeMachine(std::unique_ptr<Device> device, std::filesy
   }
   m->text = TextState{};
   m->text.max_row = m->video.rows - 1;
+  m->text.check_snow = IdentifyAdapter(*m) == 2;  // the run time sets it for a CGA
   MouseDriver& mouse = m->mouse;
   mouse.installed = m->config.mouse && m->device->MouseAvailable();
   mouse.x = 320;

@@ -16,8 +16,9 @@
 //   EXPECT_TRUE(t.dev.ScriptDone());
 //
 // Each step arrives one scripted moment (100 ms of the machine's clock) after the one before,
-// so a click and a following key are never read as one.  When the program waits for more
-// input than the script holds, platform::ScriptExhausted is thrown with the screen in its
+// so a click and a following key are never read as one (t.dev.set_step_gap_ms(0) hands each
+// step to the very next poll, to script input that arrives together).  When the program waits for
+// more input than the script holds, platform::ScriptExhausted is thrown with the screen in its
 // message: a test never hangs.  Files the program reads or writes live in t.dir.
 
 #include <filesystem>
