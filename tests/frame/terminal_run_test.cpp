@@ -4,59 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
+
+#include "support/tmux_shell.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-std::string Quote(const std::string& text) {
-  std::string q = "'";
-  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-class Tmux {
- public:
-  explicit Tmux(const fs::path& dir) : server_("kx-frame-" + std::to_string(getpid())), dir_(dir) {
-    Shell("tmux -L " + server_ + " -f /dev/null new-session -d -x 80 -y 25 -c " +
-          Quote(dir.string()) + " 'env PS1=\"$ \" bash --norc --noprofile'");
-  }
-  ~Tmux() { Shell("tmux -L " + server_ + " kill-server"); }
-
-  void Keys(const std::string& keys) { Shell("tmux -L " + server_ + " send-keys " + keys); }
-  std::string Screen() { return Shell("tmux -L " + server_ + " capture-pane -p"); }
-
-  // Waits for text to appear on the screen; a bound on the wait, not a speed test.
-  bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 200; ++i) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
- private:
-  std::string server_;
-  fs::path dir_;
-};
+using katalox::testing::Quote;
+using katalox::testing::Shell;
 
 int CountLines(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -67,12 +27,12 @@ int CountLines(const fs::path& file) {
 }
 
 TEST(TerminalRun, FromTitleScreenToShellLeavesCatalogueAndSettings) {
-  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  if (!katalox::testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
   const fs::path dir = fs::temp_directory_path() / ("kx-frame-tmux-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   {
-    Tmux tmux(dir);
+    katalox::testing::TmuxShell tmux("frame", dir);
     ASSERT_TRUE(tmux.WaitFor("$"));
     tmux.Keys(Quote("TERM=xterm-256color " + std::string(KX_BINARY_DIR) +
                     "/katalox; echo \"status=$?\"") +

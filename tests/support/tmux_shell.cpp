@@ -1,0 +1,58 @@
+#include "support/tmux_shell.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace katalox::testing {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+std::string Quote(const std::string& text) {
+  std::string q = "'";
+  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+bool TmuxInstalled() {
+  return !Shell("command -v tmux").empty();
+}
+
+TmuxShell::TmuxShell(const std::string& tag, const std::filesystem::path& dir)
+    : server_("kx-" + tag + "-" + std::to_string(getpid())) {
+  Shell("tmux -L " + server_ + " -f /dev/null new-session -d -x 80 -y 25 -c " +
+        Quote(dir.string()) + " 'env PS1=\"$ \" bash --norc --noprofile'");
+}
+
+TmuxShell::~TmuxShell() {
+  Shell("tmux -L " + server_ + " kill-server");
+}
+
+void TmuxShell::Keys(const std::string& keys) {
+  Shell("tmux -L " + server_ + " send-keys " + keys);
+}
+
+std::string TmuxShell::Screen() {
+  return Shell("tmux -L " + server_ + " capture-pane -p");
+}
+
+bool TmuxShell::WaitFor(const std::string& text) {
+  for (int i = 0; i < 200; ++i) {
+    if (Screen().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+}  // namespace katalox::testing
