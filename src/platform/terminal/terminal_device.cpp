@@ -143,6 +143,10 @@ TerminalDevice::TerminalDevice(const DeviceConfig& config)
   if (presenter_.mode == ColorMode::VgaRedefined) AppendRestoreSequence(r, Capability("oc"));
   start_rows_ = LINES;
 
+  // Until a screen has once been left and resumed, ncurses flushes its output after every
+  // cursor move, so a frame would reach the terminal in many small writes: leave it here,
+  // and the refresh below resumes it.
+  endwin();
   // Clear once now: ncurses' first refresh would otherwise wipe whatever comes before it.
   wnoutrefresh(stdscr);
   doupdate();
