@@ -39,6 +39,7 @@ TEST_F(ConverterTest, Convert100BuildsTheCatalogueEntry) {
 
 TEST_F(ConverterTest, Convert100EmptyInputGivesEmptyCatalogue) {
   WriteFile("NEWkx.dbs", {});
+  WriteFile("VQMkx.dbs", Bytes(300, 'o'));  // an earlier, longer catalogue is replaced whole
   const RunResult r = Run(kConvert100);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "0 records converted\n");
