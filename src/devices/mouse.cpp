@@ -9,7 +9,8 @@ namespace katalox {
 
 namespace {
 
-// A ReadMouse that finds nothing pending waits this long, so polling loops sleep.
+// A ReadMouse that finds nothing pending waits this long, so polling loops sleep (also a loop
+// that forgot to ask MousePresent, which then waits on the keyboard instead of spinning).
 constexpr int kMousePollMs = 10;
 
 void Clamp(platform::MouseDriver& d) {
@@ -55,7 +56,7 @@ void HideMouse(platform::Machine& m) {
 void ReadMouse(platform::Machine& m, std::uint16_t& x, std::uint16_t& y, bool& left, bool& middle,
                bool& right) {
   platform::MouseDriver& d = m.mouse;
-  if (d.installed && d.pending.empty()) {
+  if (d.pending.empty()) {
     platform::Present(m);
     platform::PollInput(m, kMousePollMs);
   }

@@ -149,10 +149,11 @@ void SaveWindowCells(const platform::Machine& m, std::vector<std::uint8_t>& buff
   const platform::TextState& t = m.text;
   const int w = Width(t);
   buffer.resize(WindowBytes(m));
+  if (buffer.empty()) return;  // a window of no cells: memcpy must not see the null buffer
   std::size_t at = 0;
   for (int row = t.min_row; row < t.min_row + Height(t); ++row, at += 2 * w) {
     if (OnScreen(m, t, row)) {
-      std::memcpy(&buffer[at], m.video.bytes + RowOffset(t, row), 2 * w);
+      std::memcpy(buffer.data() + at, m.video.bytes + RowOffset(t, row), 2 * w);
       continue;
     }
     for (int i = 0; i < w; ++i) {
@@ -165,12 +166,13 @@ void SaveWindowCells(const platform::Machine& m, std::vector<std::uint8_t>& buff
 void RestoreWindowCells(platform::Machine& m, const std::vector<std::uint8_t>& buffer) {
   const platform::TextState& t = m.text;
   const int w = Width(t);
+  if (w == 0) return;
   std::size_t at = 0;
   for (int row = t.min_row; row < t.min_row + Height(t); ++row, at += 2 * w) {
     // A buffer saved from a smaller window restores what it holds and no more.
     if (at + 2 * w > buffer.size()) return;
     if (OnScreen(m, t, row)) {
-      std::memcpy(m.video.bytes + RowOffset(t, row), &buffer[at], 2 * w);
+      std::memcpy(m.video.bytes + RowOffset(t, row), buffer.data() + at, 2 * w);
       continue;
     }
     for (int i = 0; i < w; ++i) {

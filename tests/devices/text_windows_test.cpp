@@ -126,6 +126,22 @@ TEST(TextWindows, SavedCellsComeBackExactly) {
   EXPECT_EQ(0, std::memcmp(before.bytes, t.m.video.bytes, sizeof before.bytes));
 }
 
+TEST(TextWindows, AFrameOnANarrowWindowLeavesNoCellsToMove) {
+  auto t = MakeTestProgram();
+  for (int width : {1, 2}) {
+    platform::SetWindow(t.m, 5, 5, 4 + width, 9);
+    DrawFrame(t.m, "T", SingleFrame, 0x07, 0x07);
+    EXPECT_EQ(WindowBytes(t.m), 0) << width;
+    const platform::VideoMemory before = t.m.video;
+    std::vector<std::uint8_t> cells;
+    SaveWindowCells(t.m, cells);
+    EXPECT_TRUE(cells.empty());
+    FillWindow(t.m, 'x', 0x70);
+    RestoreWindowCells(t.m, cells);
+    EXPECT_EQ(0, std::memcmp(before.bytes, t.m.video.bytes, sizeof before.bytes)) << width;
+  }
+}
+
 TEST(TextWindows, WindowStateRoundTrips) {
   auto t = MakeTestProgram();
   platform::SetWindow(t.m, 3, 4, 50, 20);

@@ -80,6 +80,19 @@ TEST(Headless, PollingPastTheScriptFailsButASinglePollDoesNot) {
       ScriptExhausted);
 }
 
+TEST(Headless, AMouseLoopEndsWhenTheScriptDoesWithOrWithoutADriver) {
+  for (bool mouse : {true, false}) {
+    auto t = MakeTestProgram({.mouse = mouse});
+    std::uint16_t x, y;
+    bool left = false, middle, right = false;
+    // Waiting for a click that never comes must fail, not spin.
+    const auto wait_for_click = [&] {
+      for (int i = 0; i < 100000 && !left && !right; ++i) ReadMouse(t.m, x, y, left, middle, right);
+    };
+    EXPECT_THROW(wait_for_click(), ScriptExhausted) << mouse;
+  }
+}
+
 TEST(Headless, AChangingScreenStillCannotPollForever) {
   auto t = MakeTestProgram();
   EXPECT_THROW(
