@@ -95,7 +95,7 @@ class HeadlessDevice : public Device {
 // The PC code(s) of a named key; throws std::invalid_argument for an unknown name.
 std::vector<std::uint8_t> KeyCodes(std::string_view name);
 
-// The screen as text: numbered rows of glyphs, the cursor and window, and with attrs the
+// The screen as text: numbered rows of glyphs, the cursor, and with attrs the
 // attribute bytes of each row in hex below it.
 std::string DumpScreen(const VideoMemory& video, const Frame* frame = nullptr, bool attrs = false);
 
