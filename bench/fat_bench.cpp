@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -85,33 +86,47 @@ struct MdirRun {
   }
 };
 
-// Both in turn, so that one run gives the ratio.
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t mid = v.size() / 2;
+  return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
+
+// Each round runs mdir once and then the scan a few times, so that both see the same
+// machine at the same time; the medians of all rounds keep one slow run from deciding.
 void BM_ScanAgainstMdir(benchmark::State& state) {
+  constexpr int kScansPerRound = 8;
   MdirRun mdir;
   if (mdir.path.empty()) {
     state.SkipWithError("mtools not installed");
     return;
   }
   auto p = ScanProgram();
-  double scan_ns = 0, mdir_ns = 0;
   using Clock = std::chrono::steady_clock;
+  const auto since = [](Clock::time_point t) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - t).count();
+  };
+  std::vector<double> scan_us, mdir_us;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    if (!Scan(*p)) state.SkipWithError("the scan came up short");
-    const auto t1 = Clock::now();
+    auto t = Clock::now();
     if (!mdir()) {
       state.SkipWithError("mdir failed");
       break;
     }
-    const auto t2 = Clock::now();
-    scan_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    mdir_ns += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    mdir_us.push_back(since(t));
+    for (int i = 0; i < kScansPerRound; ++i) {
+      t = Clock::now();
+      if (!Scan(*p)) state.SkipWithError("the scan came up short");
+      scan_us.push_back(since(t));
+    }
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["scan_us"] = scan_ns / n / 1000;
-  state.counters["mdir_us"] = mdir_ns / n / 1000;
-  state.counters["ratio"] = mdir_ns > 0 ? scan_ns / mdir_ns : 0;
-  if (mdir_ns > 0) std::printf("scan / mdir = %.3f (target below 0.2)\n", scan_ns / mdir_ns);
+  if (mdir_us.empty() || scan_us.empty()) return;
+  const double scan = Median(scan_us), whole = Median(mdir_us);
+  state.counters["scan_us"] = scan;
+  state.counters["mdir_us"] = whole;
+  state.counters["ratio"] = scan / whole;
+  std::printf("median scan %.0f us / median mdir %.0f us = %.3f (target below 0.2)\n", scan, whole,
+              scan / whole);
 }
 BENCHMARK(BM_ScanAgainstMdir)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/short_string.h"
+
 namespace katalox {
 
 inline constexpr std::size_t kDirectoryLineLength = 40;
@@ -22,6 +24,8 @@ struct DirectoryEntryInfo {
 
 // Name, extension, size, date "MM/DD/YY" and time "hh:mma" in their columns, 40 characters.
 std::string MakeDirectoryLine(const DirectoryEntryInfo& file);
+// The same line written straight into a scan line, with no text built on the way.
+void MakeDirectoryLine(const DirectoryEntryInfo& file, ShortString<kDirectoryLineLength>& line);
 
 // Columns 1-12 and 14-39 of a DirectoryLine: 38 characters.
 std::string ListingFromDirectoryLine(std::string_view line);

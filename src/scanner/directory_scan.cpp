@@ -29,8 +29,8 @@ void ReadDirectoryTree(Program& p, std::string_view path) {
       }
     } else {
       ++p.scan.ScanCount;
-      p.scan.ScanLines[static_cast<std::size_t>(p.scan.ScanCount)] =
-          MakeDirectoryLine({rec.name, rec.attr, rec.size, rec.date, rec.time});
+      MakeDirectoryLine({rec.name, rec.attr, rec.size, rec.date, rec.time},
+                        p.scan.ScanLines[static_cast<std::size_t>(p.scan.ScanCount)]);
     }
     rc = platform::FindNext(p.m(), rec);
   }

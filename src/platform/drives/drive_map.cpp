@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/drives/dos_services.h"
 
@@ -23,20 +24,30 @@ int OpenErrorCode(int e) {
   }
 }
 
+// The file name of the letter's place, or nullptr; storage holds it when it has to be
+// built.  Every search opens its drive, so the name is not made a path on the way.
+const char* PlaceName(const Machine& m, char letter, std::string& storage) {
+  const auto& mapped = m.config.drives[static_cast<std::size_t>(letter - 'A')];
+  if (mapped) {
+    if (mapped->empty()) return nullptr;
+    if (mapped->front() == '/') return mapped->c_str();
+    storage = (m.dir / *mapped).string();
+    return storage.c_str();
+  }
+  if (letter == 'A') return "/dev/fd0";
+  if (letter == 'B') return "/dev/fd1";
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> DrivePlace(const Machine& m, char letter) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
   if (letter < 'A' || letter > 'Z') return std::nullopt;
-  const auto& mapped = m.config.drives[static_cast<std::size_t>(letter - 'A')];
-  if (mapped) {
-    if (mapped->empty()) return std::nullopt;
-    std::filesystem::path place(*mapped);
-    return place.is_absolute() ? place : m.dir / place;
-  }
-  if (letter == 'A') return std::filesystem::path("/dev/fd0");
-  if (letter == 'B') return std::filesystem::path("/dev/fd1");
-  return std::nullopt;
+  std::string storage;
+  const char* name = PlaceName(m, letter, storage);
+  if (name == nullptr) return std::nullopt;
+  return std::filesystem::path(name);
 }
 
 DriveHandle::~DriveHandle() {
@@ -46,10 +57,11 @@ DriveHandle::~DriveHandle() {
 int OpenDrive(const Machine& m, char letter, bool for_write, DriveHandle& drive) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
   if (letter < 'A' || letter > 'Z') return kInvalidDrive;
-  const auto place = DrivePlace(m, letter);
-  if (!place) return kDriveNotReady;
+  std::string storage;
+  const char* place = PlaceName(m, letter, storage);
+  if (place == nullptr) return kDriveNotReady;
   // Non-blocking first, so that a FIFO in the drive's place cannot hang the open.
-  int fd = open(place->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = open(place, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return OpenErrorCode(errno);
   struct stat st {};
   if (fstat(fd, &st) != 0) {
@@ -70,7 +82,7 @@ int OpenDrive(const Machine& m, char letter, bool for_write, DriveHandle& drive)
   const bool protect = S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
   const bool writable = for_write && !protect;
   if (writable) {
-    const int rw = open(place->c_str(), O_RDWR | O_CLOEXEC);
+    const int rw = open(place, O_RDWR | O_CLOEXEC);
     struct stat again {};
     // Only the place checked above, and only where writing is allowed.
     if (rw >= 0 && fstat(rw, &again) == 0 && again.st_dev == st.st_dev &&

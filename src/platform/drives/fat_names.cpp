@@ -1,5 +1,8 @@
 #include "platform/drives/fat_names.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/drives/dos_services.h"
 
 namespace katalox::platform {
@@ -38,6 +41,10 @@ Name11 PatternToName11(std::string_view pattern) {
   return out;
 }
 
+bool MatchesEveryName(const Name11& pattern) {
+  return std::all_of(pattern.begin(), pattern.end(), [](std::uint8_t c) { return c == '?'; });
+}
+
 bool MatchName11(const Name11& pattern, const std::uint8_t* name) {
   for (std::size_t i = 0; i < 11; ++i) {
     std::uint8_t c = name[i];
@@ -47,19 +54,25 @@ bool MatchName11(const Name11& pattern, const std::uint8_t* name) {
   return true;
 }
 
-std::string FormatName11(const std::uint8_t* name, bool label) {
+void FormatName11(const std::uint8_t* name, bool label, std::string& out) {
   std::size_t base_len = 8;
   while (base_len > 0 && name[base_len - 1] == ' ') --base_len;
   std::size_t ext_len = 3;
   while (ext_len > 0 && name[8 + ext_len - 1] == ' ') --ext_len;
   // A label keeps its inner spaces: its 11 characters come back whole without the dot.
   if (label && ext_len > 0) base_len = 8;
-  std::string out(reinterpret_cast<const char*>(name), base_len);
-  if (!label && !out.empty() && static_cast<std::uint8_t>(out[0]) == 0x05) out[0] = '\xE5';
-  if (ext_len > 0) {
-    out += '.';
-    out.append(reinterpret_cast<const char*>(name + 8), ext_len);
-  }
+  // Laid out whole and then cut: every entry of every search comes through here.
+  char text[12];
+  std::memcpy(text, name, 8);
+  text[base_len] = '.';
+  std::memcpy(text + base_len + 1, name + 8, 3);
+  if (!label && base_len > 0 && name[0] == 0x05) text[0] = '\xE5';
+  out.assign(text, ext_len > 0 ? base_len + 1 + ext_len : base_len);
+}
+
+std::string FormatName11(const std::uint8_t* name, bool label) {
+  std::string out;
+  FormatName11(name, label, out);
   return out;
 }
 

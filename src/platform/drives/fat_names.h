@@ -16,9 +16,13 @@ using Name11 = std::array<std::uint8_t, 11>;
 Name11 PatternToName11(std::string_view pattern);
 // '?' in the pattern matches any byte, padding included; letters compared without case.
 bool MatchName11(const Name11& pattern, const std::uint8_t* name);
+// All '?', as "*.*" gives: every name matches.
+bool MatchesEveryName(const Name11& pattern);
 // "NAME.EXT" (no dot without an extension); a volume label as its first 8 characters,
 // "." and the rest when longer than 8.  A leading 05h stands for E5h.
 std::string FormatName11(const std::uint8_t* name, bool label);
+// The same, into out.
+void FormatName11(const std::uint8_t* name, bool label, std::string& out);
 
 // The search attribute asks for the volume label alone.
 bool LabelSearch(int search_attr);

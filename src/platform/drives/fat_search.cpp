@@ -6,15 +6,14 @@
 namespace katalox::platform {
 namespace {
 
-FoundEntry ToFound(const std::uint8_t* e, bool label) {
-  FoundEntry f;
-  f.name = FormatName11(e, label);
+void AddFound(std::vector<FoundEntry>& out, const std::uint8_t* e, bool label) {
+  FoundEntry& f = out.emplace_back();
+  FormatName11(e, label, f.name);
   f.attr = e[11];
   f.time = static_cast<std::uint16_t>(e[22] | e[23] << 8);
   f.date = static_cast<std::uint16_t>(e[24] | e[25] << 8);
   f.size = static_cast<std::uint32_t>(e[28]) | static_cast<std::uint32_t>(e[29]) << 8 |
            static_cast<std::uint32_t>(e[30]) << 16 | static_cast<std::uint32_t>(e[31]) << 24;
-  return f;
 }
 
 }  // namespace
@@ -33,18 +32,20 @@ int SearchFatVolume(const BlockSource& src, const std::vector<std::string_view>&
       const std::uint8_t* e = Slot(dir, i);
       if (e[0] == 0) break;
       if (!LiveEntry(e) || !(e[11] & kAttrVolume)) continue;
-      if (MatchName11(pattern, e)) out.push_back(ToFound(e, true));
+      if (MatchName11(pattern, e)) AddFound(out, e, true);
       break;
     }
     return out.empty() ? kFileNotFound : kFound;
   }
   if (const int rc = ResolveFatPath(vol, components, dir); rc != kFound) return rc;
+  const bool every_name = MatchesEveryName(pattern);
   out.reserve(SlotCount(dir));
   for (std::size_t i = 0; i < SlotCount(dir); ++i) {
     const std::uint8_t* e = Slot(dir, i);
     if (e[0] == 0) break;
-    if (!LiveEntry(e) || !AttributeMatches(attr, e[11]) || !MatchName11(pattern, e)) continue;
-    out.push_back(ToFound(e, (e[11] & kAttrVolume) != 0));
+    if (!LiveEntry(e) || !AttributeMatches(attr, e[11])) continue;
+    if (!every_name && !MatchName11(pattern, e)) continue;
+    AddFound(out, e, (e[11] & kAttrVolume) != 0);
   }
   return out.empty() ? kFileNotFound : kFound;
 }

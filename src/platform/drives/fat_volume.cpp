@@ -1,6 +1,7 @@
 #include "platform/drives/fat_volume.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/drives/dos_services.h"
 #include "platform/drives/fat_names.h"
@@ -21,10 +22,31 @@ bool PowerOfTwo(std::uint32_t v) {
 
 // No real directory holds more entries than this; a longer chain is damage.
 constexpr std::uint64_t kMaxDirectoryBytes = 65536 * 32;
-// Enough for the boot sector, the FATs and the root of a 1.44 MB diskette.
-constexpr std::uint64_t kHeadBytes = 24 * 1024;
-// Clusters of one directory this close together are read in one go.
+// The boot sector, the FATs and the root of every diskette format, up to the 17 KB of a
+// 2.88 MB one: what each search needs, in its first read.
+constexpr std::uint64_t kHeadBytes = 17 * 1024;
+// Clusters of one directory this close together are read in one go: a read costs about
+// as much as copying 16 KB more.
 constexpr std::uint64_t kNearbyBytes = 16 * 1024;
+
+// One read takes clusters i .. the returned index: those that follow each other closely.
+std::size_t StretchEnd(const FatVolume& vol, const std::vector<std::uint32_t>& clusters,
+                       std::size_t i) {
+  std::uint64_t end = ClusterOffset(vol, clusters[i]) + vol.cluster_bytes;
+  std::size_t j = i + 1;
+  for (; j < clusters.size(); ++j) {
+    const std::uint64_t at = ClusterOffset(vol, clusters[j]);
+    if (at < end || at - end > kNearbyBytes) break;
+    end = at + vol.cluster_bytes;
+  }
+  return j;
+}
+
+std::size_t StretchBytes(const FatVolume& vol, const std::vector<std::uint32_t>& clusters,
+                         std::size_t i, std::size_t j) {
+  return static_cast<std::size_t>(ClusterOffset(vol, clusters[j - 1]) + vol.cluster_bytes -
+                                  ClusterOffset(vol, clusters[i]));
+}
 
 }  // namespace
 
@@ -131,6 +153,7 @@ int FollowChain(const FatVolume& vol, std::uint32_t first, std::uint32_t max_clu
   chain.clear();
   const std::uint32_t last_valid = vol.clusters + 1;
   const std::uint32_t steps = std::min(max_clusters, vol.clusters);
+  chain.reserve(std::min<std::uint32_t>(steps, 8));  // most directories end within a few
   std::uint32_t c = first;
   while (true) {
     if (c < 2 || c > last_valid) return kGeneralFailure;
@@ -156,43 +179,37 @@ int ReadFatDirectory(const FatVolume& vol, std::uint32_t cluster, FatDirectory& 
       dir.bytes = vol.head.subspan(vol.root_offset, size);
       return kFound;
     }
-    dir.storage.resize(size);
-    dir.bytes = dir.storage;
-    return ReadAt(vol.src, vol.root_offset, dir.storage);
+    dir.storage = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    dir.bytes = std::span<const std::uint8_t>(dir.storage.get(), size);
+    return ReadAt(vol.src, vol.root_offset, std::span(dir.storage.get(), size));
   }
   const std::uint32_t first = cluster == 0 ? vol.root_cluster : cluster;
   const auto max_clusters = static_cast<std::uint32_t>(
       std::max<std::uint64_t>(1, kMaxDirectoryBytes / vol.cluster_bytes));
   if (const int rc = FollowChain(vol, first, max_clusters, dir.clusters); rc != kFound) return rc;
   const std::size_t cb = vol.cluster_bytes;
-  dir.storage.resize(dir.clusters.size() * cb);
-  dir.bytes = dir.storage;
-  // One read per stretch of nearby clusters: skipping a few clusters costs less than
-  // another read.
-  std::vector<std::uint8_t> stretch;
-  std::size_t i = 0;
-  while (i < dir.clusters.size()) {
-    const std::uint64_t start = ClusterOffset(vol, dir.clusters[i]);
-    std::uint64_t end = start + cb;
-    std::size_t j = i + 1;
-    while (j < dir.clusters.size()) {
-      const std::uint64_t at = ClusterOffset(vol, dir.clusters[j]);
-      if (at < end || at - end > kNearbyBytes) break;
-      end = at + cb;
-      ++j;
-    }
-    if (end - start == (j - i) * cb) {
-      const std::span<std::uint8_t> run(dir.storage.data() + i * cb, (j - i) * cb);
-      if (const int rc = ReadVolume(vol, start, run); rc != kFound) return rc;
-    } else {
-      stretch.resize(static_cast<std::size_t>(end - start));
-      if (const int rc = ReadVolume(vol, start, stretch); rc != kFound) return rc;
-      for (std::size_t k = i; k < j; ++k)
-        std::copy_n(stretch.data() + (ClusterOffset(vol, dir.clusters[k]) - start), cb,
-                    dir.storage.data() + k * cb);
-    }
-    i = j;
+  const std::size_t n = dir.clusters.size();
+  // Stretch by stretch, each read to where its first cluster belongs and then closed up;
+  // the clusters it skipped over land where later ones go, before those are read.
+  std::size_t buffer = n * cb;
+  for (std::size_t i = 0, j = 0; i < n; i = j) {
+    j = StretchEnd(vol, dir.clusters, i);
+    buffer = std::max(buffer, i * cb + StretchBytes(vol, dir.clusters, i, j));
   }
+  dir.storage = std::make_unique_for_overwrite<std::uint8_t[]>(buffer);
+  std::uint8_t* const out = dir.storage.get();
+  for (std::size_t i = 0, j = 0; i < n; i = j) {
+    j = StretchEnd(vol, dir.clusters, i);
+    const std::uint64_t start = ClusterOffset(vol, dir.clusters[i]);
+    const std::span<std::uint8_t> run(out + i * cb, StretchBytes(vol, dir.clusters, i, j));
+    if (const int rc = ReadVolume(vol, start, run); rc != kFound) return rc;
+    // Clusters go up within a stretch, so each moves down onto bytes already used.
+    for (std::size_t k = i + 1; k < j; ++k) {
+      const std::uint64_t from = ClusterOffset(vol, dir.clusters[k]) - start;
+      if (from != (k - i) * cb) std::memmove(out + k * cb, out + i * cb + from, cb);
+    }
+  }
+  dir.bytes = std::span<const std::uint8_t>(out, n * cb);
   return kFound;
 }
 
@@ -214,6 +231,7 @@ std::uint32_t EntryCluster(const FatVolume& vol, const std::uint8_t* entry) {
 int ResolveFatPath(const FatVolume& vol, const std::vector<std::string_view>& components,
                    FatDirectory& dir) {
   std::vector<std::uint32_t> path;  // the directory clusters from the root down; 0 = root
+  path.reserve(components.size() + 1);
   path.push_back(0);
   const std::uint32_t root_first = vol.type == FatType::Fat32 ? vol.root_cluster : 0;
   for (const std::string_view name : components) {

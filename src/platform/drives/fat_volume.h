@@ -45,9 +45,9 @@ int ReadVolume(const FatVolume& vol, std::uint64_t offset, std::span<std::uint8_
 // A directory's entries, 32 bytes each, and where each cluster of it lies.
 struct FatDirectory {
   std::span<const std::uint8_t> bytes;
-  std::vector<std::uint8_t> storage;    // bytes, unless they lie in the volume's head
-  std::vector<std::uint32_t> clusters;  // empty for the fixed FAT12/16 root
-  std::uint32_t first_cluster = 0;      // 0 for the root
+  std::unique_ptr<std::uint8_t[]> storage;  // bytes, unless they lie in the volume's head
+  std::vector<std::uint32_t> clusters;      // empty for the fixed FAT12/16 root
+  std::uint32_t first_cluster = 0;          // 0 for the root
 };
 
 // Checks the boot sector and reads the FAT.  0 or an error code.
