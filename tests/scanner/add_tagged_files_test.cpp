@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalog/catalog_ops.h"
+#include "platform/text_layer.h"
 #include "scan_session.h"
 #include "scanner/add_method.h"
 #include "scanner/directory_scan.h"
@@ -112,6 +113,7 @@ struct LabelCase {
   char auto_label;
   const char* label_after;  // as read back
   const char* volume;       // recorded in the entries
+  bool write_protected = false;
 };
 
 class AddWithLabel : public ::testing::TestWithParam<LabelCase> {};
@@ -121,6 +123,7 @@ TEST_P(AddWithLabel, ThreeTaggedLinesOfDiskSeven) {
   ScanSession s;
   Program& p = s.t.p;
   const fs::path image = s.MapImage(c.image, c.drive);
+  if (c.write_protected) fs::permissions(image, fs::perms::owner_read);
   p.settings.ActiveDrive = c.drive;
   p.settings.AutoVolumeLabel = c.auto_label;
   p.catalog.NextDiskNumber = 7;
@@ -156,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"LabelReplacedOnA", "tree12.img", 'A', 'Y', "0007", "0007"},
         LabelCase{"NoLabelWriteOnC", "tree12.img", 'C', 'Y', "CATALOGDISK", "CATALOGDISK"},
         LabelCase{"LabelWrittenWhereNoneWas", "attrs12.img", 'B', 'Y', "0007", "0007"},
-        LabelCase{"NoLabelNoWrite", "attrs12.img", 'A', 'N', "<none>", ""}),
+        LabelCase{"NoLabelNoWrite", "attrs12.img", 'A', 'N', "<none>", ""},
+        // The write fails quietly; the entries still record the number.
+        LabelCase{"WriteProtected", "tree12.img", 'A', 'Y', "CATALOGDISK", "0007", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct WriteCase {
@@ -219,10 +224,14 @@ TEST(AddTaggedFiles, FullCatalogueRefusesTheRestAndKeepsRunning) {
     EXPECT_EQ(AttrAt(p, 19, 6), 7);
     EXPECT_EQ(TextAt(p, 29, 11, 21), "UPDATING VOLUME LABEL");
     EXPECT_EQ(TextAt(p, 33, 10, 15), "ADDING FILES !!");
+    EXPECT_EQ(AttrAt(p, 33, 10), p.settings.Colors.FilesNormal);
+    EXPECT_EQ(AttrAt(p, 18, 5), 0x0E);  // the adding box, (18,5)-(64,17) in every layout
+    EXPECT_EQ(AttrAt(p, 64, 17), 0x0E);
     EXPECT_EQ(TextAt(p, 19, 20, 34), "    CATALOGUE FULL: 10000 FILES   ");
     EXPECT_EQ(TextAt(p, 19, 21, 29), "    2 TAGGED FILES NOT ADDED ");
   });
   s.t.dev.Key("Enter");
+  platform::SetTextAttr(s.t.m, p.settings.Colors.FilesNormal);  // as the file list leaves it
   bool done = false;
   AddTaggedFiles(p, done);
   EXPECT_TRUE(s.t.dev.ScriptDone());

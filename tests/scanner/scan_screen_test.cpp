@@ -409,6 +409,78 @@ TEST(ScanScreen, MouseZonesOfTheValidKeys) {
   EXPECT_EQ(TextAt(s.t.p, 1, 25, 9), "FILES = 1");
 }
 
+// A click at a cell of the 25-line layout, moved down by the layout's S + E, and what it did.
+struct ZoneCase {
+  int rows;
+  int col, row;
+  const char* effect;
+};
+
+class MouseZone : public ::testing::TestWithParam<ZoneCase> {};
+
+// From the second page (N list rows: line N + 1 on top, tagged, the cursor on N + 2), every
+// effect leaves a different trace.
+std::string ZoneEffect(const ScanSession& s) {
+  const Program& p = s.t.p;
+  const int n = s.ListRows();
+  const auto tag = [&](int i) { return p.scan.ScanTags[static_cast<std::size_t>(i)]; };
+  if (p.catalog.EntryCount() == 1) return "Enter";
+  if (!s.t.dev.ScriptDone()) return "Escape";  // the screen ended before the last Esc
+  if (s.t.dev.bells() > 0) return "Beep";
+  if (tag(60) == 's') return "Ctrl+T";
+  if (tag(n + 1) == 'r') return "Ctrl+U";
+  if (tag(n + 2) == 's') return "Space";
+  const int cursor = p.scan_screen.ScanCursor;
+  if (cursor == n + 1) return "Up";
+  if (cursor == n + 3) return "Down";
+  if (cursor == 1) return "PgUp";
+  if (cursor == 2 * n + 1) return "PgDn";
+  return "nothing";
+}
+
+TEST_P(MouseZone, GivesItsKey) {
+  const ZoneCase& c = GetParam();
+  ScanSession s({.rows = c.rows, .mouse = true});
+  if (c.rows != 25) {
+    s.t.p.frame.AdapterType = DetectAdapter(s.t.p);
+    SetScreenMode(s.t.p);
+  }
+  const int shift = s.t.p.layout.BoxShift + s.t.p.layout.ListExtraRows;
+  s.MapFiles(60);
+  s.t.dev.Type("d");
+  s.t.dev.Key("Enter");
+  s.t.dev.Key("PgDn");
+  s.t.dev.Key(' ');
+  s.t.dev.Then([&] { ASSERT_EQ(s.t.p.scan_screen.ScanCursor, s.ListRows() + 2) << s.Dump(); });
+  s.t.dev.Click(c.col, c.row + shift);
+  s.t.dev.Key("Esc");
+  ChooseAddMethod(s.t.p);
+  EXPECT_EQ(ZoneEffect(s), c.effect) << "column " << c.col << ", row " << c.row + shift;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, MouseZone,
+    ::testing::Values(
+        ZoneCase{25, 21, 20, "Enter"}, ZoneCase{25, 22, 20, "Space"}, ZoneCase{25, 36, 20, "Space"},
+        ZoneCase{25, 37, 20, "Beep"}, ZoneCase{25, 41, 20, "Beep"}, ZoneCase{25, 42, 20, "Up"},
+        ZoneCase{25, 43, 20, "Down"}, ZoneCase{25, 44, 20, "Beep"}, ZoneCase{25, 45, 20, "PgUp"},
+        ZoneCase{25, 47, 20, "PgUp"}, ZoneCase{25, 48, 20, "Beep"}, ZoneCase{25, 49, 20, "PgDn"},
+        ZoneCase{25, 51, 20, "PgDn"}, ZoneCase{25, 52, 20, "Beep"}, ZoneCase{25, 62, 20, "Beep"},
+        ZoneCase{25, 63, 20, "Enter"}, ZoneCase{25, 22, 21, "Ctrl+T"},
+        ZoneCase{25, 38, 21, "Ctrl+T"}, ZoneCase{25, 39, 21, "Enter"},
+        ZoneCase{25, 42, 21, "Ctrl+U"}, ZoneCase{25, 59, 21, "Ctrl+U"},
+        ZoneCase{25, 60, 21, "Enter"}, ZoneCase{25, 36, 22, "Enter"}, ZoneCase{25, 41, 22, "Enter"},
+        ZoneCase{25, 42, 22, "Escape"}, ZoneCase{25, 61, 22, "Escape"},
+        ZoneCase{25, 62, 22, "Enter"}, ZoneCase{25, 30, 19, "Enter"}, ZoneCase{25, 30, 23, "Enter"},
+        ZoneCase{43, 43, 20, "Down"}, ZoneCase{43, 50, 21, "Ctrl+U"}, ZoneCase{43, 40, 20, "Beep"},
+        ZoneCase{50, 25, 20, "Space"}, ZoneCase{50, 30, 21, "Ctrl+T"},
+        ZoneCase{50, 50, 22, "Escape"}, ZoneCase{50, 30, 23, "Enter"}),
+    [](const auto& info) {
+      const ZoneCase& c = info.param;
+      return "Rows" + std::to_string(c.rows) + "At" + std::to_string(c.col) + "x" +
+             std::to_string(c.row);
+    });
+
 TEST(ScanScreen, MouseEscapeZoneAndRightClickLeave) {
   for (bool right_click : {false, true}) {
     ScanSession s({.mouse = true});
