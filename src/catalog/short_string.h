@@ -16,6 +16,10 @@ struct ShortString {
   std::uint8_t length = 0;
   char cells[N] = {};
 
+  ShortString() = default;
+  // For a field declared with its starting text.
+  explicit ShortString(std::string_view text) { assign(text); }
+
   static constexpr std::size_t capacity() { return N; }
   std::string_view view() const { return {cells, std::min<std::size_t>(length, N)}; }
   std::string str() const { return std::string(view()); }

@@ -21,23 +21,23 @@ struct ColorScheme {
 
 struct Settings {
   char ActiveDrive = 'A';
-  ShortString<127> StartPath;  // ":\" ... "\"
-  ShortString<15> FileMask;    // "*.*"
+  ShortString<127> StartPath{":\\"};  // ":\" ... "\"
+  ShortString<15> FileMask{"*.*"};
   std::int16_t AttributeMask = 39;
   std::int16_t PrintSelection = 2;  // the print menu's selection code
   std::int16_t ReservedA = 15;
   std::int16_t ReservedB = 0;
-  ShortString<15> CondensedCode;
-  ShortString<15> NormalCode;
+  ShortString<15> CondensedCode{"27,66,3"};
+  ShortString<15> NormalCode{"27,64"};
   char AutoVolumeLabel = 'N';
   char CheckSnow = 'N';
   char IncludeSubdirs = 'N';
   char SortOrder = 'F';
   ColorScheme Colors;
-  ShortString<15> SubscriptOnCode;
-  ShortString<15> SubscriptOffCode;
-  ShortString<15> Spacing772Code;
-  ShortString<15> Spacing18Code;
+  ShortString<15> SubscriptOnCode{"27,83,0"};
+  ShortString<15> SubscriptOffCode{"27,84"};
+  ShortString<15> Spacing772Code{"27,49"};
+  ShortString<15> Spacing18Code{"27,48"};
   std::uint8_t LabelGap = 5;
 };
 

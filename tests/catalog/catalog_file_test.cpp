@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <tuple>
 
 #include "catalog/catalog_ops.h"
 #include "platform/program_exit.h"
@@ -159,12 +160,19 @@ TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {
   t.p.catalog.TaggedCount = 1;
   t.p.frame.CatalogChanged = true;
   t.p.frame.ProgramDrive = 'C';
+  t.p.layout.BoxShift = 10;  // the box does not move down in the tall layouts
   const std::string before = ScreenText(t.m, 23, 12, 33);
 
   std::string shown;
   t.m.file_fault = [&](std::string_view step) {
     if (step == "write VQMkx.dbs") {
       shown = ScreenText(t.m, 24, 11, 31) + "|" + ScreenText(t.m, 24, 12, 31);
+      // The double frame in black on green at its fixed corners.
+      for (const auto& [col, row, corner] :
+           {std::tuple{23, 10, 0xC9}, {55, 10, 0xBB}, {23, 14, 0xC8}, {55, 14, 0xBC}}) {
+        EXPECT_EQ(platform::CellChar(t.m, col - 1, row - 1), corner) << col << "," << row;
+        EXPECT_EQ(platform::CellAttr(t.m, col - 1, row - 1), 0x20) << col << "," << row;
+      }
     }
     return 0;
   };

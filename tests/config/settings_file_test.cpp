@@ -76,6 +76,10 @@ TEST(SettingsFileText, TheDefaultFileByteForByte) {
   Settings s = StartUp();
   SetDefaultSettings(s);
   EXPECT_EQ(SettingsFileText(s), kDefaultFile);
+  // A Settings of its own already holds the defaults, texts included.
+  EXPECT_EQ(SettingsFileText(Settings{}), kDefaultFile);
+  EXPECT_EQ(Settings{}.StartPath.str(), ":\\");
+  EXPECT_EQ(Settings{}.FileMask.str(), "*.*");
 }
 
 TEST(SettingsFileText, LinesThreeToSixAreAlwaysTheConstants) {
