@@ -155,6 +155,8 @@ TEST(Help, WithAMouseTheRightButtonCloses) {
   OpenMainScreen(t);
   ScriptKey(t.dev, "H");
   t.dev.Then([&] { ExpectHelpShown(t); });
+  t.dev.Click(40, 12);  // a left click is no way out here
+  t.dev.Then([&] { ExpectHelpShown(t); });
   t.dev.RightClick(40, 12);
   MainMenuStep(t.p);
   EXPECT_EQ(t.p.boxes.BoxDepth, 1);
@@ -210,6 +212,30 @@ TEST(MainMenuStep, MenuBarClicksByDriverXRange) {
     if (c.opens != Opens::Exit) {
       EXPECT_EQ(ScreenCells(t), before) << c.col;
     }
+  }
+}
+
+// Where the left button comes up decides, wherever it went down.
+TEST(MainMenuStep, TheReleasePointOfAClickCounts) {
+  struct Case {
+    int press_col, press_row, release_col, release_row;
+    bool exits;
+  };
+  const Case cases[] = {
+      {77, 5, 77, 2, true},   // pressed on the background, released on Exit
+      {40, 2, 77, 2, true},   // pressed between two words
+      {77, 2, 77, 3, false},  // pressed on Exit, released off the menu row
+      {77, 2, 40, 2, false},  // released between two words
+  };
+  for (const Case& c : cases) {
+    auto t = MakeTestProgram({.rows = 25, .mouse = true});
+    OpenMainScreen(t);
+    t.dev.Press(c.press_col, c.press_row);
+    t.dev.Release(c.release_col, c.release_row);
+    if (!c.exits) ScriptKey(t.dev, "?");
+    MainMenuStep(t.p);
+    EXPECT_TRUE(t.dev.ScriptDone()) << c.press_col << "," << c.press_row;
+    EXPECT_EQ(t.p.frame.ExitRequested, c.exits) << c.press_col << "," << c.press_row;
   }
 }
 
@@ -321,6 +347,20 @@ TEST(ScreenModeCommand, RefusedAfterAChangeAndAllowedAfterASave) {
   EXPECT_EQ(RowBytes(t.p, 24), std::string(80, '\xB0'));
   EXPECT_EQ(t.p.boxes.BoxDepth, 1);
   EXPECT_FALSE(t.m.video.cursor_visible);
+}
+
+TEST(ScreenModeCommand, TheSorryBoxWaitsForAKeyNotAClick) {
+  auto t = MakeTestProgram({.rows = 50, .mouse = true});
+  OpenMainScreen(t);
+  t.p.frame.CatalogChanged = true;
+  t.dev.Type("M");
+  t.dev.Click(40, 30);
+  t.dev.Then([&] { EXPECT_TRUE(FindText(t.p, "SORRY").has_value()) << ScreenDump(t.p); });
+  ScriptKey(t.dev, "Enter");
+  MainMenuStep(t.p);
+  EXPECT_TRUE(t.dev.ScriptDone());
+  EXPECT_FALSE(FindText(t.p, "SORRY").has_value());
+  EXPECT_EQ(t.p.layout.ScreenRows, 50);
 }
 
 }  // namespace

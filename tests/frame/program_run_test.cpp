@@ -218,6 +218,21 @@ TEST(ShutDown, ExitQuestionsSaveOnlyOnY) {
   }
 }
 
+// The questions read the keyboard alone: a click (Enter, to the mouse-aware waits) is no "N".
+TEST(ShutDown, AClickIsNoAnswerToTheExitQuestion) {
+  auto t = MakeTestProgram({.rows = 25, .mouse = true});
+  PrepareChange(t);
+  t.dev.Click(1, 25);
+  t.dev.Then([&] {
+    EXPECT_EQ(RowText(t.p, 25).substr(0, 20), "Save files ? (Y/N) :") << ScreenDump(t.p);
+  });
+  ScriptKey(t.dev, "y");
+  // The closing title may take the click the question left unread, or this key.
+  ScriptKey(t.dev, "Space");
+  EXPECT_TRUE(ShutDown(t.p));
+  EXPECT_EQ(std::filesystem::file_size(t.dir / "VQMkx.dbs"), 300u);
+}
+
 TEST(ShutDown, NoQuestionWithoutAChangeAndTheStartModeComesBack) {
   for (int rows : {25, 50}) {
     auto t = MakeTestProgram({.rows = rows, .mouse = true});

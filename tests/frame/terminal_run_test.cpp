@@ -56,6 +56,31 @@ TEST(TerminalRun, FromTitleScreenToShellLeavesCatalogueAndSettings) {
   fs::remove_all(dir);
 }
 
+// A catalogue that cannot be read stops the start: the message is left on the shell's screen,
+// the status is 2, and the file stays as it was.
+TEST(TerminalRun, ACatalogueThatCannotBeReadStopsWithStatusTwo) {
+  if (!katalox::testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("kx-frame-stop-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "VQMkx.dbs");
+  {
+    katalox::testing::TmuxShell tmux("stop", dir);
+    ASSERT_TRUE(tmux.WaitFor("$"));
+    tmux.Keys(Quote("TERM=xterm-256color " + std::string(KX_BINARY_DIR) +
+                    "/katalox; echo \"status=$?\"") +
+              " Enter");
+    ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO BEGIN......")) << tmux.Screen();
+    tmux.Keys("Space");
+    ASSERT_TRUE(tmux.WaitFor("status=2")) << tmux.Screen();
+    const std::string screen = tmux.Screen();
+    EXPECT_NE(screen.find("DATAFILE ERROR.......\nPROGRAM HALTED......."), std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("KATALOX"), std::string::npos) << screen;
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "VQMkx.dbs"));
+  fs::remove_all(dir);
+}
+
 // The informational options answer without taking the terminal: no terminal is there.
 TEST(TerminalRun, HelpAndVersionPrintAndExitWithoutATerminal) {
   const std::string katalox = std::string(KX_BINARY_DIR) + "/katalox";
