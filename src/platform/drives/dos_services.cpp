@@ -32,6 +32,8 @@ ParsedPattern ParsePattern(const Machine& m, std::string_view pattern) {
   } else {
     p.drive = DefaultDriveLetter(m);
   }
+  p.components.reserve(static_cast<std::size_t>(
+      std::count_if(pattern.begin(), pattern.end(), [](char c) { return c == '\\' || c == '/'; })));
   while (true) {
     const std::size_t cut = pattern.find_first_of("\\/");
     if (cut == std::string_view::npos) break;
