@@ -13,6 +13,23 @@ namespace {
 // that forgot to ask MousePresent, which then waits on the keyboard instead of spinning).
 constexpr int kMousePollMs = 10;
 
+// Reports older than this when a read comes were made while nothing watched the mouse: the
+// hardware only ever shows the present state, so they count for where the pointer and the
+// buttons are now, not as clicks.
+constexpr std::int64_t kStaleReportMs = 250;
+
+void Apply(platform::MouseDriver& d, const platform::InputEvent& e) {
+  if (e.col != d.real_col || e.row != d.real_row) {
+    d.real_col = e.col;
+    d.real_row = e.row;
+    d.x = e.col * 8;
+    d.y = e.row * 8;
+  }
+  d.left = e.left;
+  d.right = e.right;
+  d.middle = e.middle;
+}
+
 void Clamp(platform::MouseDriver& d) {
   d.x = std::clamp(d.x, d.min_x, d.max_x);
   d.y = std::clamp(d.y, d.min_y, d.max_y);
@@ -56,23 +73,19 @@ void HideMouse(platform::Machine& m) {
 void ReadMouse(platform::Machine& m, std::uint16_t& x, std::uint16_t& y, bool& left, bool& middle,
                bool& right) {
   platform::MouseDriver& d = m.mouse;
+  const std::int64_t now = platform::NowMs(m);
+  while (!d.pending.empty() && now - d.pending.front().at_ms > kStaleReportMs) {
+    Apply(d, d.pending.front());
+    d.pending.pop_front();
+  }
   if (d.pending.empty()) {
     platform::Present(m);
     platform::PollInput(m, kMousePollMs);
   }
   // One report per read, so a press and its release that came together are two reads.
   if (!d.pending.empty()) {
-    const platform::InputEvent e = d.pending.front();
+    Apply(d, d.pending.front());
     d.pending.pop_front();
-    if (e.col != d.real_col || e.row != d.real_row) {
-      d.real_col = e.col;
-      d.real_row = e.row;
-      d.x = e.col * 8;
-      d.y = e.row * 8;
-    }
-    d.left = e.left;
-    d.right = e.right;
-    d.middle = e.middle;
   }
   Clamp(d);
   x = static_cast<std::uint16_t>(d.x);

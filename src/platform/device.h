@@ -42,6 +42,7 @@ struct InputEvent {
   bool left = false;
   bool right = false;
   bool middle = false;
+  std::int64_t at_ms = 0;  // when the machine took it in (device clock)
 };
 
 class Device {

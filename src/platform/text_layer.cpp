@@ -43,7 +43,9 @@ void LineFeed(Machine& m) {
 }
 
 void Take(Machine& m, std::vector<InputEvent>& events) {
-  for (const InputEvent& e : events) {
+  const std::int64_t now = m.device->NowMs();
+  for (InputEvent& e : events) {
+    e.at_ms = now;
     if (e.kind == InputEvent::Kind::Key) {
       m.keys.push_back(e.key);
     } else if (m.mouse.installed) {

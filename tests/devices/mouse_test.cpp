@@ -86,6 +86,20 @@ TEST(Mouse, APressAndItsReleaseTogetherAreTwoReads) {
   EXPECT_FALSE(r.left);
 }
 
+// A click made while the program only watched the keyboard is over by the time it looks at
+// the mouse again: the pointer has moved, but there is no press to see.
+TEST(Mouse, AClickNobodyReadForAWhileIsNoPress) {
+  auto t = MakeTestProgram({.mouse = true});
+  t.dev.Click(11, 3);
+  t.dev.Key('n');
+  EXPECT_EQ(platform::ReadKey(t.m), 'n');
+  platform::Delay(t.m, 1000);
+  Reading r = Read(t.m);
+  EXPECT_FALSE(r.left);
+  EXPECT_EQ(r.x, 80);
+  EXPECT_EQ(r.y, 16);
+}
+
 TEST(Mouse, ButtonsAreReportedSeparately) {
   auto t = MakeTestProgram({.mouse = true});
   t.dev.set_step_gap_ms(0);
