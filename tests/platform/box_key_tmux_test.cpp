@@ -16,28 +16,15 @@
 #include <thread>
 #include <vector>
 
+#include "support/tmux_shell.h"
+
 namespace katalox::platform::terminal {
 namespace {
 
 const std::string kProbe = std::string(KX_BINARY_DIR) + "/tests/box_key_probe";
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    out.append(buffer.data(), n);
-  pclose(pipe);
-  return out;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using katalox::testing::Shell;
+using katalox::testing::SplitLines;
 
 // One screen cell as tmux reports it: the glyph in UTF-8 and its SGR colours.
 struct Cell {
@@ -132,12 +119,12 @@ class BoxKeysInTmux : public ::testing::Test {
   }
 
   std::string Tmux(const std::string& args) {
-    return RunCommand("tmux -L " + socket_ + " " + args + " 2>&1");
+    return Shell("tmux -L " + socket_ + " " + args + " 2>&1");
   }
   std::string Screen() { return Tmux("capture-pane -p -t box"); }
   std::vector<std::vector<Cell>> ColouredScreen() {
     std::vector<std::vector<Cell>> rows;
-    for (const std::string& line : Lines(Tmux("capture-pane -e -p -t box")))
+    for (const std::string& line : SplitLines(Tmux("capture-pane -e -p -t box")))
       rows.push_back(Cells(line));
     return rows;
   }

@@ -18,29 +18,15 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal/cell_colors.h"
+#include "support/tmux_shell.h"
 
 namespace katalox::platform::terminal {
 namespace {
 
 const std::string kProbe = std::string(KX_BINARY_DIR) + "/tests/terminal_probe";
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    out.append(buffer.data(), n);
-  pclose(pipe);
-  return out;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using katalox::testing::Shell;
+using katalox::testing::SplitLines;
 
 // One probe in its own tmux server, 80 x 25, TERM=xterm-256color.
 class TerminalInTmux : public ::testing::Test {
@@ -72,11 +58,11 @@ class TerminalInTmux : public ::testing::Test {
   }
 
   std::string Tmux(const std::string& args) {
-    return RunCommand("tmux -L " + socket_ + " " + args + " 2>&1");
+    return Shell("tmux -L " + socket_ + " " + args + " 2>&1");
   }
   std::string Screen() { return Tmux("capture-pane -p -t probe"); }
   std::string Row(int row) {
-    const auto lines = Lines(Screen());
+    const auto lines = SplitLines(Screen());
     return row < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(row)] : "";
   }
   std::string Flag(const std::string& name) {
@@ -124,7 +110,7 @@ TEST_F(TerminalInTmux, DrawsAllGlyphsAndThePcColours) {
   }
   // Row 8 + bg holds an X in every foreground on that background; tmux writes the colours
   // of each cell as SGR codes, which tell us which terminal colours were used.
-  const auto lines = Lines(Tmux("capture-pane -e -p -t probe"));
+  const auto lines = SplitLines(Tmux("capture-pane -e -p -t probe"));
   ASSERT_GT(lines.size(), 15u);
   for (int bg = 0; bg < 8; ++bg) {
     const std::string& line = lines[static_cast<std::size_t>(8 + bg)];
@@ -182,7 +168,7 @@ TEST_F(TerminalInTmux, CursorAndMousePointerAreDrawn) {
   // The pointer on the cell of PC green on black: attribute 02h XOR 77h is magenta on grey.
   Keys("p");
   EXPECT_TRUE(WaitFor([&] {
-    const auto lines = Lines(Tmux("capture-pane -e -p -t probe"));
+    const auto lines = SplitLines(Tmux("capture-pane -e -p -t probe"));
     return lines.size() > 8 && lines[8].find("\x1b[35m\x1b[47mX") != std::string::npos;
   })) << Tmux("capture-pane -e -p -t probe");
 }
@@ -224,7 +210,7 @@ TEST_F(TerminalInTmux, ATooSmallTerminalShowsANoticeUntilItGrows) {
   Keys("a");  // not acted on while the screen cannot be seen
   Tmux("resize-window -t probe -x 100 -y 30");
   EXPECT_TRUE(WaitFor([&] { return Row(20).rfind("READY", 0) == 0; })) << Screen();
-  EXPECT_EQ(Row(0), Lines(before)[0]);
+  EXPECT_EQ(Row(0), SplitLines(before)[0]);
   EXPECT_EQ(Row(16), "K:");
   Keys("b");
   EXPECT_TRUE(ScreenHas("K: 98\n")) << Screen();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace katalox::testing {
 
@@ -12,6 +13,8 @@ std::string Shell(const std::string& command);
 // The text as one single-quoted shell word.
 std::string Quote(const std::string& text);
 bool TmuxInstalled();
+// The lines of a screen capture.
+std::vector<std::string> SplitLines(const std::string& text);
 
 class TmuxShell {
  public:
