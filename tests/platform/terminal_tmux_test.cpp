@@ -216,6 +216,15 @@ TEST_F(TerminalInTmux, ATooSmallTerminalShowsANoticeUntilItGrows) {
   EXPECT_TRUE(ScreenHas("K: 98\n")) << Screen();
 }
 
+TEST_F(TerminalInTmux, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  Tmux("-f /dev/null new-session -d -x 80 -y 25 -s probe \"env TERM=dumb " + kProbe + " " +
+       dir_.string() + "; echo EXIT=\\$?; sleep 600\"");
+  ASSERT_TRUE(ScreenHas("EXIT=1")) << Screen();
+  EXPECT_NE(Screen().find("katalox cannot use the terminal type \"dumb\""), std::string::npos)
+      << Screen();
+  EXPECT_EQ(Screen().find("probe:"), std::string::npos);  // it never ran
+}
+
 TEST_F(TerminalInTmux, VgaPaletteSetsTheExactColoursAndResetsThemAfter) {
   ASSERT_NO_FATAL_FAILURE(Start("PALETTE = vga\nMOUSE = off\n", true));
   EXPECT_EQ(Flag("mouse_any_flag"), "0");
