@@ -216,6 +216,30 @@ TEST_F(TerminalInTmux, ATooSmallTerminalShowsANoticeUntilItGrows) {
   EXPECT_TRUE(ScreenHas("K: 98\n")) << Screen();
 }
 
+TEST_F(TerminalInTmux, WhileStoppedTheShellHasTheTerminalWithoutMouseReports) {
+  Tmux(
+      "-f /dev/null new-session -d -x 80 -y 25 -s probe "
+      "\"env -u ENV TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' "
+      "bash --norc --noprofile -i\"");
+  ASSERT_TRUE(ScreenHas("$")) << Screen();
+  Tmux("send-keys -t probe -l '" + kProbe + " " + dir_.string() + "'");
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor([&] { return Row(20).rfind("READY", 0) == 0; })) << Screen();
+  ASSERT_EQ(Flag("mouse_any_flag"), "1");
+  ASSERT_EQ(kill(ProbePid(), SIGTSTP), 0);
+  ASSERT_TRUE(ScreenHas("Stopped")) << Screen();
+  EXPECT_EQ(Flag("alternate_on"), "0");
+  EXPECT_EQ(Flag("mouse_any_flag"), "0");
+  EXPECT_EQ(Flag("mouse_sgr_flag"), "0");
+
+  Keys("f g Enter");
+  ASSERT_TRUE(WaitFor([&] { return Row(20).rfind("READY", 0) == 0; })) << Screen();
+  EXPECT_TRUE(WaitFor([&] { return Flag("mouse_sgr_flag") == "1"; }));
+  Keys("-H 1b 5b 3c 30 3b 35 3b 33 4d");
+  Keys("b");
+  EXPECT_TRUE(ScreenHas("K: 98\nM: m4,2L\n")) << Screen();
+}
+
 TEST_F(TerminalInTmux, ATerminalThatCannotPlaceTheCursorIsRefused) {
   Tmux("-f /dev/null new-session -d -x 80 -y 25 -s probe \"env TERM=dumb " + kProbe + " " +
        dir_.string() + "; echo EXIT=\\$?; sleep 600\"");

@@ -144,7 +144,10 @@ TerminalDevice::TerminalDevice(const DeviceConfig& config)
   keypad(stdscr, TRUE);  // the terminal sends the keypad strings its terminfo entry names
 
   mouse_available_ = config.mouse && TerminalReportsMouse();
-  if (mouse_available_) AppendRestoreSequence(r, kMouseOff);
+  if (mouse_available_) {
+    AppendRestoreSequence(r, kMouseOff);
+    WrapSuspendHandler(r, kMouseOff, kMouseOn);
+  }
   for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"})
     AppendRestoreSequence(r, Capability(cap));
 

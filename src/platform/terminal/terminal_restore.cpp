@@ -51,6 +51,24 @@ void OnFatal(int sig) {
   raise(sig);
 }
 
+void OnSuspend(int sig, siginfo_t* info, void* context) {
+  const int saved_errno = errno;
+  RestoreRecord* r = active_record.load();
+  if (r != nullptr && r->tty_fd >= 0) WriteAll(r->tty_fd, r->suspend_sequence, r->suspend_length);
+  // ncurses' handler leaves its screen, stops the process and, once continued, takes the
+  // screen back and repaints it.
+  if (r != nullptr) {
+    const struct sigaction& next = r->suspend_next;
+    if ((next.sa_flags & SA_SIGINFO) != 0) {
+      next.sa_sigaction(sig, info, context);
+    } else {
+      next.sa_handler(sig);
+    }
+    if (r->tty_fd >= 0) WriteAll(r->tty_fd, r->resume_sequence, r->resume_length);
+  }
+  errno = saved_errno;
+}
+
 void Install(RestoreRecord& r, int sig, void (*handler)(int), bool keep_ignored, int flags) {
   struct sigaction old {};
   sigaction(sig, nullptr, &old);
@@ -81,6 +99,27 @@ void InstallSignalHandlers(RestoreRecord& r) {
   for (int sig : kEndingSignals) Install(r, sig, OnFatal, true, 0);
   for (int sig : kCrashSignals) Install(r, sig, OnFatal, false, SA_ONSTACK);
   for (int sig : kResizeSignals) Install(r, sig, OnResize, false, SA_RESTART);
+}
+
+void WrapSuspendHandler(RestoreRecord& r, std::string_view suspend, std::string_view resume) {
+  if (suspend.size() > sizeof r.suspend_sequence || resume.size() > sizeof r.resume_sequence)
+    return;
+  struct sigaction current {};
+  if (sigaction(SIGTSTP, nullptr, &current) != 0) return;
+  const bool function = (current.sa_flags & SA_SIGINFO) != 0
+                            ? current.sa_sigaction != nullptr
+                            : current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN;
+  if (!function) return;
+  std::memcpy(r.suspend_sequence, suspend.data(), suspend.size());
+  r.suspend_length = suspend.size();
+  std::memcpy(r.resume_sequence, resume.data(), resume.size());
+  r.resume_length = resume.size();
+  r.suspend_next = current;
+  struct sigaction sa {};
+  sa.sa_sigaction = OnSuspend;
+  sa.sa_mask = current.sa_mask;
+  sa.sa_flags = (current.sa_flags & ~SA_RESETHAND) | SA_SIGINFO;
+  if (sigaction(SIGTSTP, &sa, &r.previous[SIGTSTP]) == 0) r.installed[SIGTSTP] = true;
 }
 
 void RemoveSignalHandlers(RestoreRecord& r) {

@@ -19,9 +19,16 @@ struct RestoreRecord {
   // alternate screen left.
   char sequence[512] = {};
   std::atomic<std::size_t> sequence_length{0};
-  int real_stderr = -1;       // fd 2 as it was, while fd 2 collects into a file
-  int collected_stderr = -1;  // that file
-  int wake_fd = -1;           // write end of the pipe that wakes the input wait
+  // Our own modes that ncurses does not know of (mouse reporting): off while the program
+  // is stopped, on again when it continues.
+  char suspend_sequence[64] = {};
+  std::size_t suspend_length = 0;
+  char resume_sequence[64] = {};
+  std::size_t resume_length = 0;
+  struct sigaction suspend_next {};  // ncurses' own stop handler, which does the rest
+  int real_stderr = -1;              // fd 2 as it was, while fd 2 collects into a file
+  int collected_stderr = -1;         // that file
+  int wake_fd = -1;                  // write end of the pipe that wakes the input wait
   std::atomic<bool> resized{false};
   std::atomic<bool> restored{false};
   struct sigaction previous[32] = {};
@@ -38,6 +45,9 @@ void AppendRestoreSequence(RestoreRecord& r, std::string_view text);
 // signals restore and then die of the same signal; SIGWINCH and SIGCONT only note a resize.
 // A signal the process ignores (as under nohup) stays ignored.
 void InstallSignalHandlers(RestoreRecord& r);
+// After newterm: wraps ncurses' handler of SIGTSTP so that the suspend and resume sequences
+// (set them first) go out around the stop.  Nothing when ncurses installed none.
+void WrapSuspendHandler(RestoreRecord& r, std::string_view suspend, std::string_view resume);
 // Puts the previous handlers back.
 void RemoveSignalHandlers(RestoreRecord& r);
 
