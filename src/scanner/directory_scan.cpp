@@ -1,5 +1,9 @@
 #include "scanner/directory_scan.h"
 
+#include <cstdint>
+#include <set>
+#include <utility>
+
 #include "catalog/directory_line.h"
 #include "frame/program.h"
 #include "platform/drives/dos_services.h"
@@ -9,9 +13,10 @@ namespace {
 
 constexpr std::size_t kMaxPath = 127;
 
-}  // namespace
+// The directories the walk has entered, by device and node.
+using Entered = std::set<std::pair<std::uint64_t, std::uint64_t>>;
 
-void ReadDirectoryTree(Program& p, std::string_view path) {
+void Walk(Program& p, std::string_view path, Entered& entered) {
   const std::string here(path.substr(0, kMaxPath));
   Settings& s = p.settings;
   s.AttributeMask = s.IncludeSubdirs == 'Y' ? 55 : 39;
@@ -24,8 +29,12 @@ void ReadDirectoryTree(Program& p, std::string_view path) {
       if (rec.name != "." && rec.name != "..") {
         const std::string below = here + rec.name + "\\";
         // A path cut short would name some other directory, or this one again: a
-        // subdirectory that does not fit is left out.
-        if (below.size() <= kMaxPath) ReadDirectoryTree(p, below);
+        // subdirectory that does not fit is left out.  On a sound disk one entry leads to
+        // each directory; a damaged one may lead to the same directory from many places,
+        // level after level, and such a walk would not end in our lifetime: each
+        // directory is entered once.
+        if (below.size() <= kMaxPath && entered.emplace(rec.device, rec.node).second)
+          Walk(p, below, entered);
       }
     } else {
       ++p.scan.ScanCount;
@@ -34,6 +43,13 @@ void ReadDirectoryTree(Program& p, std::string_view path) {
     }
     rc = platform::FindNext(p.m(), rec);
   }
+}
+
+}  // namespace
+
+void ReadDirectoryTree(Program& p, std::string_view path) {
+  Entered entered;
+  Walk(p, path, entered);
 }
 
 bool ReadVolumeLabel(Program& p, char drive, std::string& label) {

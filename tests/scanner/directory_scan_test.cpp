@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,6 +78,53 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"loop12.img", 'Y', ":\\", {"FILE1"}}, Case{"range12.img", 'Y', ":\\", {"FILE1"}},
         Case{"cycle12.img", 'Y', ":\\", {"FILE1", "A"}}, Case{"bpb12.img", 'Y', ":\\", {}},
         Case{"trunc12.img", 'Y', ":\\", {}}));
+
+// Writes a 32-byte entry (8.3 name, attribute, first cluster) into an image at offset.
+void PutEntry(std::fstream& img, std::uint64_t at, std::string_view name11, std::uint8_t attr,
+              std::uint16_t cluster) {
+  char e[32] = {};
+  std::string(name11).append(11, ' ').copy(e, 11);
+  e[11] = static_cast<char>(attr);
+  e[24] = 0x21;  // 1980-01-01
+  e[26] = static_cast<char>(cluster & 0xFF);
+  e[27] = static_cast<char>(cluster >> 8);
+  img.seekp(static_cast<std::streamoff>(at));
+  img.write(e, 32);
+}
+
+TEST(DirectoryScanDamage, ADirectoryReachedTwiceIsWalkedOnce) {
+  // Several entries leading to one directory, at every level, would make the walk grow
+  // with the product of their counts; on this 360 KB image clusters of 1 KB start at
+  // 0x1800 and the root lies at 0xA00.
+  auto t = testing::MakeTestProgram();
+  const fs::path image = t.dir / "shared.img";
+  fs::copy_file(kFixtures / "empty12.img", image);
+  {
+    std::fstream img(image, std::ios::in | std::ios::out | std::ios::binary);
+    auto cluster = [](int n) { return 0x1800 + 1024 * std::uint64_t(n - 2); };
+    PutEntry(img, 0xA00, "D", 0x10, 2);
+    int slot = 0;
+    for (int c = 2; c <= 4; ++c) {
+      PutEntry(img, cluster(c), ".", 0x10, static_cast<std::uint16_t>(c));
+      PutEntry(img, cluster(c) + 32, "..", 0x10, 0);
+    }
+    for (const char* name : {"X", "Y", "Z"})
+      PutEntry(img, cluster(2) + 64 + 32 * slot++, name, 0x10, 3);
+    PutEntry(img, cluster(3) + 64, "F", 0x20, 0);
+    PutEntry(img, cluster(3) + 96, "P", 0x10, 4);
+    PutEntry(img, cluster(3) + 128, "Q", 0x10, 4);
+    PutEntry(img, cluster(4) + 64, "G", 0x20, 0);
+    // Clusters 2, 3 and 4 each end their chain, in both FATs.
+    for (const std::uint64_t fat : {0x200, 0x600}) {
+      const char ends[] = {'\xFF', '\xFF', '\xFF', '\xFF', '\x0F'};
+      img.seekp(static_cast<std::streamoff>(fat + 3));
+      img.write(ends, sizeof ends);
+    }
+  }
+  t.m.config.drives[0] = image.string();
+  Scan(t.p, 'A', 'Y');
+  EXPECT_EQ(ScannedNames(t.p), (std::vector<std::string>{"F", "G"}));
+}
 
 TEST(DirectoryScanLimit, StopsCleanlyAt512AtEveryLevel) {
   auto t = testing::MakeTestProgram();

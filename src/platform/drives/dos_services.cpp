@@ -51,6 +51,8 @@ void Deliver(SearchRec& rec) {
   rec.size = f.size;
   rec.time = f.time;
   rec.date = f.date;
+  rec.device = f.device;
+  rec.node = f.node;
 }
 
 char FcbDrive(const Machine& m, std::uint8_t number) {

@@ -38,6 +38,10 @@ struct FoundEntry {
   std::uint32_t size = 0;
   std::uint16_t time = 0;  // hours << 11 | minutes << 5 | seconds / 2
   std::uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
+  // Which directory a directory entry leads to (its first cluster on a FAT volume; device
+  // and inode on the host), so that a walk can tell one it has been through already.
+  std::uint64_t device = 0;
+  std::uint64_t node = 0;
 };
 
 struct SearchRec {
@@ -46,6 +50,8 @@ struct SearchRec {
   std::uint32_t size = 0;
   std::uint16_t time = 0;
   std::uint16_t date = 0;
+  std::uint64_t device = 0;  // as in FoundEntry
+  std::uint64_t node = 0;
   // The search's own state: the matching entries of the directory as FindFirst saw it.
   std::vector<FoundEntry> pending;
   std::size_t next = 0;

@@ -6,8 +6,10 @@
 namespace katalox::platform {
 namespace {
 
-void AddFound(std::vector<FoundEntry>& out, const std::uint8_t* e, bool label) {
+void AddFound(const FatVolume& vol, std::vector<FoundEntry>& out, const std::uint8_t* e,
+              bool label) {
   FoundEntry& f = out.emplace_back();
+  f.node = EntryCluster(vol, e);
   FormatName11(e, label, f.name);
   f.attr = e[11];
   f.time = static_cast<std::uint16_t>(e[22] | e[23] << 8);
@@ -32,7 +34,7 @@ int SearchFatVolume(const BlockSource& src, const std::vector<std::string_view>&
       const std::uint8_t* e = Slot(dir, i);
       if (e[0] == 0) break;
       if (!LiveEntry(e) || !(e[11] & kAttrVolume)) continue;
-      if (MatchName11(pattern, e)) AddFound(out, e, true);
+      if (MatchName11(pattern, e)) AddFound(vol, out, e, true);
       break;
     }
     return out.empty() ? kFileNotFound : kFound;
@@ -45,7 +47,7 @@ int SearchFatVolume(const BlockSource& src, const std::vector<std::string_view>&
     if (e[0] == 0) break;
     if (!LiveEntry(e) || !AttributeMatches(attr, e[11])) continue;
     if (!every_name && !MatchName11(pattern, e)) continue;
-    AddFound(out, e, (e[11] & kAttrVolume) != 0);
+    AddFound(vol, out, e, (e[11] & kAttrVolume) != 0);
   }
   return out.empty() ? kFileNotFound : kFound;
 }

@@ -118,6 +118,8 @@ FoundEntry ToFound(const Name11& name, const struct stat& st, bool directory, bo
   const PackedTime t = PackLocalTime(st.st_mtime);
   f.date = t.date;
   f.time = t.time;
+  f.device = static_cast<std::uint64_t>(st.st_dev);
+  f.node = static_cast<std::uint64_t>(st.st_ino);
   return f;
 }
 
