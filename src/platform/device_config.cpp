@@ -29,6 +29,24 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
+// Text from the file as an error message shows it: a control byte would act on the terminal
+// the message is printed on, so it is written out as \xNN.
+std::string Shown(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // "lp" alone or "lp QUEUE": the queue becomes one argument of the lp command, so it must be
 // one word that cannot pass for an option.
 bool ValidLpValue(std::string_view value) {
@@ -71,7 +89,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
     const std::string key = Upper(Trim(line.substr(0, eq)));
     const std::string_view value = Trim(line.substr(eq + 1));
     if (key.empty()) fail("no key before \"=\"");
-    if (value.empty()) fail("no value for " + key);
+    if (value.empty()) fail("no value for " + Shown(key));
 
     if (key.size() == 2 && key[1] == ':' && key[0] >= 'A' && key[0] <= 'Z') {
       // Kept as written: a relative path is relative to the program directory, and the
@@ -79,7 +97,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
       config.drives[static_cast<std::size_t>(key[0] - 'A')] = std::string(value);
     } else if (key == "LPT1") {
       if (!ValidLpValue(value))
-        fail("bad value for LPT1: \"" + std::string(value) + "\" (use lp or lp QUEUE)");
+        fail("bad value for LPT1: \"" + Shown(value) + "\" (use lp or lp QUEUE)");
       config.lpt1 = std::string(value);
     } else if (key == "MOUSE") {
       const std::string v = Upper(value);
@@ -88,7 +106,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
       } else if (v == "OFF") {
         config.mouse = false;
       } else {
-        fail("bad value for MOUSE: \"" + std::string(value) + "\" (use on or off)");
+        fail("bad value for MOUSE: \"" + Shown(value) + "\" (use on or off)");
       }
     } else if (key == "PALETTE") {
       const std::string v = Upper(value);
@@ -97,10 +115,10 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
       } else if (v == "VGA") {
         config.palette = Palette::Vga;
       } else {
-        fail("bad value for PALETTE: \"" + std::string(value) + "\" (use terminal or vga)");
+        fail("bad value for PALETTE: \"" + Shown(value) + "\" (use terminal or vga)");
       }
     } else {
-      fail("unknown key \"" + std::string(Trim(line.substr(0, eq))) + "\"");
+      fail("unknown key \"" + Shown(Trim(line.substr(0, eq))) + "\"");
     }
   }
   return config;
@@ -118,8 +136,12 @@ DeviceConfig LoadDeviceConfig(const std::filesystem::path& dir) {
   }
   for (const auto& place : places) {
     std::error_code ec;
+    // A link whose file is gone is a devices.cfg the user meant: not a reason to look on.
+    if (std::filesystem::symlink_status(place, ec).type() == std::filesystem::file_type::not_found)
+      continue;
     const auto status = std::filesystem::status(place, ec);
-    if (status.type() == std::filesystem::file_type::not_found) continue;
+    if (status.type() == std::filesystem::file_type::not_found)
+      throw DeviceConfigError{place, 0, "cannot read: it links to a file that does not exist"};
     // A file the user wrote but that cannot be read must not quietly become the defaults.
     if (ec) throw DeviceConfigError{place, 0, "cannot read: " + ec.message()};
     if (status.type() != std::filesystem::file_type::regular) {

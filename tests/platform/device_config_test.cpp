@@ -62,6 +62,9 @@ TEST(DeviceConfigParse, BadLinesNameFileLineAndReason) {
       {"A: = x\nAA: = y\n", 2, "unknown key \"AA:\""},
       {"COM1 = /dev/ttyS0\n", 1, "unknown key \"COM1\""},
       {"1: = /x\n", 1, "unknown key"},
+      // Control bytes of the file never reach the terminal the message goes to.
+      {"MOUSE = \x1b]0;x\a\n", 1, "\"\\x1B]0;x\\x07\""},
+      {"\x1b[2J = 1\n", 1, "unknown key \"\\x1B[2J\""},
   };
   for (const Case& c : cases) {
     try {
@@ -149,6 +152,11 @@ TEST_F(DeviceConfigLoad, ABadFileStopsTheLookup) {
   // A devices.cfg that is there but cannot be read is an error, not the defaults.
   std::filesystem::remove(root_ / "work" / "devices.cfg");
   std::filesystem::create_directory(root_ / "work" / "devices.cfg");
+  EXPECT_THROW(LoadDeviceConfig(root_ / "work"), DeviceConfigError);
+
+  // So is one that links to nothing.
+  std::filesystem::remove(root_ / "work" / "devices.cfg");
+  std::filesystem::create_symlink(root_ / "gone.cfg", root_ / "work" / "devices.cfg");
   EXPECT_THROW(LoadDeviceConfig(root_ / "work"), DeviceConfigError);
 }
 
