@@ -149,6 +149,25 @@ TEST_F(FatLabel, RefusesWithoutChangingAnything) {
   EXPECT_EQ(Bytes(img), before);
 }
 
+TEST_F(FatLabel, WithoutTheExtendedBootSignatureOnlyTheRootEntryIsWritten) {
+  const fs::path img = Use("attrs12.img");
+  {
+    std::fstream f(img, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(0x26);
+    f.put('\0');  // no 29h: the bytes where a label field would be are boot code
+  }
+  const std::vector<char> before = Bytes(img);
+  const std::vector<char> boot(before.begin(), before.begin() + 512);
+  ASSERT_EQ(FcbCreate(m_, Block("0009")), 0);
+  EXPECT_EQ(Label(), "0009");
+  std::vector<char> now = Bytes(img);
+  EXPECT_EQ(std::vector<char>(now.begin(), now.begin() + 512), boot);
+  ASSERT_EQ(FcbDelete(m_, kAnyLabel), 0);
+  EXPECT_EQ(Label(), "<none>");
+  now = Bytes(img);
+  EXPECT_EQ(std::vector<char>(now.begin(), now.begin() + 512), boot);
+}
+
 // Writes a 32-byte directory entry for an empty file into slot i of a directory at base.
 void PutFileEntry(const fs::path& img, std::uint64_t base, int i) {
   std::array<char, 32> e{};

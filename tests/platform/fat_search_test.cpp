@@ -1,9 +1,11 @@
 // The directory search over FAT images: order, attribute rule, names, fields, damage.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,6 +111,28 @@ TEST(FatSearch, DeliversTheStoredFields) {
   ASSERT_EQ(FindFirst(m, "A:\\SUB", 0x10, rec), kFound);
   EXPECT_EQ(rec.attr & kAttrDirectory, kAttrDirectory);
   EXPECT_EQ(rec.size, 0u);
+}
+
+TEST(FatSearch, A05hLeadByteStandsForE5h) {
+  // FILE1's entry, the root's second slot, renamed to E5h "ILE1": stored as 05h, since E5h
+  // there would mark it deleted.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kx_e5_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path image = dir / "e5.img";
+  std::filesystem::copy_file(kFixtures / "tree12.img", image,
+                             std::filesystem::copy_options::overwrite_existing);
+  {
+    std::fstream img(image, std::ios::in | std::ios::out | std::ios::binary);
+    img.seekp(0x2600 + 32);
+    img.put('\x05');
+  }
+  Machine m;
+  m.dir = dir;
+  m.config.drives[0] = image.string();
+  EXPECT_EQ(Search(m, "A:\\*.*", 0x27).names, (std::vector<std::string>{"\xE5ILE1", "FILE2"}));
+  EXPECT_EQ(Search(m, "A:\\\xE5ILE?", 0x27).names, (std::vector<std::string>{"\xE5ILE1"}));
+  std::filesystem::remove_all(dir);
 }
 
 // What mtools' mdir lists in a directory: name, extension and size (-1 for a directory).
