@@ -240,6 +240,14 @@ TEST_F(TerminalInTmux, WhileStoppedTheShellHasTheTerminalWithoutMouseReports) {
   EXPECT_TRUE(ScreenHas("K: 98\nM: m4,2L\n")) << Screen();
 }
 
+TEST_F(TerminalInTmux, TheSizeComesFromTheTerminalNotTheEnvironment) {
+  Tmux(
+      "-f /dev/null new-session -d -x 80 -y 25 -s probe \"env LINES=10 COLUMNS=40 "
+      "TERM=xterm-256color LANG=C.UTF-8 " +
+      kProbe + " " + dir_.string() + "; sleep 600\"");
+  EXPECT_TRUE(WaitFor([&] { return Row(20).rfind("READY", 0) == 0; })) << Screen();
+}
+
 TEST_F(TerminalInTmux, ATerminalThatCannotPlaceTheCursorIsRefused) {
   Tmux("-f /dev/null new-session -d -x 80 -y 25 -s probe \"env TERM=dumb " + kProbe + " " +
        dir_.string() + "; echo EXIT=\\$?; sleep 600\"");

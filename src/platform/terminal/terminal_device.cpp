@@ -110,6 +110,10 @@ TerminalDevice::TerminalDevice(const DeviceConfig& config)
   // Before newterm, so that ncurses sees handlers in place and installs none of its own.
   InstallSignalHandlers(r);
 
+  // The size comes from the terminal itself, as after a resize: a LINES or COLUMNS left in
+  // the environment would choose the layout and the adapter for a screen that is not there.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   screen_ = newterm(nullptr, tty_, tty_);
   if (screen_ == nullptr) {
     RemoveSignalHandlers(r);
