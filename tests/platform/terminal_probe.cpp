@@ -1,7 +1,8 @@
 // A small program on the terminal face for the tests that run it inside tmux: it shows all
 // 256 glyphs and the colours, echoes the PC codes of what it reads, and ends on request.
 //   q: ends normally, x: ends with a message, k: crashes, h: hides the cursor,
-//   p: shows the mouse pointer on column 2 of row 8.
+//   p: shows the mouse pointer on column 2 of row 8, w: from then on only looks for input
+//   without waiting.
 
 #include <unistd.h>
 
@@ -53,6 +54,7 @@ int Run(std::unique_ptr<Machine> machine, const std::string& dir) {
   std::string keys = "K:";
   std::string mouse = "M:";
   std::vector<InputEvent> events;
+  bool busy = false;
   while (true) {
     ClearRow(m, kKeyRow);
     Put(m, kKeyRow, 0, keys.substr(keys.size() > 80 ? keys.size() - 80 : 0));
@@ -62,7 +64,12 @@ int Run(std::unique_ptr<Machine> machine, const std::string& dir) {
     m.text.cursor_y = kKeyRow + 1;
     katalox::platform::Present(m);
     events.clear();
-    m.device->Poll(events, -1);
+    if (busy) {
+      usleep(5000);  // some work between the looks
+      m.device->Poll(events, 0);
+    } else {
+      m.device->Poll(events, -1);
+    }
     for (const InputEvent& e : events) {
       if (e.kind == InputEvent::Kind::Mouse) {
         mouse += " m" + std::to_string(e.col) + "," + std::to_string(e.row) + (e.left ? "L" : "") +
@@ -74,6 +81,7 @@ int Run(std::unique_ptr<Machine> machine, const std::string& dir) {
       if (e.key == 'x') throw katalox::platform::ProgramExit{3, "PROBE EXIT MESSAGE"};
       if (e.key == 'k') std::abort();
       if (e.key == 'h') m.video.cursor_visible = false;
+      if (e.key == 'w') busy = true;
       if (e.key == 'p') {
         m.mouse.installed = true;
         m.mouse.show_counter = 0;

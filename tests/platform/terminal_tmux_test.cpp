@@ -173,6 +173,14 @@ TEST_F(TerminalInTmux, CursorAndMousePointerAreDrawn) {
   })) << Tmux("capture-pane -e -p -t probe");
 }
 
+TEST_F(TerminalInTmux, ALookWithoutWaitingStillReadsWhatCame) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Keys("w");
+  ASSERT_TRUE(ScreenHas("K: 119\n")) << Screen();
+  Keys("b Escape");
+  EXPECT_TRUE(ScreenHas("K: 119 98 27\n")) << Screen();
+}
+
 TEST_F(TerminalInTmux, NormalEndGivesTheTerminalBackThenPrints) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Keys("x");

@@ -8,6 +8,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -277,6 +278,7 @@ void TerminalDevice::Poll(std::vector<InputEvent>& events, int timeout_ms) {
   const std::size_t before = events.size();
   const std::int64_t deadline = timeout_ms < 0 ? -1 : Now() + timeout_ms;
   std::vector<InputEvent> decoded;
+  bool looked = false;  // even with no time to wait, what has already come in is read
   while (true) {
     if (restore_->resized.exchange(false)) HandleResize();
     const bool pending = Waiting(decoder_) != DecoderWait::None;
@@ -287,9 +289,10 @@ void TerminalDevice::Poll(std::vector<InputEvent>& events, int timeout_ms) {
       continue;
     }
     if (events.size() > before) return;
-    if (deadline >= 0 && now >= deadline) return;
-    std::int64_t wait = deadline < 0 ? -1 : deadline - now;
+    if (deadline >= 0 && now >= deadline && looked) return;
+    std::int64_t wait = deadline < 0 ? -1 : std::max<std::int64_t>(deadline - now, 0);
     if (pending && (wait < 0 || pending_deadline_ - now < wait)) wait = pending_deadline_ - now;
+    looked = true;
     pollfd fds[2] = {{tty_fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
     const int ready = poll(fds, 2, static_cast<int>(wait));
     if (ready < 0) {
