@@ -114,8 +114,8 @@ TEST(FatSearch, DeliversTheStoredFields) {
 }
 
 TEST(FatSearch, A05hLeadByteStandsForE5h) {
-  // FILE1's entry, the root's second slot, renamed to E5h "ILE1": stored as 05h, since E5h
-  // there would mark it deleted.
+  // FILE1 and SUB, the root's second and third slots, renamed to E5h "ILE1" and E5h "UB":
+  // stored as 05h, since E5h there would mark them deleted.
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("kx_e5_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -126,12 +126,15 @@ TEST(FatSearch, A05hLeadByteStandsForE5h) {
     std::fstream img(image, std::ios::in | std::ios::out | std::ios::binary);
     img.seekp(0x2600 + 32);
     img.put('\x05');
+    img.seekp(0x2600 + 64);
+    img.put('\x05');
   }
   Machine m;
   m.dir = dir;
   m.config.drives[0] = image.string();
   EXPECT_EQ(Search(m, "A:\\*.*", 0x27).names, (std::vector<std::string>{"\xE5ILE1", "FILE2"}));
   EXPECT_EQ(Search(m, "A:\\\xE5ILE?", 0x27).names, (std::vector<std::string>{"\xE5ILE1"}));
+  EXPECT_EQ(Search(m, "A:\\\xE5UB\\*.*", 0x27).names, (std::vector<std::string>{"A", "B"}));
   std::filesystem::remove_all(dir);
 }
 

@@ -249,11 +249,15 @@ int ResolveFatPath(const FatVolume& vol, const std::vector<std::string_view>& co
       if (e[0] == 0) break;
       if (!LiveEntry(e) || (e[11] & kAttrVolume) || !(e[11] & kAttrDirectory)) continue;
       if (e[0] == '.') continue;  // the dot entries are handled above
-      if (!std::equal(wanted.begin(), wanted.end(), e, [](std::uint8_t a, std::uint8_t c) {
-            if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
-            return a == c;
-          }))
-        continue;
+      // A stored 05h is the E5h that the search delivers in the name.
+      const auto same = [&](std::size_t k) {
+        std::uint8_t c = (k == 0 && e[0] == 0x05) ? 0xE5 : e[k];
+        if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
+        return wanted[k] == c;
+      };
+      bool equal = true;
+      for (std::size_t k = 0; k < wanted.size() && equal; ++k) equal = same(k);
+      if (!equal) continue;
       const std::uint32_t cluster = EntryCluster(vol, e);
       if (cluster == 0 || cluster == root_first ||
           std::find(path.begin(), path.end(), cluster) != path.end())
