@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the FAT reader as an image: searches of the root, of every
 // subdirectory found there and one level below, the label search, and label writes on a
-// copy in memory.
+// copy in memory, also with the bytes as the start of a medium large enough for FAT32.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -41,21 +41,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SearchFatVolume(memory, {}, "*.*", kAttrVolume, found);
   SearchFatVolume(memory, {"..", "X", "."}, "?", 0x18, found);
 
-  // The write path, on a file in memory that the fuzzer's input seeds.
-  const int fd = memfd_create("image", MFD_CLOEXEC);
-  if (fd < 0) return 0;
-  if (size == 0 || write(fd, data, size) == static_cast<ssize_t>(size)) {
-    const BlockSource file{fd, {}, size};
-    Name11 label;
-    label.fill(' ');
-    label[0] = '7';
-    Name11 any;
-    any.fill('?');
-    CreateFatLabel(file, label, 0);
-    DeleteFatLabels(file, any);
-    CreateFatLabel(file, label, 0);
-    SearchFatVolume(file, {}, "*.*", kAttrVolume, found);
+  // The write path, on a file in memory that the fuzzer's input seeds: once as it is, once
+  // as the first bytes of a 40 MB medium, so that FAT32, which no input of a few hundred KB
+  // can hold, is read and written too.
+  constexpr std::uint64_t kLargeMedium = 40ull << 20;
+  for (const std::uint64_t medium : {std::uint64_t{size}, kLargeMedium}) {
+    if (medium < size) continue;
+    const int fd = memfd_create("image", MFD_CLOEXEC);
+    if (fd < 0) return 0;
+    if ((size == 0 || write(fd, data, size) == static_cast<ssize_t>(size)) &&
+        ftruncate(fd, static_cast<off_t>(medium)) == 0) {
+      const BlockSource file{fd, {}, medium};
+      if (medium != size) {
+        Walk(file, path, 0);
+        SearchFatVolume(file, {}, "*.*", kAttrVolume, found);
+      }
+      Name11 label;
+      label.fill(' ');
+      label[0] = '7';
+      Name11 any;
+      any.fill('?');
+      CreateFatLabel(file, label, 0);
+      DeleteFatLabels(file, any);
+      CreateFatLabel(file, label, 0);
+      SearchFatVolume(file, {}, "*.*", kAttrVolume, found);
+    }
+    close(fd);
   }
-  close(fd);
   return 0;
 }
