@@ -13,6 +13,7 @@
 #include "catalog/catalog_ops.h"
 #include "platform/program_exit.h"
 #include "platform/text_layer.h"
+#include "support/files.h"
 #include "support/test_program.h"
 
 namespace katalox {
@@ -21,20 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::MakeTestProgram;
 
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void Put(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::set<std::string> Names(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
+using testing::FileNames;
+using testing::ReadFileBytes;
+using testing::WriteFileBytes;
 
 // A record as the save would write it, or with tag, as some other writer might.
 std::string Record(std::int16_t disk, std::string_view listing, char tag = 0) {
@@ -74,7 +64,7 @@ TEST(LoadCatalog, SetsNextDiskNumberFromTheHighestDisk) {
   };
   for (const auto& c : cases) {
     auto t = MakeTestProgram();
-    Put(t.dir / "VQMkx.dbs", c.file);
+    WriteFileBytes(t.dir / "VQMkx.dbs", c.file);
     LoadCatalog(t.p);
     EXPECT_EQ(t.p.catalog.EntryCount(), c.entries) << c.what;
     EXPECT_EQ(t.p.catalog.NextDiskNumber, c.next) << c.what;
@@ -87,7 +77,7 @@ TEST(LoadCatalog, AMissingFileIsCreatedEmptyWithoutAMessage) {
   LoadCatalog(t.p);
   EXPECT_EQ(t.p.catalog.EntryCount(), 0);
   EXPECT_EQ(t.p.catalog.NextDiskNumber, 1);
-  EXPECT_EQ(Names(t.dir), (std::set<std::string>{"VQMkx.dbs"}));
+  EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"VQMkx.dbs"}));
   EXPECT_EQ(fs::file_size(t.dir / "VQMkx.dbs"), 0u);
   EXPECT_EQ(ScreenText(t.m, 1, 1, 22), std::string(22, ' '));
 }
@@ -96,7 +86,7 @@ TEST(LoadCatalog, DrawsAStarPerEntryInTurningColoursAndResetsTags) {
   auto t = MakeTestProgram();
   std::string file;
   for (int i = 0; i < 100; ++i) file += Record(1, "LISTING", '#');
-  Put(t.dir / "vqmkx.DBS", file);  // found whatever its case
+  WriteFileBytes(t.dir / "vqmkx.DBS", file);  // found whatever its case
   LoadCatalog(t.p);
   ASSERT_EQ(t.p.catalog.EntryCount(), 100);
   EXPECT_EQ(t.p.catalog.TaggedCount, 0);
@@ -121,7 +111,7 @@ TEST(LoadCatalog, StopsWhenTheFileCannotBeUsed) {
                {"cannot create", false, "create VQMkx.dbs", EROFS}};
   for (const auto& c : cases) {
     auto t = MakeTestProgram();
-    if (c.file_exists) Put(t.dir / "VQMkx.dbs", Record(1, "A"));
+    if (c.file_exists) WriteFileBytes(t.dir / "VQMkx.dbs", Record(1, "A"));
     const std::string step = c.failing_step;
     const int error = c.error;
     t.m.file_fault = [step, error](std::string_view s) { return s == step ? error : 0; };
@@ -140,7 +130,7 @@ TEST(LoadCatalog, MoreEntriesThanTheTableHoldsStopsAndLeavesTheFile) {
   std::string file;
   const std::string one = Record(4, "A");
   for (int i = 0; i <= kCatalogCapacity; ++i) file += one;
-  Put(t.dir / "VQMkx.dbs", file);
+  WriteFileBytes(t.dir / "VQMkx.dbs", file);
   try {
     LoadCatalog(t.p);
     ADD_FAILURE() << "loaded " << t.p.catalog.EntryCount();
@@ -148,13 +138,13 @@ TEST(LoadCatalog, MoreEntriesThanTheTableHoldsStopsAndLeavesTheFile) {
     EXPECT_EQ(e.status, 1);
     EXPECT_EQ(e.message, "SORRY NOT ENOUGH MEMORY!!!!!");
   }
-  EXPECT_EQ(Read(t.dir / "VQMkx.dbs"), file);
-  EXPECT_EQ(Names(t.dir), (std::set<std::string>{"VQMkx.dbs"}));
+  EXPECT_EQ(ReadFileBytes(t.dir / "VQMkx.dbs"), file);
+  EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"VQMkx.dbs"}));
 }
 
 TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {
   auto t = MakeTestProgram();
-  Put(t.dir / "VQMkx.dbs", Record(1, "FIRST") + Record(2, "SECOND"));
+  WriteFileBytes(t.dir / "VQMkx.dbs", Record(1, "FIRST") + Record(2, "SECOND"));
   LoadCatalog(t.p);
   t.p.catalog.At(2).SetTagMark('#');
   t.p.catalog.TaggedCount = 1;
@@ -181,13 +171,14 @@ TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {
   EXPECT_EQ(ScreenText(t.m, 23, 12, 33), before);
   EXPECT_FALSE(t.p.frame.CatalogChanged);
   EXPECT_TRUE(t.p.catalog.At(2).Tagged());  // only the file is untagged
-  EXPECT_EQ(Read(t.dir / "VQMkx.dbs"), Record(1, "FIRST ", ' ') + Record(2, "SECOND ", ' '));
-  EXPECT_EQ(Read(t.dir / "vqmkx.old"), Record(1, "FIRST") + Record(2, "SECOND"));
+  EXPECT_EQ(ReadFileBytes(t.dir / "VQMkx.dbs"),
+            Record(1, "FIRST ", ' ') + Record(2, "SECOND ", ' '));
+  EXPECT_EQ(ReadFileBytes(t.dir / "vqmkx.old"), Record(1, "FIRST") + Record(2, "SECOND"));
 
-  const std::string first_save = Read(t.dir / "VQMkx.dbs");
+  const std::string first_save = ReadFileBytes(t.dir / "VQMkx.dbs");
   EXPECT_TRUE(SaveCatalog(t.p));
-  EXPECT_EQ(Read(t.dir / "vqmkx.old"), first_save);
-  EXPECT_EQ(Names(t.dir), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
+  EXPECT_EQ(ReadFileBytes(t.dir / "vqmkx.old"), first_save);
+  EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
   EXPECT_TRUE(t.dev.ScriptDone());
 }
 
@@ -195,13 +186,13 @@ TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {
 TEST(SaveCatalog, AListingGrowsToFortyOverTwoRuns) {
   auto t = MakeTestProgram();
   const std::string listing = "README  .        512  01/05/92   1:07p";
-  Put(t.dir / "VQMkx.dbs", Record(1, listing));
+  WriteFileBytes(t.dir / "VQMkx.dbs", Record(1, listing));
   for (int run = 1; run <= 2; ++run) {
     t.p.catalog.slots.clear();
     LoadCatalog(t.p);
     ASSERT_TRUE(SaveCatalog(t.p));
     ASSERT_TRUE(SaveCatalog(t.p));  // as often as it is saved within one run
-    const std::string file = Read(t.dir / "VQMkx.dbs");
+    const std::string file = ReadFileBytes(t.dir / "VQMkx.dbs");
     ASSERT_EQ(file.size(), kEntrySize);
     EXPECT_EQ(static_cast<int>(file[2]), 38 + run);
     EXPECT_EQ(file.substr(3, 38), listing);
@@ -262,8 +253,8 @@ TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
       }
       t.m.dir = t.dir / "disk";
     }
-    Put(t.m.dir / "VQMkx.dbs", Record(1, "ON DISK"));
-    const std::string on_disk = Read(t.m.dir / "VQMkx.dbs");
+    WriteFileBytes(t.m.dir / "VQMkx.dbs", Record(1, "ON DISK"));
+    const std::string on_disk = ReadFileBytes(t.m.dir / "VQMkx.dbs");
     LoadCatalog(t.p);
     CatalogEntry e;
     e.DiskNumber = 2;
@@ -290,8 +281,8 @@ TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
     EXPECT_TRUE(t.p.frame.CatalogChanged);
     EXPECT_EQ(t.p.catalog.EntryCount(), 1001);
     EXPECT_EQ(t.p.boxes.BoxDepth, 0);
-    EXPECT_EQ(Read(t.m.dir / "VQMkx.dbs"), on_disk);
-    const auto names = Names(t.m.dir);
+    EXPECT_EQ(ReadFileBytes(t.m.dir / "VQMkx.dbs"), on_disk);
+    const auto names = FileNames(t.m.dir);
     EXPECT_EQ(names.count("VQMkx.dbs"), 1u);
     for (const auto& name : names) EXPECT_NE(name[0], '.') << "left behind: " << name;
 
@@ -301,7 +292,7 @@ TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
       EXPECT_TRUE(SaveCatalog(t.p));
       EXPECT_FALSE(t.p.frame.CatalogChanged);
       EXPECT_EQ(fs::file_size(t.m.dir / "VQMkx.dbs"), 1001 * kEntrySize);
-      EXPECT_EQ(Read(t.m.dir / "vqmkx.old"), on_disk);
+      EXPECT_EQ(ReadFileBytes(t.m.dir / "vqmkx.old"), on_disk);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/files.h"
 
 namespace katalox::platform {
 namespace {
@@ -21,20 +22,9 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
   return {text.begin(), text.end()};
 }
 
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void Put(const fs::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-std::set<std::string> Names(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
+using testing::FileNames;
+using testing::ReadFileBytes;
+using testing::WriteFileBytes;
 
 class ReplacingWrite : public ::testing::Test {
  protected:
@@ -57,26 +47,26 @@ class ReplacingWrite : public ::testing::Test {
 
 TEST_F(ReplacingWrite, EachSaveKeepsThePreviousFileAsTheBackup) {
   ASSERT_TRUE(Save("first").ok());
-  EXPECT_EQ(Names(dir_), (std::set<std::string>{"VQMkx.dbs"}));
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"VQMkx.dbs"}));
   ASSERT_TRUE(Save("second").ok());
   ASSERT_TRUE(Save("third").ok());
-  EXPECT_EQ(Names(dir_), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
-  EXPECT_EQ(Read(dir_ / "VQMkx.dbs"), "third");
-  EXPECT_EQ(Read(dir_ / "vqmkx.old"), "second");
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
+  EXPECT_EQ(ReadFileBytes(dir_ / "VQMkx.dbs"), "third");
+  EXPECT_EQ(ReadFileBytes(dir_ / "vqmkx.old"), "second");
 }
 
 TEST_F(ReplacingWrite, ExistingFilesKeepTheirSpelling) {
-  Put(dir_ / "vqmkx.dbs", "copied from a diskette");
-  Put(dir_ / "VQMKX.OLD", "older");
+  WriteFileBytes(dir_ / "vqmkx.dbs", "copied from a diskette");
+  WriteFileBytes(dir_ / "VQMKX.OLD", "older");
   ASSERT_TRUE(Save("new").ok());
-  EXPECT_EQ(Names(dir_), (std::set<std::string>{"vqmkx.dbs", "VQMKX.OLD"}));
-  EXPECT_EQ(Read(dir_ / "vqmkx.dbs"), "new");
-  EXPECT_EQ(Read(dir_ / "VQMKX.OLD"), "copied from a diskette");
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"vqmkx.dbs", "VQMKX.OLD"}));
+  EXPECT_EQ(ReadFileBytes(dir_ / "vqmkx.dbs"), "new");
+  EXPECT_EQ(ReadFileBytes(dir_ / "VQMKX.OLD"), "copied from a diskette");
 
   const auto bytes = Bytes("A\r\n");
-  Put(dir_ / "DKS.CFG", "old");
+  WriteFileBytes(dir_ / "DKS.CFG", "old");
   ASSERT_TRUE(ReplaceFile(m_, "dks.cfg", bytes).ok());
-  EXPECT_EQ(Read(dir_ / "DKS.CFG"), "A\r\n");
+  EXPECT_EQ(ReadFileBytes(dir_ / "DKS.CFG"), "A\r\n");
   EXPECT_FALSE(fs::exists(dir_ / "dks.cfg") && !fs::equivalent(dir_ / "dks.cfg", dir_ / "DKS.CFG"));
 }
 
@@ -89,27 +79,27 @@ TEST_F(ReplacingWrite, AFailingStepLeavesTheFilesWholeAndNoTemporaries) {
                {"link vqmkx.old", "backup"},   {"rename vqmkx.old", "backup"},
                {"rename VQMkx.dbs", "current"}};
   for (const auto& c : cases) {
-    Put(dir_ / "VQMkx.dbs", "current");
-    Put(dir_ / "vqmkx.old", "backup");
+    WriteFileBytes(dir_ / "VQMkx.dbs", "current");
+    WriteFileBytes(dir_ / "vqmkx.old", "backup");
     const std::string step = c.step;
     m_.file_fault = [step](std::string_view s) { return s == step ? ENOSPC : 0; };
     const FileStatus status = Save("new content");
     EXPECT_EQ(status.error, ENOSPC) << step;
     EXPECT_EQ(status.step + " " + status.file, step);
     EXPECT_NE(status.Describe().find("No space left on device"), std::string::npos);
-    EXPECT_EQ(Read(dir_ / "VQMkx.dbs"), "current") << step;
-    EXPECT_EQ(Read(dir_ / "vqmkx.old"), c.backup_after) << step;
-    EXPECT_EQ(Names(dir_), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"})) << step;
+    EXPECT_EQ(ReadFileBytes(dir_ / "VQMkx.dbs"), "current") << step;
+    EXPECT_EQ(ReadFileBytes(dir_ / "vqmkx.old"), c.backup_after) << step;
+    EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"})) << step;
   }
 }
 
 TEST_F(ReplacingWrite, FallsBackToACopyWhereLinksAreRefused) {
-  Put(dir_ / "VQMkx.dbs", "current");
+  WriteFileBytes(dir_ / "VQMkx.dbs", "current");
   m_.file_fault = [](std::string_view s) { return s == "link vqmkx.old" ? EPERM : 0; };
   ASSERT_TRUE(Save("new").ok());
-  EXPECT_EQ(Read(dir_ / "VQMkx.dbs"), "new");
-  EXPECT_EQ(Read(dir_ / "vqmkx.old"), "current");
-  EXPECT_EQ(Names(dir_), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
+  EXPECT_EQ(ReadFileBytes(dir_ / "VQMkx.dbs"), "new");
+  EXPECT_EQ(ReadFileBytes(dir_ / "vqmkx.old"), "current");
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
 }
 
 // Killing the program at any step of a save leaves a complete catalogue under VQMkx.dbs.
@@ -117,8 +107,8 @@ TEST_F(ReplacingWrite, ASaveCutOffAtAnyStepLeavesACompleteCatalogue) {
   const std::string older(300, 'o'), current(500, 'c'), fresh(700, 'n');
   bool finished = false;
   for (int stop_at = 1; !finished && stop_at < 50; ++stop_at) {
-    Put(dir_ / "vqmkx.old", older);
-    Put(dir_ / "VQMkx.dbs", current);
+    WriteFileBytes(dir_ / "vqmkx.old", older);
+    WriteFileBytes(dir_ / "VQMkx.dbs", current);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -133,23 +123,23 @@ TEST_F(ReplacingWrite, ASaveCutOffAtAnyStepLeavesACompleteCatalogue) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     finished = WEXITSTATUS(status) == 0;
-    const std::string dbs = Read(dir_ / "VQMkx.dbs");
+    const std::string dbs = ReadFileBytes(dir_ / "VQMkx.dbs");
     EXPECT_TRUE(dbs == current || dbs == fresh) << "stopped at step " << stop_at;
-    const std::string old = Read(dir_ / "vqmkx.old");
+    const std::string old = ReadFileBytes(dir_ / "vqmkx.old");
     EXPECT_TRUE(old == older || old == current) << "stopped at step " << stop_at;
-    for (const auto& name : Names(dir_)) {
+    for (const auto& name : FileNames(dir_)) {
       if (name[0] == '.') fs::remove(dir_ / name);  // what a killed save leaves behind
     }
   }
   EXPECT_TRUE(finished);
-  EXPECT_EQ(Read(dir_ / "VQMkx.dbs"), fresh);
-  EXPECT_EQ(Read(dir_ / "vqmkx.old"), current);
+  EXPECT_EQ(ReadFileBytes(dir_ / "VQMkx.dbs"), fresh);
+  EXPECT_EQ(ReadFileBytes(dir_ / "vqmkx.old"), current);
 }
 
 TEST_F(ReplacingWrite, ReadsFindTheFileWhateverItsCase) {
   std::vector<std::uint8_t> out;
   EXPECT_EQ(ReadWholeFile(m_, "VQMkx.dbs", out).error, ENOENT);
-  Put(dir_ / "VQMKX.DBS", "abc");
+  WriteFileBytes(dir_ / "VQMKX.DBS", "abc");
   ASSERT_TRUE(ReadWholeFile(m_, "VQMkx.dbs", out, true).ok());
   EXPECT_EQ(std::string(out.begin(), out.end()), "abc");
   m_.file_fault = [](std::string_view s) { return s == "read VQMKX.DBS" ? EIO : 0; };
@@ -181,24 +171,24 @@ class MountedWrite : public ::testing::Test {
 };
 
 TEST_F(MountedWrite, AFullFileSystemLeavesTheCatalogueWhole) {
-  Put(dir_ / "VQMkx.dbs", "current");
-  Put(dir_ / "vqmkx.old", "backup");
+  WriteFileBytes(dir_ / "VQMkx.dbs", "current");
+  WriteFileBytes(dir_ / "vqmkx.old", "backup");
   const std::vector<std::uint8_t> big(1000000, 'x');
   const FileStatus status = ReplaceFileKeepingBackup(m_, "VQMkx.dbs", "vqmkx.old", big);
   EXPECT_EQ(status.error, ENOSPC);
-  EXPECT_EQ(Read(dir_ / "VQMkx.dbs"), "current");
-  EXPECT_EQ(Read(dir_ / "vqmkx.old"), "backup");
-  EXPECT_EQ(Names(dir_), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
+  EXPECT_EQ(ReadFileBytes(dir_ / "VQMkx.dbs"), "current");
+  EXPECT_EQ(ReadFileBytes(dir_ / "vqmkx.old"), "backup");
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
 }
 
 TEST_F(MountedWrite, AReadOnlyDirectoryLeavesTheCatalogueWhole) {
-  Put(dir_ / "VQMkx.dbs", "current");
+  WriteFileBytes(dir_ / "VQMkx.dbs", "current");
   ASSERT_EQ(::mount("tmpfs", dir_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
   const auto bytes = Bytes("new");
   const FileStatus status = ReplaceFileKeepingBackup(m_, "VQMkx.dbs", "vqmkx.old", bytes);
   EXPECT_EQ(status.error, EROFS);
-  EXPECT_EQ(Read(dir_ / "VQMkx.dbs"), "current");
-  EXPECT_EQ(Names(dir_), (std::set<std::string>{"VQMkx.dbs"}));
+  EXPECT_EQ(ReadFileBytes(dir_ / "VQMkx.dbs"), "current");
+  EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"VQMkx.dbs"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "config/start_up_settings.h"
 #include "platform/program_exit.h"
 #include "platform/text_layer.h"
+#include "support/files.h"
 #include "support/test_program.h"
 
 namespace katalox {
@@ -22,20 +23,9 @@ const char kDefaultFile[] =
     "N\r\nN\r\nN\r\nF\r\n64\r\n112\r\n32\r\n48\r\n14\r\n14\r\n2\r\n64\r\n"
     "27,83,0\r\n27,84\r\n27,49\r\n27,48\r\n5\r\n";
 
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void Put(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::set<std::string> Names(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
+using testing::FileNames;
+using testing::ReadFileBytes;
+using testing::WriteFileBytes;
 
 std::string ScreenText(const platform::Machine& m, int col, int row, int length) {
   std::string text;
@@ -79,8 +69,8 @@ TEST(LoadSettings, AMissingFileIsWrittenWithTheDefaults) {
   SetStartUpSettings(t.p);
   LoadSettings(t.p);
   EXPECT_TRUE(t.p.frame.ConfigMissing);
-  EXPECT_EQ(Names(t.dir), (std::set<std::string>{"dks.cfg"}));
-  EXPECT_EQ(Read(t.dir / "dks.cfg"), kDefaultFile);
+  EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"dks.cfg"}));
+  EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg"), kDefaultFile);
   EXPECT_EQ(t.p.settings.CondensedCode.str(), "27,66,3");
   EXPECT_EQ(t.p.settings.Colors.FilesTagged, 64);
 }
@@ -90,17 +80,17 @@ TEST(LoadSettings, AnExistingFileIsReadWhateverItsCaseAndLeftAlone) {
   SetStartUpSettings(t.p);
   std::string file = kDefaultFile;
   file.replace(file.find("\r\nA\r\n"), 5, "\r\nB\r\n");
-  Put(t.dir / "DKS.CFG", file);
+  WriteFileBytes(t.dir / "DKS.CFG", file);
   LoadSettings(t.p);
   EXPECT_FALSE(t.p.frame.ConfigMissing);
   EXPECT_EQ(t.p.settings.ActiveDrive, 'B');
-  EXPECT_EQ(Names(t.dir), (std::set<std::string>{"DKS.CFG"}));
-  EXPECT_EQ(Read(t.dir / "DKS.CFG"), file);
+  EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"DKS.CFG"}));
+  EXPECT_EQ(ReadFileBytes(t.dir / "DKS.CFG"), file);
 
   t.p.settings.SortOrder = 'D';
   ASSERT_TRUE(WriteSettingsFile(t.p, false));
-  EXPECT_EQ(Names(t.dir), (std::set<std::string>{"DKS.CFG"}));
-  EXPECT_NE(Read(t.dir / "DKS.CFG").find("\r\nD\r\n64\r\n"), std::string::npos);
+  EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"DKS.CFG"}));
+  EXPECT_NE(ReadFileBytes(t.dir / "DKS.CFG").find("\r\nD\r\n64\r\n"), std::string::npos);
 }
 
 TEST(LoadSettings, AFileThatCannotBeReadStopsTheStartAndStaysAsItIs) {
@@ -118,7 +108,7 @@ TEST(LoadSettings, AFileThatCannotBeReadStopsTheStartAndStaysAsItIs) {
   for (const auto& c : cases) {
     auto t = MakeTestProgram();
     SetStartUpSettings(t.p);
-    Put(t.dir / "dks.cfg", c.file);
+    WriteFileBytes(t.dir / "dks.cfg", c.file);
     const std::string step = c.failing_step;
     t.m.file_fault = [step](std::string_view s) {
       return s != step ? 0 : step.starts_with("open") ? EACCES : EIO;
@@ -130,14 +120,14 @@ TEST(LoadSettings, AFileThatCannotBeReadStopsTheStartAndStaysAsItIs) {
       EXPECT_NE(e.status, 0) << c.what;
       EXPECT_EQ(e.message, c.message) << c.what;
     }
-    EXPECT_EQ(Read(t.dir / "dks.cfg"), c.file) << c.what;
+    EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg"), c.file) << c.what;
   }
 }
 
 TEST(WriteSettingsFile, AFailingWriteTellsWhyAndKeepsThePreviousFile) {
   auto t = MakeTestProgram();
   SetStartUpSettings(t.p);
-  Put(t.dir / "dks.cfg", kDefaultFile);
+  WriteFileBytes(t.dir / "dks.cfg", kDefaultFile);
   t.p.settings.ActiveDrive = 'D';
   t.m.file_fault = [](std::string_view s) { return s == "flush dks.cfg" ? ENOSPC : 0; };
   t.dev.Then([&] {
@@ -150,12 +140,12 @@ TEST(WriteSettingsFile, AFailingWriteTellsWhyAndKeepsThePreviousFile) {
   EXPECT_FALSE(WriteSettingsFile(t.p, false));
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_EQ(t.p.boxes.BoxDepth, 0);
-  EXPECT_EQ(Read(t.dir / "dks.cfg"), kDefaultFile);
-  EXPECT_EQ(Names(t.dir), (std::set<std::string>{"dks.cfg"}));
+  EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg"), kDefaultFile);
+  EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"dks.cfg"}));
 
   t.m.file_fault = nullptr;
   EXPECT_TRUE(WriteSettingsFile(t.p, false));
-  EXPECT_EQ(Read(t.dir / "dks.cfg").substr(0, 23), "katalox by brellin\r\nD\r\n");
+  EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg").substr(0, 23), "katalox by brellin\r\nD\r\n");
 }
 
 }  // namespace
