@@ -11,7 +11,7 @@ namespace {
 
 // A ReadMouse that finds nothing pending waits this long, so polling loops sleep (also a loop
 // that forgot to ask MousePresent, which then waits on the keyboard instead of spinning).
-constexpr int kMousePollMs = 10;
+constexpr int kMousePollMs = 50;
 
 // Reports older than this when a read comes were made while nothing watched the mouse: the
 // hardware only ever shows the present state, so they count for where the pointer and the

@@ -11,8 +11,9 @@ constexpr std::uint8_t kBlank = ' ';
 // Mouse reports the program has not read yet; beyond this the oldest give way, and since
 // every report carries the full button state, nothing but intermediate motion is lost.
 constexpr std::size_t kMaxPendingMouse = 256;
-// A polling KeyPressed waits this long so that polling loops sleep in the kernel.
-constexpr int kPollTimeoutMs = 10;
+// A polling KeyPressed waits this long so that polling loops sleep in the kernel; input
+// ends the wait at once, so the length costs no latency.
+constexpr int kPollTimeoutMs = 50;
 
 int WindowWidth(const TextState& t) {
   return t.max_col - t.min_col + 1;
