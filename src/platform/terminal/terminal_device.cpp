@@ -115,32 +115,28 @@ TerminalDevice::TerminalDevice(const DeviceConfig& config)
   // the environment would choose the layout and the adapter for a screen that is not there.
   use_env(FALSE);
   use_tioctl(TRUE);
-  screen_ = newterm(nullptr, tty_, tty_);
-  if (screen_ == nullptr) {
+  // Gives everything taken so far back and refuses the terminal.
+  const auto refuse = [&](const std::string& why) {
+    if (screen_ != nullptr) {
+      endwin();
+      delscreen(screen_);
+      screen_ = nullptr;
+      if (r.have_original) tcsetattr(tty_fd_, TCSAFLUSH, &r.original);
+    }
     RemoveSignalHandlers(r);
     std::fclose(tty_);
     close(wake_read_);
     close(wake_write_);
     const char* term = std::getenv("TERM");
     throw TerminalUnavailable(std::string("katalox cannot use the terminal type \"") +
-                              (term ? term : "") + "\"");
-  }
+                              (term ? term : "") + "\"" + why);
+  };
+  screen_ = newterm(nullptr, tty_, tty_);
+  if (screen_ == nullptr) refuse("");
   set_term(screen_);
   // Without cursor addressing (a dumb terminal, an editor's shell buffer) nothing of the
   // screen could be seen while every key went to it.
-  if (Capability("cup").empty()) {
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-    if (r.have_original) tcsetattr(tty_fd_, TCSAFLUSH, &r.original);
-    RemoveSignalHandlers(r);
-    std::fclose(tty_);
-    close(wake_read_);
-    close(wake_write_);
-    const char* term = std::getenv("TERM");
-    throw TerminalUnavailable(std::string("katalox cannot use the terminal type \"") +
-                              (term ? term : "") + "\": it cannot place the cursor");
-  }
+  if (Capability("cup").empty()) refuse(": it cannot place the cursor");
   raw();  // Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q are keys, not signals or flow control
   noecho();
   nonl();
