@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/printer.h"
+
 namespace katalox::platform {
 namespace {
 
@@ -45,18 +47,6 @@ std::string Shown(std::string_view text) {
     }
   }
   return out;
-}
-
-// "lp" alone or "lp QUEUE": the queue becomes one argument of the lp command, so it must be
-// one word that cannot pass for an option.
-bool ValidLpValue(std::string_view value) {
-  if (value == "lp") return true;
-  if (value.size() < 3 || value.substr(0, 2) != "lp" || (value[2] != ' ' && value[2] != '\t')) {
-    return true;  // not the lp form: a path
-  }
-  const std::string_view queue = Trim(value.substr(2));
-  if (queue.front() == '-') return false;
-  return queue.find_first_of(" \t") == std::string_view::npos;
 }
 
 }  // namespace
@@ -96,8 +86,8 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
       // drives resolve it when they open the drive.
       config.drives[static_cast<std::size_t>(key[0] - 'A')] = std::string(value);
     } else if (key == "LPT1") {
-      if (!ValidLpValue(value))
-        fail("bad value for LPT1: \"" + Shown(value) + "\" (use lp or lp QUEUE)");
+      if (const std::string why = CheckPrinterValue(value); !why.empty())
+        fail("bad value for LPT1: \"" + Shown(value) + "\" (" + why + ")");
       config.lpt1 = std::string(value);
     } else if (key == "MOUSE") {
       const std::string v = Upper(value);

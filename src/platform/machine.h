@@ -12,6 +12,7 @@
 #include "platform/device.h"
 #include "platform/device_config.h"
 #include "platform/drives/dos_state.h"
+#include "platform/printer_face.h"
 
 namespace katalox::platform {
 
@@ -55,6 +56,9 @@ struct Machine {
   // result is an errno that the step then fails with.  Empty in normal runs.
   std::function<int(std::string_view step)> file_fault;
   DosState dos;  // disk transfer address
+  // Stands in for LPT1 when set (the tests' headless printer); empty, each print job opens
+  // the face that the LPT1 line of devices.cfg names.
+  std::unique_ptr<PrinterFace> printer;
 };
 
 // Builds a machine over a device; the device decides the adapter (terminal rows) and mouse.

@@ -1,0 +1,37 @@
+#include "platform/headless_printer.h"
+
+#include <memory>
+
+namespace katalox::platform {
+
+int HeadlessPrinter::BeginJob() {
+  if (begin_error_ != 0) return begin_error_;
+  ++begun_;
+  in_job_ = true;
+  current_.clear();
+  return 0;
+}
+
+int HeadlessPrinter::Write(std::span<const std::uint8_t> bytes) {
+  ++writes_;
+  if (fail_from_ > 0 && writes_ >= fail_from_) return fail_error_;
+  bytes_.append(bytes.begin(), bytes.end());
+  current_.append(bytes.begin(), bytes.end());
+  return 0;
+}
+
+int HeadlessPrinter::EndJob() {
+  if (in_job_) jobs_.push_back(current_);
+  in_job_ = false;
+  current_.clear();
+  return 0;
+}
+
+HeadlessPrinter& UseHeadlessPrinter(Machine& m) {
+  auto printer = std::make_unique<HeadlessPrinter>();
+  HeadlessPrinter& ref = *printer;
+  m.printer = std::move(printer);
+  return ref;
+}
+
+}  // namespace katalox::platform

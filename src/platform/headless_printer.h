@@ -1,0 +1,49 @@
+#pragma once
+// The printer's face for tests: records every byte of every job, and can be told to fail
+// from the n-th write on, as a printer switched off in the middle of a report.
+
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/printer_face.h"
+
+namespace katalox::platform {
+
+class HeadlessPrinter : public PrinterFace {
+ public:
+  // The n-th write (counted from 1 over the whole run) and every one after it fail with
+  // error; 0 lets every write through.
+  void FailFromWrite(int n, int error = 5 /* EIO */) {
+    fail_from_ = n;
+    fail_error_ = error;
+  }
+  // Every job fails to begin, as a printer that is not there at all.
+  void FailBegin(int error) { begin_error_ = error; }
+
+  const std::string& bytes() const { return bytes_; }             // all that was written, in order
+  const std::vector<std::string>& jobs() const { return jobs_; }  // each ended job's bytes
+  int writes() const { return writes_; }                          // attempted writes
+  int jobs_begun() const { return begun_; }
+  bool in_job() const { return in_job_; }
+
+  int BeginJob() override;
+  int Write(std::span<const std::uint8_t> bytes) override;
+  int EndJob() override;
+
+ private:
+  std::string bytes_;
+  std::string current_;
+  std::vector<std::string> jobs_;
+  int writes_ = 0;
+  int begun_ = 0;
+  bool in_job_ = false;
+  int fail_from_ = 0;
+  int fail_error_ = 5;
+  int begin_error_ = 0;
+};
+
+// Puts a headless printer in the place of LPT1 and returns it.
+HeadlessPrinter& UseHeadlessPrinter(Machine& m);
+
+}  // namespace katalox::platform

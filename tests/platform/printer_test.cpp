@@ -1,0 +1,238 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/device_config.h"
+#include "platform/headless_device.h"
+#include "platform/headless_printer.h"
+#include "support/files.h"
+#include "support/test_program.h"
+
+namespace katalox::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MakeTempDir;
+using testing::ReadFileBytes;
+using testing::WriteFileBytes;
+
+// A machine whose LPT1 is the given value (none: the default).
+struct PrinterMachine {
+  explicit PrinterMachine(std::optional<std::string> lpt1 = std::nullopt) : dir(MakeTempDir()) {
+    DeviceConfig config;
+    config.lpt1 = std::move(lpt1);
+    m = MakeMachine(std::make_unique<HeadlessDevice>(), dir, config);
+  }
+  ~PrinterMachine() { fs::remove_all(dir); }
+  fs::path dir;
+  std::unique_ptr<Machine> m;
+};
+
+bool PrintOneJob(Machine& m, std::string_view text) {
+  PrintJob job(m);
+  job.Write("\x1b@");
+  job.WriteLine(text);
+  job.FormFeed();
+  return job.End();
+}
+
+TEST(PrinterValue, LpFormsAreCheckedAndEverythingElseIsAPath) {
+  struct Case {
+    const char* value;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"lp", true},        {"lp office", true}, {"lp  office ", true},  {"lp two words", false},
+      {"lp -oraw", false}, {"lp -d x", false},  {"/dev/usb/lp0", true}, {"printer out.prn", true},
+      {"lpt1.prn", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckPrinterValue(c.value).empty(), c.ok) << c.value;
+    if (!c.ok) {
+      EXPECT_THROW(ParseDeviceConfig(std::string("LPT1 = ") + c.value + "\n", "f"),
+                   DeviceConfigError)
+          << c.value;
+    }
+  }
+}
+
+TEST(PrinterFile, EachJobIsAppendedToLpt1PrnByDefault) {
+  PrinterMachine pm;
+  WriteFileBytes(pm.dir / "LPT1.PRN", "old\r\n");  // found whatever its case
+  ASSERT_TRUE(PrintOneJob(*pm.m, "one"));
+  ASSERT_TRUE(PrintOneJob(*pm.m, "two"));
+  EXPECT_EQ(ReadFileBytes(pm.dir / "LPT1.PRN"), "old\r\n\x1b@one\r\n\f\x1b@two\r\n\f");
+  EXPECT_EQ(testing::FileNames(pm.dir), std::set<std::string>{"LPT1.PRN"});
+}
+
+TEST(PrinterFile, ANamedFileIsCreatedRelativeToTheProgramDirectory) {
+  PrinterMachine pm("out/report file.txt");
+  fs::create_directory(pm.dir / "out");
+  ASSERT_TRUE(PrintOneJob(*pm.m, "x"));
+  EXPECT_EQ(ReadFileBytes(pm.dir / "out/report file.txt"), "\x1b@x\r\n\f");
+}
+
+TEST(PrinterFile, WhatCannotBeOpenedFailsTheFirstWrite) {
+  const auto fails = [](PrinterMachine& pm) {
+    PrintJob job(*pm.m);
+    EXPECT_NE(job.error(), 0);
+    EXPECT_FALSE(job.Write("a"));
+    EXPECT_FALSE(job.End());
+  };
+  {
+    PrinterMachine pm("/dev/katalox-no-such-printer");  // a device is never created
+    fails(pm);
+    EXPECT_FALSE(fs::exists("/dev/katalox-no-such-printer"));
+  }
+  {
+    PrinterMachine pm("no/such/dir/lpt1.prn");
+    fails(pm);
+  }
+  {
+    PrinterMachine pm("fifo");  // nobody reads it: an error, not a hang
+    ASSERT_EQ(::mkfifo((pm.dir / "fifo").c_str(), 0600), 0);
+    fails(pm);
+  }
+  {
+    PrinterMachine pm("sub");
+    fs::create_directory(pm.dir / "sub");
+    fails(pm);
+  }
+}
+
+TEST(PrinterFile, ADeviceIsWrittenWithoutCreating) {
+  PrinterMachine pm("/dev/null");
+  EXPECT_TRUE(PrintOneJob(*pm.m, "into nothing"));
+}
+
+// Run in a child: the limit and the ignored signal must not reach the other tests.
+[[noreturn]] void WriteBeyondAFileSizeLimit() {
+  PrinterMachine pm;
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = 10;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  PrintJob job(*pm.m);
+  const bool first = job.Write("12345678");
+  const bool second = job.WriteLine("too much");
+  std::_Exit(first && !second && job.error() == EFBIG ? 0 : 1);
+}
+
+TEST(PrinterFile, AFileSizeLimitIsAPrinterErrorAtTheWriteThatMeetsIt) {
+  EXPECT_EXIT(WriteBeyondAFileSizeLimit(), ::testing::ExitedWithCode(0), "");
+}
+
+// A stand-in lp on PATH that records its arguments and its input.
+class FakeLp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bin_ = MakeTempDir();
+    old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    Install(
+        "#!/bin/sh\n"
+        "n=$(ls \"$LOGDIR\" | grep -c '^args' )\n"
+        "printf '%s\\n' \"$@\" > \"$LOGDIR/args$n\"\n"
+        "cat > \"$LOGDIR/input$n\"\n"
+        "echo 'request id is office-1 (1 file(s))'\n"
+        "exit ${LP_STATUS:-0}\n");
+    setenv("LOGDIR", bin_.c_str(), 1);
+    setenv("PATH", (bin_.string() + ":" + old_path_).c_str(), 1);
+    unsetenv("LP_STATUS");
+  }
+  void TearDown() override {
+    setenv("PATH", old_path_.c_str(), 1);
+    unsetenv("LOGDIR");
+    unsetenv("LP_STATUS");
+    fs::remove_all(bin_);
+  }
+  void Install(const std::string& script) {
+    WriteFileBytes(bin_ / "lp", script);
+    fs::permissions(bin_ / "lp", fs::perms::owner_all);
+  }
+  std::string Log(const std::string& name) { return ReadFileBytes(bin_ / name); }
+  fs::path bin_;
+  std::string old_path_;
+};
+
+TEST_F(FakeLp, OneRawJobPerReportThroughAnArgumentList) {
+  PrinterMachine pm("lp $(touch${IFS}pwned)");
+  PrintJob job(*pm.m);
+  ASSERT_TRUE(job.Write("\x1b@"));
+  ASSERT_TRUE(job.WriteLine("; rm -rf / `x` $HOME"));
+  EXPECT_FALSE(fs::exists(bin_ / "args0")) << "handed over before the job ended";
+  ASSERT_TRUE(job.End());
+  EXPECT_EQ(Log("args0"), "-o\nraw\n-d\n$(touch${IFS}pwned)\n");
+  EXPECT_EQ(Log("input0"), "\x1b@; rm -rf / `x` $HOME\r\n");
+  EXPECT_FALSE(fs::exists(pm.dir / "pwned"));
+  EXPECT_FALSE(fs::exists("pwned"));
+
+  ASSERT_TRUE(PrintOneJob(*pm.m, "second"));
+  EXPECT_EQ(Log("input1"), "\x1b@second\r\n\f");
+}
+
+TEST_F(FakeLp, WithoutAQueueLpGetsOnlyTheRawOption) {
+  PrinterMachine pm("lp");
+  ASSERT_TRUE(PrintOneJob(*pm.m, "x"));
+  EXPECT_EQ(Log("args0"), "-o\nraw\n");
+}
+
+TEST_F(FakeLp, LpEndingBadlyIsAPrinterErrorAtTheJobsEnd) {
+  PrinterMachine pm("lp");
+  setenv("LP_STATUS", "1", 1);
+  PrintJob job(*pm.m);
+  EXPECT_TRUE(job.WriteLine("x"));
+  EXPECT_FALSE(job.End());
+  EXPECT_NE(job.error(), 0);
+}
+
+TEST_F(FakeLp, LpThatCannotStartIsAPrinterError) {
+  PrinterMachine pm("lp");
+  Install("#!/nonexistent/interpreter\n");
+  EXPECT_FALSE(PrintOneJob(*pm.m, "x"));
+}
+
+TEST_F(FakeLp, NoLpOnThePathFailsTheFirstWrite) {
+  PrinterMachine pm("lp");
+  setenv("PATH", "/nonexistent", 1);
+  PrintJob job(*pm.m);
+  EXPECT_FALSE(job.Write("x"));
+  EXPECT_EQ(job.error(), ENOENT);
+}
+
+TEST_F(FakeLp, AnEmptyJobIsNotSubmitted) {
+  PrinterMachine pm("lp");
+  {
+    PrintJob job(*pm.m);
+    EXPECT_TRUE(job.End());
+  }
+  EXPECT_FALSE(fs::exists(bin_ / "args0"));
+}
+
+TEST(HeadlessPrinter, RecordsJobsAndFailsFromTheNthWrite) {
+  PrinterMachine pm;
+  HeadlessPrinter& lpt = UseHeadlessPrinter(*pm.m);
+  ASSERT_TRUE(PrintOneJob(*pm.m, "a"));
+  lpt.FailFromWrite(5);
+  PrintJob job(*pm.m);
+  EXPECT_TRUE(job.Write("b"));
+  EXPECT_FALSE(job.WriteLine("c"));
+  EXPECT_FALSE(job.FormFeed());
+  EXPECT_EQ(lpt.writes(), 5) << "no write is passed on after a failure";
+  EXPECT_FALSE(job.End());
+  EXPECT_EQ(lpt.bytes(), "\x1b@a\r\n\fb");
+  ASSERT_EQ(lpt.jobs().size(), 2u);
+  EXPECT_EQ(lpt.jobs()[1], "b");
+  EXPECT_FALSE(fs::exists(pm.dir / "lpt1.prn"));
+}
+
+}  // namespace
+}  // namespace katalox::platform
