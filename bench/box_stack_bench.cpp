@@ -2,10 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "frame/box_stack.h"
-#include "frame/program.h"
 #include "platform/headless_device.h"
 #include "platform/text_layer.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/program.h"
 #include "scanner/directory_scan.h"
+#include "screen/program.h"
 
 extern char** environ;
 

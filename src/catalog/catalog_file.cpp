@@ -5,11 +5,11 @@
 
 #include "catalog/catalog_ops.h"
 #include "catalog/file_failure_box.h"
-#include "frame/box_stack.h"
-#include "frame/program.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
 #include "platform/text_layer.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
 
 namespace katalox {
 

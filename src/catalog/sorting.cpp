@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "frame/box_stack.h"
-#include "frame/program.h"
 #include "platform/text_layer.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
 
 namespace katalox {
 

@@ -8,9 +8,9 @@
 
 #include "catalog/file_failure_box.h"
 #include "config/start_up_settings.h"
-#include "frame/program.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
+#include "screen/program.h"
 
 namespace katalox {
 

@@ -1,6 +1,6 @@
 #include "config/start_up_settings.h"
 
-#include "frame/program.h"
+#include "screen/program.h"
 
 namespace katalox {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame_state.h"
+#include "screen/frame_state.h"
 
 namespace katalox {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "devices/mouse.h"
-#include "frame/box_stack.h"
-#include "frame/program.h"
-#include "frame/whole_key.h"
 #include "platform/text_layer.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
+#include "screen/whole_key.h"
 
 namespace katalox {
 

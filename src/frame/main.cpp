@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "frame/command_line.h"
-#include "frame/program.h"
 #include "frame/program_run.h"
 #include "platform/terminal/terminal_session.h"
+#include "screen/program.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -7,14 +7,14 @@
 #include "catalog/catalog_file.h"
 #include "devices/mouse.h"
 #include "devices/text_windows.h"
-#include "frame/box_stack.h"
 #include "frame/help_screen.h"
-#include "frame/program.h"
 #include "frame/screen_mode.h"
 #include "frame/sort_choice.h"
-#include "frame/whole_key.h"
 #include "platform/text_layer.h"
 #include "scanner/add_method.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
+#include "screen/whole_key.h"
 
 namespace katalox {
 

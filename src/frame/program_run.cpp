@@ -5,15 +5,15 @@
 #include "config/start_up_settings.h"
 #include "devices/mouse.h"
 #include "devices/screen_writer.h"
-#include "frame/box_stack.h"
 #include "frame/command_line.h"
 #include "frame/main_menu.h"
-#include "frame/program.h"
 #include "frame/screen_mode.h"
 #include "frame/title_screen.h"
-#include "frame/whole_key.h"
 #include "platform/drives/dos_services.h"
 #include "platform/text_layer.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
+#include "screen/whole_key.h"
 
 namespace katalox {
 

@@ -1,8 +1,8 @@
 #include "frame/screen_mode.h"
 
 #include "devices/screen_writer.h"
-#include "frame/program.h"
 #include "platform/text_layer.h"
+#include "screen/program.h"
 
 namespace katalox {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "frame/frame_state.h"
+#include "screen/frame_state.h"
 
 namespace katalox {
 

@@ -5,10 +5,10 @@
 #include "catalog/sorting.h"
 #include "devices/mouse.h"
 #include "devices/text_windows.h"
-#include "frame/box_stack.h"
-#include "frame/program.h"
-#include "frame/whole_key.h"
 #include "platform/text_layer.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
+#include "screen/whole_key.h"
 
 namespace katalox {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "frame/box_stack.h"
-#include "frame/program.h"
 #include "platform/text_layer.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
 
 namespace katalox {
 

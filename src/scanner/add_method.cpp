@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "devices/mouse.h"
-#include "frame/box_stack.h"
-#include "frame/program.h"
-#include "frame/whole_key.h"
 #include "platform/text_layer.h"
 #include "scanner/scan_screen.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
+#include "screen/whole_key.h"
 
 namespace katalox {
 

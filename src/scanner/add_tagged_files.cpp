@@ -6,10 +6,10 @@
 
 #include "catalog/catalog_ops.h"
 #include "devices/text_windows.h"
-#include "frame/box_stack.h"
-#include "frame/program.h"
-#include "frame/whole_key.h"
 #include "platform/text_layer.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
+#include "screen/whole_key.h"
 
 namespace katalox {
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "catalog/directory_line.h"
-#include "frame/program.h"
 #include "platform/drives/dos_services.h"
+#include "screen/program.h"
 
 namespace katalox {
 namespace {

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "devices/mouse.h"
-#include "frame/box_stack.h"
-#include "frame/program.h"
-#include "frame/whole_key.h"
 #include "platform/machine.h"
 #include "platform/text_layer.h"
 #include "scanner/add_tagged_files.h"
 #include "scanner/directory_scan.h"
 #include "scanner/scan_list_view.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
+#include "screen/whole_key.h"
 
 namespace katalox {
 

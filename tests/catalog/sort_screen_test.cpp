@@ -8,9 +8,9 @@
 #include "catalog/sorting.h"
 #include "devices/mouse.h"
 #include "devices/screen_writer.h"
-#include "frame/program.h"
 #include "platform/headless_device.h"
 #include "platform/text_layer.h"
+#include "screen/program.h"
 #include "support/test_program.h"
 
 namespace katalox {

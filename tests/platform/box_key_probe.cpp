@@ -9,9 +9,9 @@
 #include "devices/mouse.h"
 #include "devices/screen_writer.h"
 #include "devices/text_windows.h"
-#include "frame/box_stack.h"
-#include "frame/program.h"
 #include "platform/terminal/terminal_session.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
 
 namespace {
 

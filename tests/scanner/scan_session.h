@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "config/start_up_settings.h"
-#include "frame/program.h"
+#include "screen/program.h"
 #include "support/screen.h"
 #include "support/test_program.h"
 

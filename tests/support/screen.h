@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "frame/program.h"
+#include "screen/program.h"
 
 namespace katalox::testing {
 

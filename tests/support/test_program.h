@@ -24,8 +24,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "frame/program.h"
 #include "platform/headless_device.h"
+#include "screen/program.h"
 
 namespace katalox::testing {
 

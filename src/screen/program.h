@@ -7,11 +7,11 @@
 #include "config/settings.h"
 #include "devices/mouse.h"
 #include "devices/screen_writer.h"
-#include "frame/box_stack.h"
-#include "frame/frame_state.h"
 #include "platform/machine.h"
 #include "scanner/scan_list.h"
 #include "scanner/scan_screen_state.h"
+#include "screen/box_stack.h"
+#include "screen/frame_state.h"
 
 namespace katalox {
 

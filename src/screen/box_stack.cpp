@@ -1,10 +1,10 @@
-#include "frame/box_stack.h"
+#include "screen/box_stack.h"
 
 #include <utility>
 
 #include "devices/mouse.h"
-#include "frame/program.h"
 #include "platform/text_layer.h"
+#include "screen/program.h"
 
 namespace katalox {
 

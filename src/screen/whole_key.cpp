@@ -1,4 +1,4 @@
-#include "frame/whole_key.h"
+#include "screen/whole_key.h"
 
 #include "platform/text_layer.h"
 

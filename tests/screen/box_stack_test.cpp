@@ -1,11 +1,11 @@
-#include "frame/box_stack.h"
+#include "screen/box_stack.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "frame/program.h"
 #include "platform/text_layer.h"
+#include "screen/program.h"
 #include "support/screen.h"
 #include "support/test_program.h"
 
