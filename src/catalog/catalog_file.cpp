@@ -10,6 +10,7 @@
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
 #include "screen/program.h"
+#include "screen/wait_key.h"
 
 namespace katalox {
 

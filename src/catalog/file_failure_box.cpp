@@ -3,8 +3,10 @@
 #include <string>
 
 #include "platform/text_layer.h"
+#include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/program.h"
+#include "screen/wait_key.h"
 
 namespace katalox {
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/text_layer.h"
+#include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/program.h"
 

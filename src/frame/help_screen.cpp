@@ -7,7 +7,9 @@
 #include "devices/mouse.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
+#include "screen/help_colors.h"
 #include "screen/program.h"
+#include "screen/wait_key.h"
 #include "screen/whole_key.h"
 
 namespace katalox {

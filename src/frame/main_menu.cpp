@@ -12,8 +12,11 @@
 #include "frame/sort_choice.h"
 #include "platform/text_layer.h"
 #include "scanner/add_method.h"
+#include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/cursor.h"
 #include "screen/program.h"
+#include "screen/text_case.h"
 #include "screen/whole_key.h"
 
 namespace katalox {

@@ -12,6 +12,7 @@
 #include "platform/drives/dos_services.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
+#include "screen/cursor.h"
 #include "screen/program.h"
 #include "screen/whole_key.h"
 

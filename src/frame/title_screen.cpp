@@ -3,8 +3,9 @@
 #include <string_view>
 
 #include "platform/text_layer.h"
-#include "screen/box_stack.h"
+#include "screen/cursor.h"
 #include "screen/program.h"
+#include "screen/wait_key.h"
 
 namespace katalox {
 

@@ -7,9 +7,11 @@
 #include "catalog/catalog_ops.h"
 #include "devices/text_windows.h"
 #include "platform/text_layer.h"
+#include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/program.h"
-#include "screen/whole_key.h"
+#include "screen/text_case.h"
+#include "screen/wait_key.h"
 
 namespace katalox {
 

@@ -5,6 +5,8 @@
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
 #include "screen/program.h"
+#include "screen/scroll.h"
+#include "screen/wait_key.h"
 
 namespace katalox {
 

@@ -8,9 +8,11 @@
 #include "scanner/add_tagged_files.h"
 #include "scanner/directory_scan.h"
 #include "scanner/scan_list_view.h"
+#include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/program.h"
-#include "screen/whole_key.h"
+#include "screen/text_case.h"
+#include "screen/wait_key.h"
 
 namespace katalox {
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "devices/mouse.h"
 #include "platform/text_layer.h"
 #include "screen/program.h"
 
@@ -11,7 +10,6 @@ namespace katalox {
 namespace {
 
 constexpr std::size_t kMaxTitle = 63;
-constexpr int kBeepMs = 100;
 
 // Makes the box's outer rectangle the current window, whatever the caller did inside it.
 void SelectOuterRectangle(platform::Machine& m, const BoxRecord& box) {
@@ -20,16 +18,6 @@ void SelectOuterRectangle(platform::Machine& m, const BoxRecord& box) {
   t.min_row = box.y1 - 1;
   t.max_col = box.x2 - 1;
   t.max_row = box.y2 - 1;
-}
-
-std::uint8_t UpperCase(std::uint8_t c) {
-  return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
-
-std::uint8_t ReadWholeKey(platform::Machine& m) {
-  const std::uint8_t key = UpperCase(platform::ReadKey(m));
-  if (key != 0) return key;
-  return UpperCase(platform::ReadKey(m));
 }
 
 }  // namespace
@@ -92,75 +80,6 @@ void RedrawTopBoxFrame(Program& p, bool active) {
     DrawFrame(m, box->title, SingleFrame, box->FrameAttr, box->FrameAttr);
   }
   RestoreWindowState(m, before);
-}
-
-void WaitKey(Program& p) {
-  platform::Machine& m = p.m();
-  MouseState& s = p.mouse;
-  if (!s.MousePresent) {
-    p.boxes.LastKey = ReadWholeKey(m);
-    return;
-  }
-  std::uint8_t click = 0;
-  const auto read = [&] {
-    ReadMouse(m, s.MouseX, s.MouseY, s.MouseLeft, s.MouseMiddle, s.MouseRight);
-  };
-  for (;;) {
-    read();
-    if (s.MouseLeft) {
-      while (s.MouseLeft) read();
-      click = 13;
-    } else if (s.MouseRight) {
-      while (s.MouseRight) read();
-      click = 27;
-    }
-    if (click != 0 || platform::KeyPressed(m)) break;
-  }
-  p.boxes.LastKey = platform::KeyPressed(m) ? ReadWholeKey(m) : click;
-}
-
-void Beep(Program& p) {
-  platform::Machine& m = p.m();
-  platform::Bell(m);
-  platform::Delay(m, kBeepMs);
-}
-
-void CursorOn(Program& p) {
-  platform::SetCursorShape(p.m(), true);
-}
-void CursorOff(Program& p) {
-  platform::SetCursorShape(p.m(), false);
-}
-
-void ScrollUp(Program& p, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
-              std::uint8_t bottom, std::uint8_t right, std::uint8_t attr) {
-  platform::BiosScrollUp(p.m(), lines, top, left, bottom, right, attr);
-}
-
-void ScrollDown(Program& p, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
-                std::uint8_t bottom, std::uint8_t right, std::uint8_t attr) {
-  platform::BiosScrollDown(p.m(), lines, top, left, bottom, right, attr);
-}
-
-std::string UpperCaseText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(UpperCase(static_cast<std::uint8_t>(c)));
-  return out;
-}
-
-std::string LowerCaseText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-void HelpHeadingColor(Program& p) {
-  platform::SetTextColor(p.m(), 14);
-}
-void HelpTextColor(Program& p) {
-  platform::SetTextColor(p.m(), 15);
 }
 
 }  // namespace katalox

@@ -1,5 +1,5 @@
 #pragma once
-// Pop-up boxes and the shared key, sound, cursor, scroll and casing services.
+// Pop-up boxes: each saves what it covers and gives it back when it closes.
 
 #include <cstdint>
 #include <memory>
@@ -26,24 +26,12 @@ struct BoxRecord {
 struct BoxStackState {
   std::unique_ptr<BoxRecord> BoxStack;  // top box
   std::int16_t BoxDepth = 0;
-  std::uint8_t LastKey = 0;
+  std::uint8_t LastKey = 0;  // what WaitKey read last
 };
 
 void OpenBox(Program& p, int x1, int y1, int x2, int y2, std::string_view title,
              std::uint8_t title_attr, std::uint8_t frame_attr);
 void CloseBox(Program& p);
 void RedrawTopBoxFrame(Program& p, bool active);
-void WaitKey(Program& p);
-void Beep(Program& p);
-void CursorOn(Program& p);
-void CursorOff(Program& p);
-void ScrollUp(Program& p, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
-              std::uint8_t bottom, std::uint8_t right, std::uint8_t attr);
-void ScrollDown(Program& p, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
-                std::uint8_t bottom, std::uint8_t right, std::uint8_t attr);
-std::string UpperCaseText(std::string_view text);
-std::string LowerCaseText(std::string_view text);
-void HelpHeadingColor(Program& p);
-void HelpTextColor(Program& p);
 
 }  // namespace katalox

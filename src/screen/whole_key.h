@@ -13,7 +13,6 @@ struct WholeKey {
   bool extended = false;
 };
 
-std::uint8_t UpperCaseKey(std::uint8_t key);
 // Waits for a key on the keyboard (never the mouse).
 WholeKey ReadWholeKey(platform::Machine& m);
 

@@ -11,7 +11,9 @@
 #include "devices/text_windows.h"
 #include "platform/terminal/terminal_session.h"
 #include "screen/box_stack.h"
+#include "screen/cursor.h"
 #include "screen/program.h"
+#include "screen/wait_key.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "scan_session.h"
 #include "scanner/add_method.h"
 #include "scanner/scan_list_view.h"
+#include "screen/beep.h"
 
 namespace katalox::testing {
 namespace {

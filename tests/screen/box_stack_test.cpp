@@ -5,7 +5,13 @@
 #include <cstring>
 
 #include "platform/text_layer.h"
+#include "screen/beep.h"
+#include "screen/cursor.h"
+#include "screen/help_colors.h"
 #include "screen/program.h"
+#include "screen/scroll.h"
+#include "screen/text_case.h"
+#include "screen/wait_key.h"
 #include "support/screen.h"
 #include "support/test_program.h"
 

@@ -1,0 +1,11 @@
+#pragma once
+// Showing and hiding the text cursor.
+
+namespace katalox {
+
+struct Program;
+
+void CursorOn(Program& p);
+void CursorOff(Program& p);
+
+}  // namespace katalox

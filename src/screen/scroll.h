@@ -1,0 +1,15 @@
+#pragma once
+// Scrolling a rectangle of the screen by whole lines, blanking with an attribute.
+
+#include <cstdint>
+
+namespace katalox {
+
+struct Program;
+
+void ScrollUp(Program& p, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
+              std::uint8_t bottom, std::uint8_t right, std::uint8_t attr);
+void ScrollDown(Program& p, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
+                std::uint8_t bottom, std::uint8_t right, std::uint8_t attr);
+
+}  // namespace katalox
