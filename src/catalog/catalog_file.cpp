@@ -5,6 +5,7 @@
 
 #include "catalog/catalog_ops.h"
 #include "catalog/file_failure_box.h"
+#include "platform/exit_status.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
 #include "platform/text_layer.h"
@@ -17,7 +18,7 @@ namespace katalox {
 namespace {
 
 platform::ProgramExit DataFileError() {
-  return {2, "DATAFILE ERROR.......\nPROGRAM HALTED......."};
+  return {platform::kExitDataFile, "DATAFILE ERROR.......\nPROGRAM HALTED......."};
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ void LoadCatalog(Program& p) {
     if (entry.DiskNumber > highest) highest = entry.DiskNumber;
     if (!AppendEntry(catalog, entry)) {
       catalog.slots.clear();
-      throw platform::ProgramExit{1, "SORRY NOT ENOUGH MEMORY!!!!!"};
+      throw platform::ProgramExit{platform::kExitOutOfMemory, "SORRY NOT ENOUGH MEMORY!!!!!"};
     }
     platform::SetTextColor(m, catalog.EntryCount() % 16 + 1);
     platform::WriteText(m, "*");

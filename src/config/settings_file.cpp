@@ -8,6 +8,8 @@
 
 #include "catalog/file_failure_box.h"
 #include "config/start_up_settings.h"
+#include "platform/exit_status.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
 #include "screen/program.h"
@@ -17,7 +19,6 @@ namespace katalox {
 namespace {
 
 constexpr char kEndOfFile = 26;  // Ctrl+Z
-constexpr int kBadSettingsStatus = 3;
 
 void AddLine(std::string& out, std::string_view line) {
   out += line;
@@ -85,8 +86,7 @@ class LineReader {
 
  private:
   [[noreturn]] void Fail(const std::string& problem) const {
-    throw platform::ProgramExit{kBadSettingsStatus, std::string(file_name_) + ": line " +
-                                                        std::to_string(next_) + ": " + problem};
+    throw SettingsFileStop(file_name_, static_cast<int>(next_), problem);
   }
 
   // A decimal integer, then blanks and anything: the rest of the line is skipped.
@@ -196,23 +196,49 @@ void ReadSettingsFile(Settings& s, std::string_view text, std::string_view file_
   }
 }
 
+platform::ProgramExit SettingsFileStop(std::string_view file_name, int line,
+                                       std::string_view problem) {
+  return {platform::kExitBadSettings,
+          std::string(file_name) + ": line " + std::to_string(line) + ": " + std::string(problem)};
+}
+
+namespace {
+
+// Whether there is a file (read into the caller's bytes).  One that cannot be read is line 1
+// that cannot be read: the user learns which file to mend, in the form of every other stop.
+bool FileWasRead(const platform::FileStatus& status) {
+  if (status.error == ENOENT) return false;
+  if (!status.ok()) {
+    throw SettingsFileStop(status.file, 1,
+                           "cannot " + status.step + ": " + std::strerror(status.error));
+  }
+  return true;
+}
+
+std::string FoundName(const std::optional<std::filesystem::path>& found) {
+  return found ? found->filename().string() : std::string(kSettingsFileName);
+}
+
+}  // namespace
+
+void CheckSettingsFile(const std::filesystem::path& dir) {
+  std::vector<std::uint8_t> bytes;
+  if (!FileWasRead(platform::ReadWholeFileIn(dir, kSettingsFileName, bytes))) return;
+  Settings scratch;
+  ReadSettingsFile(scratch, std::string(bytes.begin(), bytes.end()),
+                   FoundName(platform::FindNoCase(dir, kSettingsFileName)));
+}
+
 void LoadSettings(Program& p) {
   platform::Machine& m = p.m();
   std::vector<std::uint8_t> bytes;
-  const platform::FileStatus status = platform::ReadWholeFile(m, kSettingsFileName, bytes);
-  if (status.error == ENOENT) {
+  if (!FileWasRead(platform::ReadWholeFile(m, kSettingsFileName, bytes))) {
     p.frame.ConfigMissing = true;
     WriteSettingsFile(p, true);
     return;
   }
-  if (!status.ok()) {
-    throw platform::ProgramExit{kBadSettingsStatus, status.file + ": cannot " + status.step + ": " +
-                                                        std::strerror(status.error)};
-  }
   const std::string text(bytes.begin(), bytes.end());
-  const auto found = platform::FindFile(m, kSettingsFileName);
-  ReadSettingsFile(p.settings, text,
-                   found ? found->filename().string() : std::string(kSettingsFileName));
+  ReadSettingsFile(p.settings, text, FoundName(platform::FindFile(m, kSettingsFileName)));
   p.frame.ConfigMissing = false;
 }
 

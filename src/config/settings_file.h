@@ -1,10 +1,12 @@
 #pragma once
 // dks.cfg: 27 text lines, CR LF, one setting a line.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "config/settings.h"
+#include "platform/program_exit.h"
 
 namespace katalox {
 
@@ -23,9 +25,19 @@ std::string SettingsFileText(const Settings& settings);
 void ReadSettingsFile(Settings& settings, std::string_view text,
                       std::string_view file_name = kSettingsFileName);
 
+// The stop for a dks.cfg that cannot be used: "<file>: line N: <problem>", with the status
+// of a bad settings file.  A file that cannot be read at all is reported as its line 1.
+platform::ProgramExit SettingsFileStop(std::string_view file_name, int line,
+                                       std::string_view problem);
+
+// Before the screen is taken: reads dks.cfg in dir as LoadSettings will and throws its stop
+// for a file that cannot be read or used, so that the user meets it on the shell's screen.
+// No file is fine: it is written with the defaults later.
+void CheckSettingsFile(const std::filesystem::path& dir);
+
 // At start-up: reads dks.cfg, or when there is none sets ConfigMissing and writes the
-// defaults.  A file that exists but cannot be read stops the program (ProgramExit), so a
-// file the user may still want is never overwritten.
+// defaults.  A file that exists but cannot be read stops the program (SettingsFileStop), so
+// a file the user may still want is never overwritten; so does a directory of that name.
 void LoadSettings(Program& p);
 
 // Writes dks.cfg (with use_defaults, after resetting the members to their defaults).  On

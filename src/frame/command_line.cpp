@@ -39,7 +39,18 @@ std::string UsageText() {
          "  dks.cfg     the settings (written with defaults when missing)\n"
          "\n"
          "Drive letters, printer, mouse and palette are set in devices.cfg, looked for in\n"
-         "the current directory, then in $XDG_CONFIG_HOME/katalox/ (~/.config/katalox/).\n";
+         "the current directory, then in $XDG_CONFIG_HOME/katalox/ (~/.config/katalox/).\n"
+         "\n"
+         "Exit status:\n"
+         "  0    normal exit\n"
+         "  1    out of memory: the catalogue file holds more than 10000 entries\n"
+         "  2    the catalogue VQMkx.dbs cannot be read or created\n"
+         "  3    dks.cfg cannot be read or used\n"
+         "  4    devices.cfg cannot be read or used\n"
+         "  5    there is no terminal, or it cannot be used\n"
+         "  6    the current directory has been deleted\n"
+         "  70   an internal error\n"
+         "  129  the terminal went away\n";
 }
 
 std::string VersionText() {

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "config/settings_file.h"
 #include "frame/command_line.h"
 #include "frame/program_run.h"
+#include "platform/exit_status.h"
+#include "platform/program_directory.h"
 #include "platform/terminal/terminal_session.h"
 #include "screen/program.h"
 
@@ -21,7 +24,13 @@ int main(int argc, char** argv) {
     case katalox::InfoRequest::None:
       break;
   }
-  return katalox::platform::RunOnTerminal(std::filesystem::current_path(),
+  std::string problem;
+  const auto dir = katalox::platform::ProgramDirectory(problem);
+  if (!dir) {
+    std::cerr << problem << '\n';
+    return katalox::platform::kExitNoCurrentDirectory;
+  }
+  return katalox::platform::RunOnTerminal(*dir, katalox::CheckSettingsFile,
                                           [&](std::unique_ptr<katalox::platform::Machine> machine) {
                                             katalox::Program p;
                                             p.machine = std::move(machine);

@@ -126,9 +126,12 @@ DeviceConfig LoadDeviceConfig(const std::filesystem::path& dir) {
   }
   for (const auto& place : places) {
     std::error_code ec;
-    // A link whose file is gone is a devices.cfg the user meant: not a reason to look on.
-    if (std::filesystem::symlink_status(place, ec).type() == std::filesystem::file_type::not_found)
-      continue;
+    // A place that cannot be searched (another user's home under sudo, a file where a
+    // directory should be) holds no devices.cfg for us.  A link whose file is gone is a
+    // devices.cfg the user meant: not a reason to look on.
+    const auto entry = std::filesystem::symlink_status(place, ec);
+    if (entry.type() == std::filesystem::file_type::not_found) continue;
+    if (ec && (ec.value() == EACCES || ec.value() == ENOTDIR)) continue;
     const auto status = std::filesystem::status(place, ec);
     if (status.type() == std::filesystem::file_type::not_found)
       throw DeviceConfigError{place, 0, "cannot read: it links to a file that does not exist"};

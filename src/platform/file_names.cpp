@@ -53,6 +53,20 @@ std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& dir
   return dir / *best;
 }
 
+bool DirectoryNoCase(const std::filesystem::path& dir, std::string_view name) {
+  if (!PlainName(name)) return false;
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir / std::string(name), ec)) return true;
+  std::filesystem::directory_iterator it(dir, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (EqualNoCase(it->path().filename().string(), name) &&
+        std::filesystem::is_directory(it->path(), ec)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::filesystem::path PathForWrite(const std::filesystem::path& dir, std::string_view name) {
   if (!PlainName(name)) throw std::invalid_argument("not a plain file name: " + std::string(name));
   if (auto found = FindNoCase(dir, name)) return *found;

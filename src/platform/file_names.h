@@ -15,6 +15,9 @@ namespace katalox::platform {
 std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& dir,
                                                 std::string_view name);
 
+// Whether a directory (or a link to one) in dir is called name, ignoring ASCII case.
+bool DirectoryNoCase(const std::filesystem::path& dir, std::string_view name);
+
 // Where a file called name is written: the existing file's path when one matches, else
 // dir / name as given.  Throws std::invalid_argument for a name FindNoCase refuses.
 std::filesystem::path PathForWrite(const std::filesystem::path& dir, std::string_view name);

@@ -164,20 +164,24 @@ std::optional<fs::path> FindFile(const Machine& m, std::string_view name) {
   return FindNoCase(m.dir, name);
 }
 
-FileStatus ReadWholeFile(Machine& m, std::string_view name, std::vector<std::uint8_t>& out,
-                         bool for_update) {
+namespace {
+
+// m is null before there is a machine: no fault hook then.
+FileStatus ReadIn(Machine* m, const fs::path& dir, std::string_view name,
+                  std::vector<std::uint8_t>& out, bool for_update) {
   out.clear();
-  const auto found = FindFile(m, name);
-  const fs::path path = found.value_or(m.dir / fs::path(std::string(name)));
-  int e = Fault(m, "open", path);
-  if (e == 0 && !found) e = ENOENT;
+  const auto found = FindNoCase(dir, name);
+  const fs::path path = found.value_or(dir / fs::path(std::string(name)));
+  int e = m != nullptr ? Fault(*m, "open", path) : 0;
+  // A directory of that name is a file that cannot be read, not a missing one.
+  if (e == 0 && !found) e = DirectoryNoCase(dir, name) ? EISDIR : ENOENT;
   int fd = -1;
   if (e == 0) {
     fd = ::open(path.c_str(), (for_update ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) e = errno;
   }
   if (e != 0) return Failed("open", path, e);
-  e = Fault(m, "read", path);
+  e = m != nullptr ? Fault(*m, "read", path) : 0;
   if (e == 0) e = ReadAll(fd, out);
   ::close(fd);
   if (e != 0) {
@@ -185,6 +189,18 @@ FileStatus ReadWholeFile(Machine& m, std::string_view name, std::vector<std::uin
     return Failed("read", path, e);
   }
   return {};
+}
+
+}  // namespace
+
+FileStatus ReadWholeFile(Machine& m, std::string_view name, std::vector<std::uint8_t>& out,
+                         bool for_update) {
+  return ReadIn(&m, m.dir, name, out, for_update);
+}
+
+FileStatus ReadWholeFileIn(const fs::path& dir, std::string_view name,
+                           std::vector<std::uint8_t>& out) {
+  return ReadIn(nullptr, dir, name, out, false);
 }
 
 FileStatus CreateEmptyFile(Machine& m, std::string_view name) {

@@ -27,10 +27,13 @@ struct FileStatus {
 // The existing file of that name, whatever its case.
 std::optional<std::filesystem::path> FindFile(const Machine& m, std::string_view name);
 
-// Reads the whole file.  ENOENT when it does not exist.  With for_update the file must also
-// be writable, as a file opened for reading and writing.
+// Reads the whole file.  ENOENT when it does not exist, EISDIR when a directory has its name.
+// With for_update the file must also be writable, as a file opened for reading and writing.
 FileStatus ReadWholeFile(Machine& m, std::string_view name, std::vector<std::uint8_t>& out,
                          bool for_update = false);
+// The same in dir, before the machine is built.
+FileStatus ReadWholeFileIn(const std::filesystem::path& dir, std::string_view name,
+                           std::vector<std::uint8_t>& out);
 
 // Creates an empty file; an existing one is left as it is.
 FileStatus CreateEmptyFile(Machine& m, std::string_view name);

@@ -7,6 +7,7 @@
 
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
+#include "platform/exit_status.h"
 #include "platform/program_exit.h"
 #include "platform/text_layer.h"
 #include "support/files.h"
@@ -100,8 +101,10 @@ TEST(LoadSettings, AFileThatCannotBeReadStopsTheStartAndStaysAsItIs) {
     const char* failing_step;
     std::string message;
   } cases[] = {
-      {"unreadable", kDefaultFile, "open dks.cfg", "dks.cfg: cannot open: Permission denied"},
-      {"read error", kDefaultFile, "read dks.cfg", "dks.cfg: cannot read: Input/output error"},
+      {"unreadable", kDefaultFile, "open dks.cfg",
+       "dks.cfg: line 1: cannot open: Permission denied"},
+      {"read error", kDefaultFile, "read dks.cfg",
+       "dks.cfg: line 1: cannot read: Input/output error"},
       {"bad number", "sig\r\nA\r\n:\\\r\n*.*\r\nforty-seven\r\n", "",
        "dks.cfg: line 5: not a decimal number: \"forty-seven\""},
   };
@@ -117,10 +120,30 @@ TEST(LoadSettings, AFileThatCannotBeReadStopsTheStartAndStaysAsItIs) {
       LoadSettings(t.p);
       ADD_FAILURE() << c.what;
     } catch (const platform::ProgramExit& e) {
-      EXPECT_NE(e.status, 0) << c.what;
+      EXPECT_EQ(e.status, platform::kExitBadSettings) << c.what;
       EXPECT_EQ(e.message, c.message) << c.what;
     }
     EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg"), c.file) << c.what;
+  }
+}
+
+// Whatever the spelling, a directory in the file's place is not a missing file: writing the
+// defaults over it would fail after the screen was taken.
+TEST(LoadSettings, ADirectoryInItsPlaceStopsLikeAnUnreadableFile) {
+  for (const char* name : {"dks.cfg", "Dks.Cfg"}) {
+    auto t = MakeTestProgram();
+    SetStartUpSettings(t.p);
+    fs::create_directory(t.dir / name);
+    try {
+      LoadSettings(t.p);
+      ADD_FAILURE() << name;
+    } catch (const platform::ProgramExit& e) {
+      EXPECT_EQ(e.status, platform::kExitBadSettings);
+      EXPECT_EQ(e.message, "dks.cfg: line 1: cannot open: Is a directory") << name;
+    }
+    EXPECT_TRUE(fs::is_directory(t.dir / name));
+    EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{name}));
+    EXPECT_THROW(CheckSettingsFile(t.dir), platform::ProgramExit);
   }
 }
 

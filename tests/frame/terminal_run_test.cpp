@@ -85,8 +85,8 @@ TEST(TerminalRun, ACatalogueThatCannotBeReadStopsWithStatusTwo) {
 TEST(TerminalRun, HelpAndVersionPrintAndExitWithoutATerminal) {
   const std::string katalox = std::string(KX_BINARY_DIR) + "/katalox";
   const std::string help = Shell(katalox + " --help </dev/null; echo \"status=$?\"");
-  for (const char* word :
-       {"/m", "/e", "VQMkx.dbs", "vqmkx.old", "dks.cfg", "devices.cfg", "status=0"}) {
+  for (const char* word : {"/m", "/e", "VQMkx.dbs", "vqmkx.old", "dks.cfg", "devices.cfg",
+                           "Exit status", "status=0"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word << "\n" << help;
   }
   const std::string version = Shell(katalox + " --version </dev/null; echo \"status=$?\"");

@@ -69,5 +69,5 @@ int Run(std::unique_ptr<katalox::platform::Machine> machine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return katalox::platform::RunOnTerminal(argc > 1 ? argv[1] : ".", Run);
+  return katalox::platform::RunOnTerminal(argc > 1 ? argv[1] : ".", nullptr, Run);
 }

@@ -97,5 +97,5 @@ int Run(std::unique_ptr<Machine> machine, const std::string& dir) {
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
   return katalox::platform::RunOnTerminal(
-      dir, [&](std::unique_ptr<Machine> m) { return Run(std::move(m), dir); });
+      dir, nullptr, [&](std::unique_ptr<Machine> m) { return Run(std::move(m), dir); });
 }

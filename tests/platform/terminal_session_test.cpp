@@ -39,14 +39,14 @@ class TerminalSession : public ::testing::Test {
 
 TEST_F(TerminalSession, ABadDeviceFileStopsBeforeTheScreenIsTaken) {
   std::ofstream(dir_ / "devices.cfg") << "# mine\nMOUSE = sometimes\n";
-  EXPECT_EQ(RunProbe(), 2);
+  EXPECT_EQ(RunProbe(), 4);
   EXPECT_EQ(Read("err"), (dir_ / "devices.cfg").string() +
                              ":2: bad value for MOUSE: \"sometimes\" (use on or off)\n");
   EXPECT_EQ(Read("out"), "");
 }
 
 TEST_F(TerminalSession, NoTerminalIsReportedNotCrashedOn) {
-  EXPECT_EQ(RunProbe(), 1);
+  EXPECT_EQ(RunProbe(), 5);
   EXPECT_NE(Read("err").find("katalox needs a terminal"), std::string::npos) << Read("err");
 }
 

@@ -259,7 +259,7 @@ TEST_F(TerminalInTmux, TheSizeComesFromTheTerminalNotTheEnvironment) {
 TEST_F(TerminalInTmux, ATerminalThatCannotPlaceTheCursorIsRefused) {
   Tmux("-f /dev/null new-session -d -x 80 -y 25 -s probe \"env TERM=dumb " + kProbe + " " +
        dir_.string() + "; echo EXIT=\\$?; sleep 600\"");
-  ASSERT_TRUE(ScreenHas("EXIT=1")) << Screen();
+  ASSERT_TRUE(ScreenHas("EXIT=5")) << Screen();
   EXPECT_NE(Screen().find("katalox cannot use the terminal type \"dumb\""), std::string::npos)
       << Screen();
   EXPECT_EQ(Screen().find("probe:"), std::string::npos);  // it never ran

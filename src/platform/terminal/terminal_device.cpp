@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/exit_status.h"
 #include "platform/program_exit.h"
 
 namespace katalox::platform::terminal {
@@ -224,7 +225,7 @@ void TerminalDevice::DrainInput(int ms) {
 
 void TerminalDevice::TerminalLost() {
   lost_ = true;
-  throw ProgramExit{kTerminalLostStatus, ""};
+  throw ProgramExit{kExitTerminalLost, ""};
 }
 
 void TerminalDevice::DrainWake() {

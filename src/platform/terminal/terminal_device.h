@@ -23,9 +23,6 @@ class TerminalUnavailable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Status with which the program ends when the terminal goes away under it, as a hang-up.
-inline constexpr int kTerminalLostStatus = 129;
-
 class TerminalDevice : public Device {
  public:
   // Takes the terminal (/dev/tty, so redirected standard streams cannot get in the way);

@@ -5,25 +5,27 @@
 #include <utility>
 
 #include "platform/device_config.h"
+#include "platform/exit_status.h"
 #include "platform/program_exit.h"
 #include "platform/terminal/terminal_device.h"
 
 namespace katalox::platform {
-namespace {
-
-constexpr int kBadDeviceFileStatus = 2;
-constexpr int kInternalErrorStatus = 70;  // EX_SOFTWARE
-
-}  // namespace
 
 int RunOnTerminal(const std::filesystem::path& dir,
+                  const std::function<void(const std::filesystem::path&)>& before_screen,
                   const std::function<int(std::unique_ptr<Machine>)>& body) {
   DeviceConfig config;
   try {
     config = LoadDeviceConfig(dir);
   } catch (const DeviceConfigError& e) {
     std::cerr << e.Message() << '\n';
-    return kBadDeviceFileStatus;
+    return kExitBadDeviceFile;
+  }
+  try {
+    if (before_screen) before_screen(dir);
+  } catch (const ProgramExit& e) {
+    if (!e.message.empty()) std::cerr << e.message << '\n';
+    return e.status;
   }
 
   int status = 0;
@@ -38,10 +40,10 @@ int RunOnTerminal(const std::filesystem::path& dir,
     status = e.status;
     message = e.message;
   } catch (const terminal::TerminalUnavailable& e) {
-    status = 1;
+    status = kExitNoTerminal;
     error = e.what();
   } catch (const std::exception& e) {
-    status = kInternalErrorStatus;
+    status = kExitInternalError;
     error = std::string("katalox: internal error: ") + e.what();
   }
   if (!message.empty()) std::cout << message << std::endl;
