@@ -1,10 +1,8 @@
 #include "frame/command_line.h"
 
-namespace katalox {
+#include "frame/version.h"
 
-namespace {
-constexpr const char* kVersion = "0.1.0";
-}
+namespace katalox {
 
 void ReadCommandLine(FrameState& frame, const std::vector<std::string>& args) {
   frame.CgaModeOnly = false;

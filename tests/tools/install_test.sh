@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Usage: install_test.sh BUILD_DIR VERSION
+# Installs into a fresh prefix and checks that exactly the programs, their manual pages and
+# the README land there, and that the installed katalox answers from another directory.
+set -euo pipefail
+build=$1
+version=$2
+prefix=$(mktemp -d)
+elsewhere=$(mktemp -d)
+trap 'rm -rf "$prefix" "$elsewhere"' EXIT
+fail() { echo "install: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+expected="bin/convert100
+bin/convert43
+bin/katalox
+share/doc/katalox/README.md
+share/man/man1/convert100.1
+share/man/man1/convert43.1
+share/man/man1/katalox.1"
+installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+[ "$installed" = "$expected" ] || fail "installed files differ:
+$(diff <(echo "$expected") <(echo "$installed") || true)"
+for program in katalox convert43 convert100; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+done
+
+# Run from a directory that has nothing of the source or build tree, with no terminal.
+cd "$elsewhere"
+help=$("$prefix/bin/katalox" --help </dev/null) || fail "installed katalox --help failed"
+grep -q '^Usage: katalox' <<<"$help" || fail "installed katalox --help printed: $help"
+printed=$("$prefix/bin/katalox" --version </dev/null)
+[ "$printed" = "katalox $version" ] || fail "--version printed \"$printed\", not \"katalox $version\""
+for page in katalox convert43 convert100; do
+  head -n 1 "$prefix/share/man/man1/$page.1" | grep -qF "\"katalox $version\"" ||
+    fail "$page.1 does not name version $version: $(head -n 1 "$prefix/share/man/man1/$page.1")"
+done
+[ -z "$(ls -A "$elsewhere")" ] || fail "--help or --version left files behind: $(ls -A "$elsewhere")"
+echo "installed: $(tr '\n' ' ' <<<"$installed")"

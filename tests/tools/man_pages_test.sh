@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Usage: man_pages_test.sh KATALOX PAGE...
+# Every page formats without a warning from groff, the first (katalox.1) has the usual
+# sections, and every switch that katalox --help lists is described under OPTIONS.
+set -euo pipefail
+katalox=$1
+shift
+status=0
+for page in "$@"; do
+  warnings=$(groff -ww -man -Tutf8 -z "$page" 2>&1)
+  if [ -n "$warnings" ]; then
+    echo "$page: $warnings"
+    status=1
+  fi
+done
+
+page=$1
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
+  grep -qx "\.SH \"\?$section\"\?" "$page" || { echo "$page has no $section section"; status=1; }
+done
+options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page" | sed 's/\\-/-/g')
+for switch in $("$katalox" --help </dev/null | grep -oE '(^|[ ,|[])(--[a-z-]+|/[a-zA-Z])\b' |
+                tr -d ' ,|[' | sort -u); do
+  grep -qF -- "$switch" <<<"$options" || { echo "$page: OPTIONS lacks $switch"; status=1; }
+done
+[ $status -eq 0 ] && echo "manual pages lint clean; OPTIONS covers katalox --help"
+exit $status
