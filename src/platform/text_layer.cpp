@@ -180,6 +180,18 @@ void WriteLine(Machine& m, std::string_view text) {
   WriteText(m, "\r\n");
 }
 
+void WriteGlyphs(Machine& m, std::string_view text) {
+  TextState& t = m.text;
+  const int width = WindowWidth(t);
+  const int row = t.min_row + t.cursor_y - 1;
+  for (char c : text) {
+    if (t.cursor_x > width) break;
+    PutCell(m, t.min_col + t.cursor_x - 1, row, static_cast<std::uint8_t>(c), t.attr);
+    ++t.cursor_x;
+  }
+  t.cursor_x = std::min(t.cursor_x, width);
+}
+
 void ClearWindow(Machine& m) {
   TextState& t = m.text;
   FillRect(m, t.min_row, t.min_col, t.max_row, t.max_col, t.attr);

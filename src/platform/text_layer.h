@@ -28,6 +28,11 @@ std::uint8_t TextAttr(const Machine& m);
 // Output: wraps at the window's right edge, scrolls the window at its bottom.
 void WriteText(Machine& m, std::string_view text);  // CP437 bytes; 13/10/7/8 act as controls
 void WriteLine(Machine& m, std::string_view text = {});
+// Text that comes from a medium or the catalogue (file names, labels, comments): every byte
+// is a cell showing its CP437 glyph, so a line feed, carriage return, backspace or bell in a
+// name cannot move the cursor or ring.  The text stays on the cursor's row: what passes the
+// window's right edge is cut, and the cursor stops on the last cell of the row.
+void WriteGlyphs(Machine& m, std::string_view text);
 void ClearWindow(Machine& m);       // in the current attribute, cursor home
 void ClearToEndOfLine(Machine& m);  // in the current attribute, cursor stays
 

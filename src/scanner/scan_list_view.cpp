@@ -28,8 +28,13 @@ ListRect ListArea(const Program& p) {
   return {static_cast<std::uint8_t>(5 + s), 18, static_cast<std::uint8_t>(15 + s + e), 62};
 }
 
+// Lines are drawn and tagged only inside the current scan, whatever the cursor row says.
+bool InList(const Program& p, int i) {
+  return i >= 1 && i <= p.scan.ScanCount && i <= ScanCapacity;
+}
+
 bool IsTagged(const Program& p, int i) {
-  return p.scan.ScanTags[static_cast<std::size_t>(i)] == 's';
+  return InList(p, i) && p.scan.ScanTags[static_cast<std::size_t>(i)] == 's';
 }
 
 // Index of the line on the list's first row.
@@ -69,6 +74,7 @@ int ScanListRows(const Program& p) {
 }
 
 std::string ScanListText(const Program& p, int i) {
+  if (!InList(p, i)) return {};
   const auto line = p.scan.ScanLines[static_cast<std::size_t>(i)].view();
   return std::to_string(i) + "  " +
          std::string(line.substr(0, std::min<std::size_t>(39, line.size())));
@@ -80,7 +86,7 @@ void DrawScanCursorLine(Program& p, int i) {
   platform::SetTextAttr(m, IsTagged(p, i) ? c.FilesTagged : c.FilesHighlight);
   platform::GoToXY(m, 1, platform::WhereY(m));
   platform::ClearToEndOfLine(m);
-  platform::WriteText(m, ScanListText(p, i));
+  platform::WriteGlyphs(m, ScanListText(p, i));
   platform::SetTextAttr(m, c.FilesNormal);
 }
 
@@ -89,7 +95,7 @@ void DrawScanLine(Program& p, int i) {
   platform::GoToXY(m, 1, platform::WhereY(m));
   platform::ClearToEndOfLine(m);
   platform::SetTextAttr(m, IsTagged(p, i) ? kPlainTagged : kPlainUntagged);
-  platform::WriteText(m, ScanListText(p, i));
+  platform::WriteGlyphs(m, ScanListText(p, i));
 }
 
 void DrawScanPage(Program& p, int top) {
@@ -165,6 +171,7 @@ void ScanPageUp(Program& p) {
 }
 
 void ScanToggleTag(Program& p) {
+  if (!InList(p, p.scan_screen.ScanCursor)) return;
   const auto i = static_cast<std::size_t>(p.scan_screen.ScanCursor);
   p.scan.ScanTags[i] = p.scan.ScanTags[i] == 's' ? 'r' : 's';
   DrawScanCursorLine(p, p.scan_screen.ScanCursor);

@@ -207,7 +207,8 @@ void ShowVolumeLabel(Program& p) {
   OpenBox(p, 1, 4, 17, 9, "", 0x1E, 0x14);
   platform::ClearWindow(m);
   platform::WriteLine(m, "Vol Label IS");
-  platform::WriteLine(m, p.scan_screen.ShownLabel.view());
+  platform::WriteGlyphs(m, p.scan_screen.ShownLabel.view());  // read from the medium
+  platform::WriteLine(m);
   platform::WriteLine(m, "FILES READ ");
   platform::WriteText(m, std::to_string(p.scan.ScanCount));
 }
@@ -236,7 +237,7 @@ void OpenFileList(Program& p) {
   const int first_page = std::min<int>(p.scan.ScanCount, ScanListRows(p));
   for (int i = 1; i <= first_page; ++i) {
     platform::GoToXY(m, 1, i);
-    platform::WriteText(m, ScanListText(p, i));
+    platform::WriteGlyphs(m, ScanListText(p, i));
   }
   p.scan_screen.ScanCursor = 1;
   platform::GoToXY(m, 1, 1);

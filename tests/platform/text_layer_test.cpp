@@ -61,6 +61,26 @@ TEST(TextLayer, ControlCharacters) {
   EXPECT_EQ(TextAt(t.p, 1, 2, 2), "☺←");
 }
 
+// Names read from a medium hold any byte: they must neither steer the cursor nor leave the row.
+TEST(TextLayer, GlyphTextKeepsToItsRowWhateverItHolds) {
+  auto t = MakeTestProgram();
+  SetWindow(t.m, 11, 3, 16, 4);  // 6 x 2
+  GoToXY(t.m, 2, 1);
+  SetTextAttr(t.m, 0x1E);
+  WriteGlyphs(t.m, std::string("a\n\r\b\x07\0bcdef", 11));
+  EXPECT_EQ(TextAt(t.p, 11, 3, 6), " a◙♪◘•") << ScreenDump(t.p);
+  EXPECT_EQ(CellChar(t.m, 12, 2), 0x0A);  // 0-based: the byte itself is in the cell
+  EXPECT_EQ(AttrAt(t.p, 16, 3), 0x1E);
+  EXPECT_EQ(TextAt(t.p, 11, 4, 6), "      ");  // nothing wrapped or scrolled
+  EXPECT_EQ(WhereY(t.m), 1);
+  EXPECT_EQ(WhereX(t.m), 6);  // on the row's last cell
+  EXPECT_EQ(t.dev.bells(), 0);
+  GoToXY(t.m, 1, 2);
+  WriteGlyphs(t.m, "xy");
+  EXPECT_EQ(TextAt(t.p, 11, 4, 3), "xy ");
+  EXPECT_EQ(WhereX(t.m), 3);
+}
+
 TEST(TextLayer, GoToOutsideTheWindowIsIgnored) {
   auto t = MakeTestProgram();
   SetWindow(t.m, 21, 6, 40, 10);

@@ -297,6 +297,52 @@ TEST(ScanScreen, ScrollingKeepsThreeDigitLinesWhole) {
   EXPECT_TRUE(s.t.dev.ScriptDone());
 }
 
+// Names are data: a line feed, carriage return, backspace or bell in a name is drawn as its
+// glyph on the line's own row, so the cursor row and ScanCursor never part.  Before, the line
+// feed of line 1 pushed the cursor a row down, and Up, Space, Up, Up walked the cursor to
+// line -1 and tagged outside the arrays.
+TEST(ScanScreen, ControlBytesInNamesStayOnTheirRows) {
+  ScanSession s;
+  s.MapImage("ctrl12.img");
+  const auto rows_hold_their_lines = [&](int cursor) {
+    EXPECT_EQ(s.t.p.scan_screen.ScanCursor, cursor) << s.Dump();
+    EXPECT_EQ(s.CursorRow(), cursor) << s.Dump();
+    EXPECT_EQ(s.ShownIndices(), Lines(1, 5)) << s.Dump();
+    const char bytes[] = {'\n', '\r', '\b', '\a'};
+    for (int r = 1; r <= 4; ++r) {
+      EXPECT_EQ(CharAt(s.t.p, 22, s.ListTop() + r - 1), 'A' + 2 * (r - 1)) << r;
+      EXPECT_EQ(CharAt(s.t.p, 23, s.ListTop() + r - 1), bytes[r - 1]) << r;
+      EXPECT_EQ(TextAt(s.t.p, 31, s.ListTop() + r - 1, 3), "TXT") << r << s.Dump();
+    }
+  };
+  s.t.dev.Type("d");
+  s.t.dev.Key("Enter");
+  s.t.dev.Then([&] { rows_hold_their_lines(1); });
+  s.t.dev.Key("Up");
+  s.t.dev.Then([&] { rows_hold_their_lines(1); });
+  s.t.dev.Key("Space");
+  s.t.dev.Then([&] { rows_hold_their_lines(2); });
+  s.t.dev.Key("Up");
+  s.t.dev.Key("Up");
+  s.t.dev.Then([&] { rows_hold_their_lines(1); });
+  for (int i = 0; i < 5; ++i) s.t.dev.Key("Down");
+  s.t.dev.Key("Space");
+  s.t.dev.Then([&] { rows_hold_their_lines(5); });
+  s.t.dev.Keys({"PgDn", "PgUp", "Ctrl+T", "Ctrl+U", "Up", "Down", "Down", "Space"});
+  s.t.dev.Then([&] {
+    rows_hold_their_lines(4);
+    EXPECT_EQ(s.t.dev.bells(), 0);  // the bell in line 4 was drawn, never rung
+  });
+  s.t.dev.Key("Enter");
+  ChooseAddMethod(s.t.p);
+  EXPECT_TRUE(s.t.dev.ScriptDone());
+  const auto& tags = s.t.p.scan.ScanTags;
+  EXPECT_EQ(std::count(tags.begin(), tags.end(), 's'), 0);  // reset by the add
+  // The catalogue keeps the names' bytes as they were read.
+  ASSERT_EQ(s.t.p.catalog.EntryCount(), 1);
+  EXPECT_EQ(s.t.p.catalog.At(1).Listing.str().substr(0, 12), "E\bF     .TXT");
+}
+
 TEST(ScanScreen, SpaceAndTagAllAndUntagAll) {
   ScanSession s;
   s.MapFiles(30);
