@@ -70,8 +70,7 @@ void HideMouse(platform::Machine& m) {
   --m.mouse.show_counter;
 }
 
-void ReadMouse(platform::Machine& m, std::uint16_t& x, std::uint16_t& y, bool& left, bool& middle,
-               bool& right) {
+MouseReport ReadMouse(platform::Machine& m) {
   platform::MouseDriver& d = m.mouse;
   const std::int64_t now = platform::NowMs(m);
   while (!d.pending.empty() && now - d.pending.front().at_ms > kStaleReportMs) {
@@ -88,11 +87,8 @@ void ReadMouse(platform::Machine& m, std::uint16_t& x, std::uint16_t& y, bool& l
     d.pending.pop_front();
   }
   Clamp(d);
-  x = static_cast<std::uint16_t>(d.x);
-  y = static_cast<std::uint16_t>(d.y);
-  left = d.left;
-  middle = d.middle;
-  right = d.right;
+  return {static_cast<std::uint16_t>(d.x), static_cast<std::uint16_t>(d.y), d.left, d.middle,
+          d.right};
 }
 
 void SetMousePos(platform::Machine& m, std::uint16_t x, std::uint16_t y) {

@@ -20,8 +20,13 @@ void InitMouse(platform::Machine& m, MouseState& s);
 void ResetMouse(platform::Machine& m);
 void ShowMouse(platform::Machine& m);
 void HideMouse(platform::Machine& m);
-void ReadMouse(platform::Machine& m, std::uint16_t& x, std::uint16_t& y, bool& left,
-               bool& middle, bool& right);
+// Where the pointer is, in driver units (eight to a cell), and which buttons are down.
+struct MouseReport {
+  std::uint16_t x = 0, y = 0;
+  bool left = false, middle = false, right = false;
+};
+
+MouseReport ReadMouse(platform::Machine& m);
 void SetMousePos(platform::Machine& m, std::uint16_t x, std::uint16_t y);
 void SetMouseXRange(platform::Machine& m, std::uint16_t max, std::uint16_t min);
 void SetMouseYRange(platform::Machine& m, std::uint16_t max, std::uint16_t min);

@@ -8,9 +8,9 @@
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
 #include "screen/help_colors.h"
+#include "screen/input.h"
 #include "screen/program.h"
 #include "screen/wait_key.h"
-#include "screen/whole_key.h"
 
 namespace katalox {
 
@@ -39,18 +39,12 @@ constexpr std::array<HelpLine, 14> kHelpLines = {{
     {true, "          M toggles between CGA and VGA/EGA mode"},
 }};
 
+// The right button ends the help as soon as it goes down.
 void WaitForMouseOrKey(Program& p) {
-  platform::Machine& m = p.m();
   for (;;) {
-    std::uint16_t x = 0, y = 0;
-    bool left = false, middle = false, right = false;
-    ReadMouse(m, x, y, left, middle, right);
-    if (right) return;
-    if (platform::KeyPressed(m)) {
-      // The whole key goes, so that it cannot reach the main menu as a command.
-      ReadWholeKey(m);
-      return;
-    }
+    // A key is read whole, so that it cannot reach the main menu as a command.
+    const Input in = PollInput(p, {.buttons = kRightButton});
+    if (in.kind != InputKind::kNone) return;
   }
 }
 

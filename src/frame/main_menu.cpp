@@ -15,9 +15,10 @@
 #include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/cursor.h"
+#include "screen/input.h"
+#include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/text_case.h"
-#include "screen/whole_key.h"
 
 namespace katalox {
 
@@ -29,7 +30,6 @@ constexpr int kYellow = 14;
 constexpr std::uint8_t kBackgroundChar = 0xB0;
 constexpr std::uint8_t kBackgroundAttr = 0x19;
 constexpr std::uint8_t kMenuBarAttr = 0x1E;
-constexpr std::uint8_t kF1 = 59;
 constexpr std::uint16_t kMenuBarY = 8;  // row 2 in driver units
 
 struct MenuWord {
@@ -74,7 +74,7 @@ void ShowSorryBox(Program& p) {
   platform::WriteLine(m, "         CAN NOT CHANGE MODES AFTER");
   platform::WriteLine(m, "              FILES ARE ADDED");
   platform::WriteText(m, "          PRESS ENTER TO CONTINUE!");
-  ReadWholeKey(m);
+  ReadKeyInput(p);
   CloseBox(p);
 }
 
@@ -154,27 +154,20 @@ void MainMenuStep(Program& p) {
   platform::SetTextBackground(m, kBlue);
   std::uint8_t& key = p.boxes.LastKey;
   key = '?';
-  bool key_read = false;
   if (mouse) ShowMouse(m);
-  while (key == '?' && !key_read) {
-    if (mouse) {
-      std::uint16_t x = 0, y = 0;
-      bool left = false, middle = false, right = false;
-      ReadMouse(m, x, y, left, middle, right);
-      if (left) {
-        while (left) ReadMouse(m, x, y, left, middle, right);
-        if (y == kMenuBarY) key = MenuKeyAt(x);
-        continue;
-      }
-    }
-    // Without a mouse there is nothing else to watch, so the read may block.
-    if (!mouse || platform::KeyPressed(m)) {
-      key = UpperCaseKey(platform::ReadKey(m));
-      key_read = true;
+  // Only a left click released on the menu bar counts, as the key of the word under it.
+  Input in;
+  while (key == '?') {
+    in = NextInput(p, {.buttons = kLeftButton});
+    if (in.IsClick()) {
+      if (in.mouse.y == kMenuBarY) key = MenuKeyAt(in.mouse.x);
+    } else {
+      key = in.IsKey() ? UpperCaseKey(in.code) : 0;
+      break;
     }
   }
-  if (key_read && key == 0) {
-    key = platform::ReadKey(m);
+  if (in.IsExtended()) {
+    key = in.code;
     if (key == kF1) {
       ShowHelp(p);
     } else {

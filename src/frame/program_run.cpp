@@ -13,8 +13,9 @@
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
 #include "screen/cursor.h"
+#include "screen/input.h"
 #include "screen/program.h"
-#include "screen/whole_key.h"
+#include "screen/text_case.h"
 
 namespace katalox {
 
@@ -24,9 +25,9 @@ constexpr int kYellow = 14;
 constexpr int kWhite = 15;
 
 // An extended key is a single answer, never a "Y".
-bool AnsweredYes(platform::Machine& m) {
-  const WholeKey k = ReadWholeKey(m);
-  return !k.extended && k.code == 'Y';
+bool AnsweredYes(Program& p) {
+  const Input k = ReadKeyInput(p);
+  return k.IsKey() && UpperCaseKey(k.code) == 'Y';
 }
 
 // The exit questions: a "Y" to the first or to the warning saves.  False when
@@ -35,11 +36,11 @@ bool AskToSave(Program& p) {
   platform::Machine& m = p.m();
   platform::SetTextColor(m, kYellow);
   platform::WriteText(m, "Save files ? (Y/N) :");
-  bool yes = AnsweredYes(m);
+  bool yes = AnsweredYes(p);
   if (!yes) {
     platform::ClearWindow(m);
     platform::WriteText(m, "WARNING  ALL CHANGES WILL BE LOST !! SAVE (Y/N) :");
-    yes = AnsweredYes(m);
+    yes = AnsweredYes(p);
   }
   return !yes || SaveCatalog(p);
 }

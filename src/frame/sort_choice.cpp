@@ -7,49 +7,39 @@
 #include "devices/text_windows.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
+#include "screen/input.h"
+#include "screen/key_codes.h"
 #include "screen/program.h"
-#include "screen/whole_key.h"
+#include "screen/text_case.h"
 
 namespace katalox {
 
 namespace {
 
-constexpr std::uint8_t kEscape = 27;
 constexpr int kYellow = 14;
 constexpr std::uint16_t kDiskLineY = 32;  // screen row 5
 constexpr std::uint16_t kFileLineY = 40;  // screen row 6
 
-// A left click over columns 10 to 15 picks the line it is released on; any
-// other left click, or a release off both lines, closes the box.
-std::uint8_t ChoiceFromClick(platform::Machine& m, std::uint16_t x) {
-  if (x < 69 || x > 119) return kEscape;
-  std::uint16_t y = 0;
-  bool left = true, middle = false, right = false;
-  while (left) ReadMouse(m, x, y, left, middle, right);
-  HideMouse(m);
-  if (y == kDiskLineY) return 'D';
-  if (y == kFileLineY) return 'F';
+// A left click pressed over columns 10 to 15 picks the line it is released on; any other
+// left click, or a release off both lines, closes the box.
+std::uint8_t ChoiceFromClick(Program& p, const Input& in) {
+  if (in.press.x < 69 || in.press.x > 119) return kEscape;
+  const Input click = FollowClick(p, in);
+  HideMouse(p.m());
+  if (click.mouse.y == kDiskLineY) return 'D';
+  if (click.mouse.y == kFileLineY) return 'F';
   return kEscape;
 }
 
 std::uint8_t ReadChoice(Program& p) {
-  platform::Machine& m = p.m();
   for (;;) {
+    if (p.mouse.MousePresent) ShowMouse(p.m());
+    const Input in = PollInput(p, {.buttons = kLeftButton});
     std::uint8_t choice = 0;
-    if (p.mouse.MousePresent) {
-      ShowMouse(m);
-      std::uint16_t x = 0, y = 0;
-      bool left = false, middle = false, right = false;
-      ReadMouse(m, x, y, left, middle, right);
-      if (left) {
-        choice = ChoiceFromClick(m, x);
-      } else if (platform::KeyPressed(m)) {
-        const WholeKey k = ReadWholeKey(m);
-        if (!k.extended) choice = k.code;
-      }
-    } else {
-      const WholeKey k = ReadWholeKey(m);
-      if (!k.extended) choice = k.code;
+    if (in.IsClick()) {
+      choice = ChoiceFromClick(p, in);
+    } else if (in.IsKey()) {
+      choice = UpperCaseKey(in.code);
     }
     if (choice == 'D' || choice == 'F' || choice == kEscape) return choice;
   }

@@ -4,6 +4,7 @@
 
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
+#include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/scroll.h"
 #include "screen/wait_key.h"
@@ -197,7 +198,7 @@ void ShowListColors(Program& p) {
   for (;;) {
     WaitKey(p);
     ShowSampleColors(p);
-    if (p.boxes.LastKey == 27) break;
+    if (p.boxes.LastKey == kEscape) break;
   }
   CloseBox(p);
 }

@@ -10,6 +10,8 @@
 #include "scanner/scan_list_view.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/input.h"
+#include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/text_case.h"
 #include "screen/wait_key.h"
@@ -17,17 +19,6 @@
 namespace katalox {
 
 namespace {
-
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kSpace = 32;
-constexpr std::uint8_t kCtrlS = 19;
-constexpr std::uint8_t kCtrlT = 20;
-constexpr std::uint8_t kCtrlU = 21;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPgUp = 73;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPgDn = 81;
 
 // Drive letters may be stored in either case.
 char UpperDrive(char c) {
@@ -62,41 +53,16 @@ ListKey ZoneKey(const Program& p, int col, int row) {
   return {kEnter, false};
 }
 
-struct Pointer {
-  std::uint16_t x = 0, y = 0;
-  bool left = false, middle = false, right = false;
-};
-
-Pointer ReadPointer(Program& p) {
-  Pointer ptr;
-  ReadMouse(p.m(), ptr.x, ptr.y, ptr.left, ptr.middle, ptr.right);
-  return ptr;
-}
-
 ListKey GetListKey(Program& p) {
-  auto& m = p.m();
+  Input in = NextInput(p, {.key_first = true});
   ListKey k;
-  if (p.mouse.MousePresent) {
-    bool event = false;
-    while (!event && !platform::KeyPressed(m)) {
-      Pointer ptr = ReadPointer(p);
-      if (ptr.left) {
-        event = true;
-        while (ptr.left) ptr = ReadPointer(p);
-        k = ZoneKey(p, ptr.x / 8 + 1, ptr.y / 8 + 1);
-      } else if (ptr.right) {
-        event = true;
-        k = {kEscape, false};
-        while (ptr.right) ptr = ReadPointer(p);
-      }
-    }
+  if (in.IsClick()) {
+    k = in.button == kLeftButton ? ZoneKey(p, in.Col(), in.Row()) : ListKey{kEscape, false};
     // A key typed meanwhile wins over the click, extended flag and all.
-    if (platform::KeyPressed(m)) k = {platform::ReadKey(m), false};
-  } else {
-    k.key = platform::ReadKey(m);
+    if (!KeyWaiting(p)) return k;
+    in = ReadKeyInput(p);
   }
-  if (k.key == 0 && !k.extended) k = {platform::ReadKey(m), true};
-  return k;
+  return {in.code, in.IsExtended()};
 }
 
 void ActOnExtendedKey(Program& p, std::uint8_t code) {

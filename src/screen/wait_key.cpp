@@ -1,45 +1,32 @@
 #include "screen/wait_key.h"
 
-#include "devices/mouse.h"
-#include "platform/text_layer.h"
+#include "screen/input.h"
+#include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/text_case.h"
 
 namespace katalox {
 
-namespace {
-
-std::uint8_t ReadWholeKey(platform::Machine& m) {
-  const std::uint8_t key = UpperCaseKey(platform::ReadKey(m));
-  if (key != 0) return key;
-  return UpperCaseKey(platform::ReadKey(m));
-}
-
-}  // namespace
-
 void WaitKey(Program& p) {
-  platform::Machine& m = p.m();
+  Input in = NextInput(p);
   MouseState& s = p.mouse;
-  if (!s.MousePresent) {
-    p.boxes.LastKey = ReadWholeKey(m);
-    return;
+  if (s.MousePresent) {
+    s.MouseX = in.mouse.x;
+    s.MouseY = in.mouse.y;
+    s.MouseLeft = in.mouse.left;
+    s.MouseMiddle = in.mouse.middle;
+    s.MouseRight = in.mouse.right;
   }
-  std::uint8_t click = 0;
-  const auto read = [&] {
-    ReadMouse(m, s.MouseX, s.MouseY, s.MouseLeft, s.MouseMiddle, s.MouseRight);
-  };
-  for (;;) {
-    read();
-    if (s.MouseLeft) {
-      while (s.MouseLeft) read();
-      click = 13;
-    } else if (s.MouseRight) {
-      while (s.MouseRight) read();
-      click = 27;
+  if (in.IsClick()) {
+    // A key typed meanwhile wins over the click.
+    if (!KeyWaiting(p)) {
+      p.boxes.LastKey = in.button == kLeftButton ? kEnter : kEscape;
+      return;
     }
-    if (click != 0 || platform::KeyPressed(m)) break;
+    in = ReadKeyInput(p);
   }
-  p.boxes.LastKey = platform::KeyPressed(m) ? ReadWholeKey(m) : click;
+  // Here an extended key's scan code is upper-cased too, as the boxes always read it.
+  p.boxes.LastKey = UpperCaseKey(in.code);
 }
 
 }  // namespace katalox

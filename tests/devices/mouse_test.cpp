@@ -11,15 +11,8 @@ namespace {
 using testing::MakeTestProgram;
 using testing::MouseButton;
 
-struct Reading {
-  std::uint16_t x = 0, y = 0;
-  bool left = false, middle = false, right = false;
-};
-
-Reading Read(platform::Machine& m) {
-  Reading r;
-  ReadMouse(m, r.x, r.y, r.left, r.middle, r.right);
-  return r;
+MouseReport Read(platform::Machine& m) {
+  return ReadMouse(m);
 }
 
 TEST(Mouse, PresentOnlyWithADriver) {
@@ -66,7 +59,7 @@ TEST(Mouse, RangesClampThePointer) {
   SetMouseYRange(t.m, 64, 16);
   for (auto [col, x] : {std::pair{1, 80}, {40, 312}, {80, 560}}) {
     t.dev.MoveMouse(col, 20);
-    const Reading r = Read(t.m);
+    const MouseReport r = Read(t.m);
     EXPECT_EQ(r.x, x) << col;
     EXPECT_EQ(r.y, 64);
   }
@@ -78,7 +71,7 @@ TEST(Mouse, RangesClampThePointer) {
 TEST(Mouse, APressAndItsReleaseTogetherAreTwoReads) {
   auto t = MakeTestProgram({.mouse = true});
   t.dev.Click(11, 3);
-  Reading r = Read(t.m);
+  MouseReport r = Read(t.m);
   EXPECT_TRUE(r.left);
   EXPECT_EQ(r.x, 80);
   EXPECT_EQ(r.y, 16);
@@ -94,7 +87,7 @@ TEST(Mouse, AClickNobodyReadForAWhileIsNoPress) {
   t.dev.Key('n');
   EXPECT_EQ(platform::ReadKey(t.m), 'n');
   platform::Delay(t.m, 1000);
-  Reading r = Read(t.m);
+  MouseReport r = Read(t.m);
   EXPECT_FALSE(r.left);
   EXPECT_EQ(r.x, 80);
   EXPECT_EQ(r.y, 16);
@@ -106,7 +99,7 @@ TEST(Mouse, ButtonsAreReportedSeparately) {
   t.dev.Press(5, 5, MouseButton::Left);
   t.dev.Press(5, 5, MouseButton::Right);
   EXPECT_TRUE(Read(t.m).left);
-  const Reading r = Read(t.m);
+  const MouseReport r = Read(t.m);
   EXPECT_TRUE(r.left);
   EXPECT_TRUE(r.right);
   EXPECT_FALSE(r.middle);
@@ -119,7 +112,7 @@ TEST(Mouse, SetPositionHoldsUntilTheNextRealMotion) {
   Read(t.m);
   SetMousePos(t.m, 400, 120);
   t.dev.Press(2, 2);  // a press without motion leaves the pointer where it was put
-  Reading r = Read(t.m);
+  MouseReport r = Read(t.m);
   EXPECT_TRUE(r.left);
   EXPECT_EQ(r.x, 400);
   EXPECT_EQ(r.y, 120);

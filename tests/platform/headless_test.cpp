@@ -67,13 +67,11 @@ TEST(Headless, ReadingPastTheScriptFailsWithTheScreen) {
 TEST(Headless, PollingPastTheScriptFailsButASinglePollDoesNot) {
   auto t = MakeTestProgram({.mouse = true});
   EXPECT_FALSE(KeyPressed(t.m));
-  std::uint16_t x, y;
-  bool left, middle, right;
-  ReadMouse(t.m, x, y, left, middle, right);
+  ReadMouse(t.m);
   EXPECT_THROW(
       {
         for (;;) {
-          ReadMouse(t.m, x, y, left, middle, right);
+          ReadMouse(t.m);
           KeyPressed(t.m);
         }
       },
@@ -83,11 +81,10 @@ TEST(Headless, PollingPastTheScriptFailsButASinglePollDoesNot) {
 TEST(Headless, AMouseLoopEndsWhenTheScriptDoesWithOrWithoutADriver) {
   for (bool mouse : {true, false}) {
     auto t = MakeTestProgram({.mouse = mouse});
-    std::uint16_t x, y;
-    bool left = false, middle, right = false;
+    MouseReport r;
     // Waiting for a click that never comes must fail, not spin.
     const auto wait_for_click = [&] {
-      for (int i = 0; i < 100000 && !left && !right; ++i) ReadMouse(t.m, x, y, left, middle, right);
+      for (int i = 0; i < 100000 && !r.left && !r.right; ++i) r = ReadMouse(t.m);
     };
     EXPECT_THROW(wait_for_click(), ScriptExhausted) << mouse;
   }

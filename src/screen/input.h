@@ -1,0 +1,54 @@
+#pragma once
+// The one way screens read input: the next key, extended key or mouse click.  What a key or
+// a click means, and whether a key typed during a click wins over it, stays with each screen.
+
+#include <cstdint>
+
+#include "devices/mouse.h"
+
+namespace katalox {
+
+struct Program;
+
+enum class InputKind : std::uint8_t { kNone, kKey, kExtendedKey, kClick };
+
+// Mouse buttons, also as sets of them.
+inline constexpr std::uint8_t kLeftButton = 1;
+inline constexpr std::uint8_t kRightButton = 2;
+inline constexpr std::uint8_t kMiddleButton = 4;
+
+struct Input {
+  InputKind kind = InputKind::kNone;
+  std::uint8_t code = 0;    // the character as typed, or the extended key's scan code
+  std::uint8_t button = 0;  // the button of a click
+  MouseReport press;        // the report in which the button went down
+  MouseReport mouse;        // the last report read: where a followed click was released
+  std::uint8_t seen = 0;    // every button down in some report from the press on
+
+  bool IsKey() const { return kind == InputKind::kKey; }
+  bool IsExtended() const { return kind == InputKind::kExtendedKey; }
+  bool IsClick() const { return kind == InputKind::kClick; }
+  int Col() const { return mouse.x / 8 + 1; }  // the cell of the last report, from 1
+  int Row() const { return mouse.y / 8 + 1; }
+};
+
+struct InputRules {
+  std::uint8_t buttons = kLeftButton | kRightButton;  // buttons whose presses count
+  bool key_first = false;  // a key already waiting is taken before the mouse is read
+};
+
+// One look: a press of a counted button (not yet released), else a waiting key, else
+// kNone; with key_first the key is looked for before the mouse and not after it.  Without a mouse it waits for a key, as there is nothing else to watch.
+Input PollInput(Program& p, InputRules rules = {});
+// Reads on until the button of a press is up again; the result is the click with the
+// report of its release.
+Input FollowClick(Program& p, Input press);
+// Waits for a whole key or a click (pressed and released).
+Input NextInput(Program& p, InputRules rules = {});
+
+bool KeyWaiting(Program& p);
+// Waits for a whole key: an extended key is its 0 and its scan code together, so that the
+// scan code cannot come back later as a key of its own.
+Input ReadKeyInput(Program& p);
+
+}  // namespace katalox

@@ -1,0 +1,76 @@
+#include "screen/input.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/key_codes.h"
+#include "screen/program.h"
+#include "support/test_program.h"
+
+namespace katalox {
+namespace {
+
+using testing::MakeTestProgram;
+
+TEST(Input, KeysComeWholeWithOrWithoutAMouse) {
+  for (bool mouse : {false, true}) {
+    auto t = MakeTestProgram({.mouse = mouse});
+    t.dev.Type("a");
+    t.dev.Key("Down");
+    const Input a = NextInput(t.p);
+    EXPECT_TRUE(a.IsKey());
+    EXPECT_EQ(a.code, 'a') << "keys come as typed; each screen decides on upper case";
+    const Input down = NextInput(t.p);
+    EXPECT_TRUE(down.IsExtended());
+    EXPECT_EQ(down.code, kDown);
+    EXPECT_TRUE(t.dev.ScriptDone());
+  }
+}
+
+TEST(Input, AClickIsItsButtonWhereItWasPressedAndReleased) {
+  auto t = MakeTestProgram({.mouse = true});
+  t.dev.Press(5, 3);
+  t.dev.Press(9, 4, testing::MouseButton::Right);  // the left button still down
+  t.dev.Release(9, 4, testing::MouseButton::Right);
+  t.dev.Release(12, 6);
+  t.dev.RightClick(2, 2);
+  const Input left = NextInput(t.p);
+  ASSERT_TRUE(left.IsClick());
+  EXPECT_EQ(left.button, kLeftButton);
+  EXPECT_EQ(left.press.x / 8 + 1, 5);
+  EXPECT_EQ(left.press.y / 8 + 1, 3);
+  EXPECT_EQ(left.Col(), 12);
+  EXPECT_EQ(left.Row(), 6);
+  EXPECT_EQ(left.seen, kLeftButton | kRightButton);
+  const Input right = NextInput(t.p);
+  ASSERT_TRUE(right.IsClick());
+  EXPECT_EQ(right.button, kRightButton);
+  EXPECT_EQ(right.seen, kRightButton);
+  EXPECT_TRUE(t.dev.ScriptDone());
+}
+
+TEST(Input, ButtonsThatDoNotCountLeaveTheKeyToBeRead) {
+  auto t = MakeTestProgram({.mouse = true});
+  t.dev.RightClick(4, 4);
+  t.dev.Type("x");
+  const Input in = NextInput(t.p, {.buttons = kLeftButton});
+  EXPECT_TRUE(in.IsKey());
+  EXPECT_EQ(in.code, 'x');
+  EXPECT_TRUE(t.dev.ScriptDone());
+}
+
+TEST(Input, AKeyFirstPollLeavesTheMouseUnread) {
+  auto t = MakeTestProgram({.mouse = true});
+  t.dev.set_step_gap_ms(0);
+  t.dev.Type("k");
+  t.dev.Click(3, 3);
+  EXPECT_TRUE(KeyWaiting(t.p));
+  const Input key = PollInput(t.p, {.key_first = true});
+  EXPECT_TRUE(key.IsKey());
+  const Input press = PollInput(t.p);
+  ASSERT_TRUE(press.IsClick()) << "the click waits for the next look";
+  EXPECT_FALSE(FollowClick(t.p, press).mouse.left);
+  EXPECT_TRUE(t.dev.ScriptDone());
+}
+
+}  // namespace
+}  // namespace katalox
