@@ -73,9 +73,7 @@ void LoadCatalog(Program& p) {
     platform::SetTextColor(m, catalog.EntryCount() % 16 + 1);
     platform::WriteText(m, "*");
   }
-  catalog.NextDiskNumber = highest;
-  // The highest number a 16-bit disk number can hold has no successor; it stays.
-  if (catalog.EntryCount() > 0 && highest < INT16_MAX) ++catalog.NextDiskNumber;
+  catalog.NextDiskNumber = catalog.EntryCount() > 0 ? DiskNumberAfter(highest) : highest;
 }
 
 bool SaveCatalog(Program& p) {

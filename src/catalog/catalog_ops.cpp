@@ -23,4 +23,19 @@ void RemoveEntry(Catalog& catalog, int index) {
   catalog.slots.erase(catalog.slots.begin() + (index - 1));
 }
 
+std::int16_t DiskNumberAfter(std::int16_t n) {
+  return n < INT16_MAX ? static_cast<std::int16_t>(n + 1) : n;
+}
+
+bool DiskNumberInUse(const Catalog& catalog, std::int16_t n) {
+  for (const auto& entry : catalog.slots) {
+    if (entry->DiskNumber == n) return true;
+  }
+  return false;
+}
+
+bool DiskNumbersExhausted(const Catalog& catalog) {
+  return catalog.NextDiskNumber == INT16_MAX && DiskNumberInUse(catalog, INT16_MAX);
+}
+
 }  // namespace katalox

@@ -38,19 +38,25 @@ void BuildLabelBlock(std::span<std::uint8_t, platform::kExtendedFcbSize> block,
   block[7] = static_cast<std::uint8_t>(drive);
 }
 
-// The catalogue is full: what is in memory stays as it is, the user hears why the rest of
-// this diskette is missing.
-void ShowCatalogFull(Program& p, int not_added) {
+// A refusal under the file list: two lines of why, and a key to go on.
+void ShowRefusal(Program& p, const std::string& first, const std::string& second) {
   auto& m = p.m();
   const int s = p.layout.BoxShift;
   Beep(p);
   OpenBox(p, 18, 19 + s, 64, 23 + s, "", 0x47, 0x74);
   platform::ClearWindow(m);
-  platform::WriteLine(m, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES");
-  platform::WriteLine(m, "    " + std::to_string(not_added) + " TAGGED FILES NOT ADDED");
+  platform::WriteLine(m, first);
+  platform::WriteLine(m, second);
   platform::WriteText(m, "          PRESS ANY TO CONTINUE.");
   WaitKey(p);
   CloseBox(p);
+}
+
+// The catalogue is full: what is in memory stays as it is, the user hears why the rest of
+// this diskette is missing.
+void ShowCatalogFull(Program& p, int not_added) {
+  ShowRefusal(p, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES",
+              "    " + std::to_string(not_added) + " TAGGED FILES NOT ADDED");
 }
 
 }  // namespace
@@ -106,6 +112,17 @@ void AddTaggedFiles(Program& p, bool& done) {
   int first = 1;
   while (first <= count && !tagged(first)) ++first;
   if (first > count) return;
+  // Refused before the label is written: when no file can be added, nothing changes.
+  if (p.catalog.EntryCount() >= kCatalogCapacity) {
+    ShowCatalogFull(
+        p, static_cast<int>(std::count(tags.begin() + first, tags.begin() + count + 1, 's')));
+    return;
+  }
+  if (DiskNumbersExhausted(p.catalog)) {
+    ShowRefusal(p, "    DISK NUMBER " + std::to_string(INT16_MAX) + " IS IN USE",
+                "    SET ANOTHER ON THE CONFIGURE SCREEN");
+    return;
+  }
 
   OpenBox(p, 18, 5, 64, 17, "", 0x71, 0x0E);
   platform::ClearWindow(m);
@@ -125,7 +142,7 @@ void AddTaggedFiles(Program& p, bool& done) {
     }
     tags[static_cast<std::size_t>(i)] = 'r';
   }
-  ++p.catalog.NextDiskNumber;
+  p.catalog.NextDiskNumber = DiskNumberAfter(p.catalog.NextDiskNumber);
   done = true;
   CloseBox(p);
 }

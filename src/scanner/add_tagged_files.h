@@ -12,7 +12,9 @@ namespace katalox {
 
 struct Program;
 
-// Sets done when lines were added; leaves it alone when nothing was tagged.
+// Sets done when lines were added; leaves it alone when nothing was tagged or nothing could
+// be added (a full catalogue, or the last disk number already given out): then nothing
+// changes, no label is written and the disk number stays.
 void AddTaggedFiles(Program& p, bool& done);
 // Appends the entry of ScanList line i; false when the catalogue refused it.
 bool MakeScanEntry(Program& p, int i);

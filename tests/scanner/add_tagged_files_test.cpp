@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_file.h"
 #include "catalog/catalog_ops.h"
 #include "platform/text_layer.h"
 #include "scan_session.h"
@@ -246,6 +247,96 @@ TEST(AddTaggedFiles, FullCatalogueRefusesTheRestAndKeepsRunning) {
   EXPECT_EQ(p.scan.ScanTags[6], 's');
   EXPECT_EQ(p.catalog.NextDiskNumber, 6);
   EXPECT_FALSE(FindText(p, "CATALOGUE FULL").has_value());
+}
+
+// Nothing can be added: no adding box, no label, the same disk number, no change to save,
+// and the tags stay for another try.
+TEST(AddTaggedFiles, AFullCatalogueChangesNothingAtAll) {
+  ScanSession s;
+  Program& p = s.t.p;
+  const fs::path image = s.MapImage("tree12.img");
+  const std::vector<char> before = FileBytes(image);
+  p.settings.AutoVolumeLabel = 'Y';
+  CatalogEntry old;
+  old.Listing = "OLD     .DAT       1  01/01/90  12:00p";
+  for (int i = 1; i <= kCatalogCapacity; ++i) ASSERT_TRUE(AppendEntry(p.catalog, old));
+  p.catalog.NextDiskNumber = 5;
+  FillTenLines(p);
+  for (int i : {2, 3, 9}) p.scan.ScanTags[static_cast<std::size_t>(i)] = 's';
+  s.t.dev.Then([&] {
+    EXPECT_EQ(TextAt(p, 19, 20, 34), "    CATALOGUE FULL: 10000 FILES   ") << s.Dump();
+    EXPECT_EQ(TextAt(p, 19, 21, 29), "    3 TAGGED FILES NOT ADDED ");
+    EXPECT_FALSE(FindText(p, "ADDING FILES").has_value()) << s.Dump();
+    EXPECT_FALSE(FindText(p, "UPDATING VOLUME LABEL").has_value());
+  });
+  s.t.dev.Key("Enter");
+  bool done = false;
+  AddTaggedFiles(p, done);
+  EXPECT_TRUE(s.t.dev.ScriptDone());
+  EXPECT_FALSE(done);
+  EXPECT_FALSE(p.frame.CatalogChanged);
+  EXPECT_EQ(p.catalog.EntryCount(), kCatalogCapacity);
+  EXPECT_EQ(p.catalog.NextDiskNumber, 5);
+  EXPECT_EQ(Label(p), "CATALOGDISK");
+  EXPECT_EQ(FileBytes(image), before);
+  for (int i : {2, 3, 9}) EXPECT_EQ(p.scan.ScanTags[static_cast<std::size_t>(i)], 's');
+  EXPECT_FALSE(FindText(p, "CATALOGUE FULL").has_value());
+}
+
+// One rule for loading and adding: the number after n is n + 1, and 32767 has none, so it is
+// given to one diskette only; a further diskette is refused until another number is set.
+TEST(AddTaggedFiles, DiskNumber32767IsTheLastAndGoesToOneDiskette) {
+  const struct {
+    const char* what;
+    std::int16_t highest_on_file;
+    std::vector<int> added_as;  // disk number of each diskette added in turn, 0 refused
+  } cases[] = {
+      {"from 32766", 32766, {32767, 0, 0}},
+      {"from 32765", 32765, {32766, 32767, 0}},
+      {"loaded with 32767", 32767, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScanSession s;
+    Program& p = s.t.p;
+    s.MapImage("tree12.img");
+    p.settings.AutoVolumeLabel = 'Y';
+    std::string record(100, '\0');
+    record[0] = static_cast<char>(c.highest_on_file & 0xFF);
+    record[1] = static_cast<char>(c.highest_on_file >> 8);
+    std::ofstream(s.t.dir / "VQMkx.dbs", std::ios::binary) << record;
+    LoadCatalog(p);
+    EXPECT_EQ(p.catalog.NextDiskNumber, std::min(c.highest_on_file + 1, 32767));
+    FillTenLines(p);
+    int entries = 1;
+    for (const int disk : c.added_as) {
+      p.scan.ScanTags[1] = 's';
+      const std::string label = Label(p);
+      if (disk == 0) {
+        s.t.dev.Then([&] {
+          EXPECT_EQ(TextAt(p, 19, 20, 31), "    DISK NUMBER 32767 IS IN USE") << s.Dump();
+          EXPECT_EQ(TextAt(p, 19, 21, 39), "    SET ANOTHER ON THE CONFIGURE SCREEN");
+        });
+        s.t.dev.Key("Enter");
+      }
+      const bool changed = p.frame.CatalogChanged;
+      bool done = false;
+      AddTaggedFiles(p, done);
+      EXPECT_TRUE(s.t.dev.ScriptDone());
+      EXPECT_EQ(done, disk != 0);
+      if (disk != 0) {
+        ++entries;
+        EXPECT_EQ(p.catalog.At(entries).DiskNumber, disk);
+        EXPECT_EQ(Label(p), std::to_string(disk));
+      } else {
+        EXPECT_EQ(p.frame.CatalogChanged, changed);
+        EXPECT_EQ(Label(p), label);
+        EXPECT_EQ(p.scan.ScanTags[1], 's');
+      }
+      EXPECT_EQ(p.catalog.EntryCount(), entries);
+      EXPECT_EQ(p.catalog.NextDiskNumber, disk == 0 ? 32767 : std::min(disk + 1, 32767)) << disk;
+    }
+  }
 }
 
 }  // namespace
