@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/drives/dos_services.h"
 #include "platform/drives/short_names.h"
 #include "platform/machine.h"
@@ -34,11 +35,32 @@ TEST(ShortNames, FollowTheBasisNameRule) {
       "A.TXT",         "a.txt",  "Long File Name 2.txt", "abc.defg", "noext.",    "caf\xC3\xA9.txt",
       "longername99.c"};
   const std::vector<std::string> expected = {
-      "FILE1.TXT", "README",       "LONGFI~1.TXT", "A_B~1.TXT", "XYZ~1.TXT",  "PROFIL~1",  "A.TXT",
-      "A~1.TXT",   "LONGFI~2.TXT", "ABC~1.DEF",    "NOEXT~1",   "CAF_~1.TXT", "LONGER~1.C"};
+      "FILE1.TXT", "README",       "LONGFI~1.TXT", "A_B~1.TXT", "XYZ~1.TXT",   "PROFIL~1",  "A.TXT",
+      "A~1.TXT",   "LONGFI~2.TXT", "ABC~1.DEF",    "NOEXT~1",   "CAF\x90.TXT", "LONGER~1.C"};
   const std::vector<Name11> got = ShortNames(names);
   ASSERT_EQ(got.size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Text(got[i]), expected[i]) << names[i];
+}
+
+// Letters that code page 437 holds, in upper case where it has that, are kept; only what it
+// lacks, and bytes that are no UTF-8, become '_'.  Expected names are shown as their glyphs.
+TEST(ShortNames, AccentedLettersAreKeptInCodePage437) {
+  const struct {
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"café.txt", "CAFÉ.TXT"},       {"über.doc", "ÜBER.DOC"},
+      {"Straße.txt", "STRAßE.TXT"},  // ß has no capital
+      {"ÇA.TXT", "ÇA.TXT"},           {"σ.txt", "Σ.TXT"},
+      {"naïve.txt", "NA_VE~1.TXT"},    // no Ï
+      {"Ærø.txt", "ÆR_~1.TXT"},        // no Ø
+      {"voilà.txt", "VOIL_~1.TXT"},    // à, but no À
+      {"smile☺.txt", "SMILE_~1.TXT"},  // the PC's symbol for 01h is no name character
+      {"€uro.txt", "_URO~1.TXT"},     {"bad\xFF\xC3.txt", "BAD__~1.TXT"},  // no UTF-8
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cp437ToUtf8(Text(ShortNames({c.name})[0])), c.expected) << c.name;
+  }
 }
 
 TEST(ShortNames, ANameThatFitsKeepsItsOwnSpellingAgainstAGeneratedOne) {
@@ -174,6 +196,9 @@ TEST_F(HostDrive, PathsGoThroughShortOrRealNamesAndStayOnTheDrive) {
   EXPECT_EQ(order[1], "..");
   EXPECT_EQ(Search("C:\\sub folder\\DEEPER\\*.*", 0x27).count("X"), 1u);
   EXPECT_EQ(Search("C:\\..\\..\\SUBFOL~1\\DEEPER\\..\\*.*", 0x27).count("INNERF~1.TXT"), 1u);
+  // Names in code page 437, as the search gives them, lead through accented host names.
+  Make("résumé/café.txt");
+  EXPECT_EQ(Search("C:\\R\x90SUM\x90\\*.*", 0x27).count("CAF\x90.TXT"), 1u);
   Search("C:\\NOTHERE\\*.*", 0x37);
   EXPECT_EQ(code_, kPathNotFound);
   Make("plain");

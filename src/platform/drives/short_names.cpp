@@ -1,8 +1,12 @@
 #include "platform/drives/short_names.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string_view>
+
+#include "platform/cp437.h"
 
 namespace katalox::platform {
 namespace {
@@ -13,27 +17,71 @@ struct Basis {
   bool needs_tail = false;
 };
 
-// The basis-name rule: upper-case, invalid characters to '_', spaces and leading dots
-// dropped, the part before the last dot (its dots dropped) and the part after it.
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// The code point of the UTF-8 sequence at name[i], moving i past it; a byte that starts no
+// valid sequence is kInvalid on its own.
+char32_t NextCodePoint(std::string_view name, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(name[i++]);
+  if (lead < 0x80) return lead;
+  const int extra = lead > 0xF4 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+  if (extra < 0 || i + static_cast<std::size_t>(extra) > name.size()) return kInvalid;
+  char32_t ch = lead & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    const auto c = static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]);
+    if ((c & 0xC0) != 0x80) return kInvalid;
+    ch = ch << 6 | (c & 0x3F);
+  }
+  // Overlong forms, surrogates and code points beyond Unicode are not characters.
+  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (ch < kLeast[extra] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return kInvalid;
+  i += static_cast<std::size_t>(extra);
+  return ch;
+}
+
+// Upper case for the letters whose lower case code page 437 holds: the Latin-1 and Greek
+// ones.  Others have no lower-case form there.
+char32_t UpperLetter(char32_t ch) {
+  if (ch >= 'a' && ch <= 'z') return ch - 0x20;
+  if (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7) return ch - 0x20;  // ß has no capital: 0xDF
+  if (ch == 0xFF) return 0x178;                                  // ÿ
+  if (ch == 0xB5) return 0x39C;                                  // µ
+  if (ch == 0x3C2) return 0x3A3;                                 // final sigma
+  if (ch >= 0x3B1 && ch <= 0x3C9) return ch - 0x20;              // Greek
+  if (ch == 0x192) return 0x191;                                 // ƒ
+  return ch;
+}
+
+// The basis-name rule: upper-case, characters that code page 437 lacks and invalid ones to
+// '_', spaces and leading dots dropped, the part before the last dot (its dots dropped) and
+// the part after it.  The result is in code page 437.
 Basis MakeBasis(std::string_view name) {
   bool lossy = false;
   std::string mapped;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (c >= 0x80) {
-      // One '_' per character: the lead byte counts, continuation bytes do not.
-      if (c >= 0xC0 || (c & 0xC0) != 0x80) mapped += '_';
+  for (std::size_t i = 0; i < name.size();) {
+    const char32_t ch = UpperLetter(NextCodePoint(name, i));
+    if (ch == ' ') {
       lossy = true;
-    } else if (c == ' ') {
-      lossy = true;
-    } else if (c == '.') {
+    } else if (ch == '.') {
       mapped += '.';
-    } else if (c < 0x20 || std::string_view("\"*+,/:;<=>?[\\]|").find(static_cast<char>(c)) !=
-                               std::string_view::npos) {
-      mapped += '_';
-      lossy = true;
+    } else if (ch < 0x80) {
+      if (ch < 0x20 || ch == 0x7F ||
+          std::string_view("\"*+,/:;<=>?[\\]|").find(static_cast<char>(ch)) !=
+              std::string_view::npos) {
+        mapped += '_';
+        lossy = true;
+      } else {
+        mapped += static_cast<char>(ch);
+      }
     } else {
-      mapped += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+      // The PC's symbols for 01h-1Fh and 7Fh are control bytes, never name characters.
+      const std::optional<std::uint8_t> code = UnicodeToCp437(ch);
+      if (code && *code >= 0x80) {
+        mapped += static_cast<char>(*code);
+      } else {
+        mapped += '_';
+        lossy = true;
+      }
     }
   }
   const std::size_t lead = mapped.find_first_not_of('.');
