@@ -10,6 +10,7 @@
 #include "platform/program_exit.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/program.h"
 #include "screen/wait_key.h"
 
@@ -87,7 +88,7 @@ bool SaveCatalog(Program& p) {
     WaitKey(p);
   }
 
-  OpenBox(p, 23, 10, 55, 14, "", 0x02, 0x20);
+  OpenBox(p, 23, 10, 55, 14, "", kBusyBox);
   platform::ClearWindow(m);
   platform::WriteLine(m);
   platform::WriteText(m, " SAVING DATA...");

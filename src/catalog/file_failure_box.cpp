@@ -5,6 +5,7 @@
 #include "platform/text_layer.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/program.h"
 #include "screen/wait_key.h"
 
@@ -12,7 +13,6 @@ namespace katalox {
 
 namespace {
 constexpr int kLeft = 8, kRight = 73, kTop = 9, kBottom = 15;
-constexpr std::uint8_t kAttr = 0x4F;  // white on red: this is not a routine message
 constexpr std::size_t kInner = kRight - kLeft - 1;
 }  // namespace
 
@@ -20,8 +20,8 @@ void ShowFileFailure(Program& p, std::string_view headline, const platform::File
   platform::Machine& m = p.m();
   const int shift = p.layout.BoxShift;
   Beep(p);
-  OpenBox(p, kLeft, kTop + shift, kRight, kBottom + shift, "", kAttr, kAttr);
-  platform::SetTextAttr(m, kAttr);
+  OpenBox(p, kLeft, kTop + shift, kRight, kBottom + shift, "", kFailureBox);
+  platform::SetTextAttr(m, kFailureBox.frame);
   platform::ClearWindow(m);
   std::string reason = " " + status.Describe();
   if (reason.size() > kInner - 1) reason.resize(kInner - 1);

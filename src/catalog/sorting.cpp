@@ -8,6 +8,7 @@
 #include "platform/text_layer.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/program.h"
 
 namespace katalox {
@@ -88,7 +89,7 @@ void SortCatalog(Program& p, char key) {
   platform::Machine& m = p.m();
   Catalog& catalog = p.catalog;
   catalog.SortedByDisk = key == 'D';
-  OpenBox(p, 23, 10, 55, 14, "", 2, 32);
+  OpenBox(p, 23, 10, 55, 14, "", kBusyBox);
   platform::ClearWindow(m);
   platform::WriteLine(m, "        SORTING");
   if ((key == 'D' || key == 'F') && catalog.EntryCount() >= 1) {

@@ -5,18 +5,19 @@
 #include <string>
 
 #include "catalog/short_string.h"
+#include "screen/colors.h"
 
 namespace katalox {
 
 struct ColorScheme {
-  std::uint8_t EditNormal = 14;
-  std::uint8_t EditHighlightTagged = 64;
-  std::uint8_t EditHighlighted = 112;
-  std::uint8_t EditTagged = 32;
-  std::uint8_t EditStatus = 48;
-  std::uint8_t FilesNormal = 14;
-  std::uint8_t FilesHighlight = 2;
-  std::uint8_t FilesTagged = 64;
+  std::uint8_t EditNormal = Attr(kYellow, kBlack);
+  std::uint8_t EditHighlightTagged = Attr(kBlack, kRed);
+  std::uint8_t EditHighlighted = Attr(kBlack, kLightGray);
+  std::uint8_t EditTagged = Attr(kBlack, kGreen);
+  std::uint8_t EditStatus = Attr(kBlack, kCyan);
+  std::uint8_t FilesNormal = Attr(kYellow, kBlack);
+  std::uint8_t FilesHighlight = Attr(kGreen, kBlack);
+  std::uint8_t FilesTagged = Attr(kBlack, kRed);
 };
 
 struct Settings {

@@ -7,9 +7,10 @@ namespace katalox {
 void SetStartUpSettings(Program& p) {
   Settings& s = p.settings;
   s = Settings{};
-  s.Colors.FilesNormal = 0x0E;
-  s.Colors.FilesHighlight = 0x02;
-  s.Colors.FilesTagged = 0x40;
+  const ColorScheme defaults;
+  s.Colors.FilesNormal = defaults.FilesNormal;
+  s.Colors.FilesHighlight = defaults.FilesHighlight;
+  s.Colors.FilesTagged = defaults.FilesTagged;
   SetDefaultColors(s);
   s.ActiveDrive = 'A';
   s.StartPath = ":\\";
@@ -34,11 +35,12 @@ void SetStartUpSettings(Program& p) {
 
 void SetDefaultColors(Settings& settings) {
   ColorScheme& c = settings.Colors;
-  c.EditHighlightTagged = 64;
-  c.EditHighlighted = 112;
-  c.EditTagged = 32;
-  c.EditStatus = 48;
-  c.EditNormal = 14;
+  const ColorScheme defaults;
+  c.EditHighlightTagged = defaults.EditHighlightTagged;
+  c.EditHighlighted = defaults.EditHighlighted;
+  c.EditTagged = defaults.EditTagged;
+  c.EditStatus = defaults.EditStatus;
+  c.EditNormal = defaults.EditNormal;
 }
 
 void SetDefaultSettings(Settings& s) {

@@ -7,6 +7,7 @@
 #include "devices/mouse.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/help_colors.h"
 #include "screen/input.h"
 #include "screen/program.h"
@@ -55,7 +56,7 @@ void ShowHelp(Program& p) {
   const std::uint8_t saved = platform::TextAttr(m);
   HelpHeadingColor(p);
   const int top = p.layout.BoxShift + 5;
-  OpenBox(p, 10, top, 70, top + 17, "HELP", 0x14, 0x14);
+  OpenBox(p, 10, top, 70, top + 17, "HELP", kHelpBox);
   platform::ClearWindow(m);
   platform::WriteLine(m);
   for (const HelpLine& line : kHelpLines) {

@@ -14,7 +14,9 @@
 #include "scanner/add_method.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/cursor.h"
+#include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
@@ -24,12 +26,8 @@ namespace katalox {
 
 namespace {
 
-constexpr int kBlue = 1;
-constexpr int kBlack = 0;
-constexpr int kYellow = 14;
-constexpr std::uint8_t kBackgroundChar = 0xB0;
-constexpr std::uint8_t kBackgroundAttr = 0x19;
-constexpr std::uint8_t kMenuBarAttr = 0x1E;
+constexpr std::uint8_t kBackgroundChar = kLightShade;
+constexpr std::uint8_t kBackgroundAttr = Attr(kLightBlue, kBlue);
 constexpr std::uint16_t kMenuBarY = 8;  // row 2 in driver units
 
 struct MenuWord {
@@ -69,7 +67,7 @@ std::uint8_t MenuKeyAt(std::uint16_t x) {
 void ShowSorryBox(Program& p) {
   platform::Machine& m = p.m();
   const int top = p.layout.BoxShift + p.layout.ListExtraRows + 10;
-  OpenBox(p, 18, top, 64, top + 4, "SORRY", 0x39, 0x1B);
+  OpenBox(p, 18, top, 64, top + 4, "SORRY", kNoteBox);
   platform::ClearWindow(m);
   platform::WriteLine(m, "         CAN NOT CHANGE MODES AFTER");
   platform::WriteLine(m, "              FILES ARE ADDED");
@@ -131,7 +129,7 @@ void DrawMainScreen(Program& p) {
   FillWindow(m, kBackgroundChar, kBackgroundAttr);
   DrawStatusLine(p);
   platform::SetWindow(m, 1, 1, 80, rows - 1);
-  OpenBox(p, 1, 1, 80, 3, "  KATALOX by BRELLIN ", kMenuBarAttr, kMenuBarAttr);
+  OpenBox(p, 1, 1, 80, 3, "  KATALOX by BRELLIN ", kMenuBarBox);
   platform::SetTextColor(m, kYellow);
   platform::SetTextBackground(m, kBlue);
   platform::ClearWindow(m);

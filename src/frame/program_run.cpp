@@ -12,6 +12,7 @@
 #include "platform/drives/dos_services.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/cursor.h"
 #include "screen/input.h"
 #include "screen/program.h"
@@ -20,9 +21,6 @@
 namespace katalox {
 
 namespace {
-
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 
 // An extended key is a single answer, never a "Y".
 bool AnsweredYes(Program& p) {
@@ -92,7 +90,7 @@ bool ShutDown(Program& p) {
   ShowTitleScreen(p, TitleKind::Closing);
   CursorOn(p);
   platform::SetTextColor(m, kWhite);
-  platform::SetTextBackground(m, 0);
+  platform::SetTextBackground(m, kBlack);
   platform::ClearWindow(m);
   return true;
 }
@@ -101,8 +99,8 @@ int RunKatalox(Program& p, const std::vector<std::string>& args) {
   platform::Machine& m = p.m();
   InitMouse(m, p.mouse);
   InitScreenWriter(m, p.writer);
-  p.frame.MenuHotColor = 15;
-  p.frame.MenuTextColor = 7;
+  p.frame.MenuHotColor = kWhite;
+  p.frame.MenuTextColor = kLightGray;
   ShowTitleScreen(p, TitleKind::Opening);
   StartUp(p, args);
   do {

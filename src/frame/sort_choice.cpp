@@ -7,6 +7,8 @@
 #include "devices/text_windows.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
+#include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
@@ -16,7 +18,6 @@ namespace katalox {
 
 namespace {
 
-constexpr int kYellow = 14;
 constexpr std::uint16_t kDiskLineY = 32;  // screen row 5
 constexpr std::uint16_t kFileLineY = 40;  // screen row 6
 
@@ -49,8 +50,8 @@ std::uint8_t ReadChoice(Program& p) {
 
 void ChooseSort(Program& p) {
   platform::Machine& m = p.m();
-  OpenBox(p, 10, 4, 20, 7, "", 0x1E, 0x14);
-  FillWindow(m, 0xDB, 0x01);
+  OpenBox(p, 10, 4, 20, 7, "", kChoiceBox);
+  FillWindow(m, kFullBlock, Attr(kBlue, kBlack));
   platform::GoToXY(m, 1, 1);
   platform::SetTextColor(m, kYellow);
   platform::WriteText(m, "D");

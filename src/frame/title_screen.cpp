@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/text_layer.h"
+#include "screen/colors.h"
 #include "screen/cursor.h"
 #include "screen/program.h"
 #include "screen/wait_key.h"
@@ -36,8 +37,8 @@ char BannerCell(char art) {
   }
 }
 
-constexpr std::uint8_t kOpeningAttr = 0x70;  // black on light grey
-constexpr std::uint8_t kClosingAttr = 0x09;  // light blue on black
+constexpr std::uint8_t kOpeningAttr = Attr(kBlack, kLightGray);
+constexpr std::uint8_t kClosingAttr = Attr(kLightBlue, kBlack);
 constexpr int kPromptRow = 24;
 
 }  // namespace

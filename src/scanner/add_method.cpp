@@ -6,6 +6,8 @@
 #include "platform/text_layer.h"
 #include "scanner/scan_screen.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
+#include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
@@ -35,17 +37,17 @@ char ChoiceKey(const Input& key) {
 
 void ChooseAddMethod(Program& p) {
   auto& m = p.m();
-  OpenBox(p, 1, 4, 10, 7, "", 0x1E, 0x14);
-  FillWindow(m, 219, 1);
+  OpenBox(p, 1, 4, 10, 7, "", kChoiceBox);
+  FillWindow(m, kFullBlock, Attr(kBlue, kBlack));
   platform::GoToXY(m, 1, 1);
-  platform::SetTextColor(m, 14);
+  platform::SetTextColor(m, kYellow);
   platform::WriteText(m, "D");
-  platform::SetTextColor(m, 15);
+  platform::SetTextColor(m, kWhite);
   platform::WriteText(m, "isk");
   platform::GoToXY(m, 1, 2);
-  platform::SetTextColor(m, 14);
+  platform::SetTextColor(m, kYellow);
   platform::WriteText(m, "M");
-  platform::SetTextColor(m, 15);
+  platform::SetTextColor(m, kWhite);
   platform::WriteText(m, "anual");
 
   char choice = 0;

@@ -9,6 +9,8 @@
 #include "platform/text_layer.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
+#include "screen/glyphs.h"
 #include "screen/program.h"
 #include "screen/text_case.h"
 #include "screen/wait_key.h"
@@ -43,7 +45,7 @@ void ShowRefusal(Program& p, const std::string& first, const std::string& second
   auto& m = p.m();
   const int s = p.layout.BoxShift;
   Beep(p);
-  OpenBox(p, 18, 19 + s, 64, 23 + s, "", 0x47, 0x74);
+  OpenBox(p, 18, 19 + s, 64, 23 + s, "", kAlertBox);
   platform::ClearWindow(m);
   platform::WriteLine(m, first);
   platform::WriteLine(m, second);
@@ -124,9 +126,9 @@ void AddTaggedFiles(Program& p, bool& done) {
     return;
   }
 
-  OpenBox(p, 18, 5, 64, 17, "", 0x71, 0x0E);
+  OpenBox(p, 18, 5, 64, 17, "", kListBox);
   platform::ClearWindow(m);
-  FillWindow(m, 177, 7);
+  FillWindow(m, kMediumShade, Attr(kLightGray, kBlack));
   if (WritesLabels(p)) UpdateVolumeLabel(p);
   platform::GoToXY(m, 15, 5);
   platform::WriteText(m, "ADDING FILES !!");

@@ -4,6 +4,7 @@
 
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/scroll.h"
@@ -13,9 +14,10 @@ namespace katalox {
 
 namespace {
 
-constexpr std::uint8_t kPlainUntagged = 14;  // yellow on black, whatever the colour scheme
-constexpr std::uint8_t kPlainTagged = 12;    // light red on black
-constexpr std::uint8_t kScrollFill = 14;
+// Whatever the colour scheme says.
+constexpr std::uint8_t kPlainUntagged = Attr(kYellow, kBlack);
+constexpr std::uint8_t kPlainTagged = Attr(kLightRed, kBlack);
+constexpr std::uint8_t kScrollFill = Attr(kYellow, kBlack);
 
 // The list's inside in 0-based screen cells.  The whole width scrolls: a narrower rectangle
 // would leave the last characters of three-digit lines behind on their old rows.
@@ -191,7 +193,7 @@ void ShowListColors(Program& p) {
   const int s = p.layout.BoxShift;
   const int e = p.layout.ListExtraRows;
   const std::uint8_t normal = p.settings.Colors.FilesNormal;
-  OpenBox(p, 18, 5 + s, 64, 17 + s + e, "", 0x71, normal);
+  OpenBox(p, 18, 5 + s, 64, 17 + s + e, "", kListBox.title, normal);
   platform::SetTextAttr(p.m(), normal);
   platform::ClearWindow(p.m());
   // Every key shows the samples afresh; Escape, whenever it comes, ends the display.

@@ -10,6 +10,7 @@
 #include "scanner/scan_list_view.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
@@ -115,8 +116,8 @@ void ActOnKey(Program& p, std::uint8_t key, bool& done) {
 bool AskForDiskette(Program& p) {
   auto& m = p.m();
   const int s = p.layout.BoxShift;
-  OpenBox(p, 18, 19 + s, 64, 23 + s, "", 0x47, 0x74);
-  platform::SetTextBackground(m, 4);
+  OpenBox(p, 18, 19 + s, 64, 23 + s, "", kAlertBox);
+  platform::SetTextBackground(m, kRed);
   platform::ClearWindow(m);
   const char drive = UpperDrive(p.settings.ActiveDrive);
   if (drive == 'A' || drive == 'B') {
@@ -139,7 +140,7 @@ void ReadDiskette(Program& p) {
   auto& m = p.m();
   const int se = p.layout.BoxShift + p.layout.ListExtraRows;
   p.scan.ScanCount = 0;
-  OpenBox(p, 32, 5 + se, 50, 9 + se, "", 0x39, 0x1B);
+  OpenBox(p, 32, 5 + se, 50, 9 + se, "", kNoteBox);
   platform::ClearWindow(m);
   platform::WriteLine(m);
   platform::WriteText(m, "  READING FILES");
@@ -151,7 +152,7 @@ void ReadDiskette(Program& p) {
 void ShowDiskError(Program& p) {
   auto& m = p.m();
   const int s = p.layout.BoxShift;
-  OpenBox(p, 18, 19 + s, 64, 23 + s, "", 0x47, 0x74);
+  OpenBox(p, 18, 19 + s, 64, 23 + s, "", kAlertBox);
   platform::ClearWindow(m);
   platform::WriteLine(m, "    DISK ERROR   PLEASE CHECK AND RETRY");
   platform::WriteLine(m, "          PRESS ANY TO CONTINUE.");
@@ -170,7 +171,7 @@ void ReadLabel(Program& p) {
 
 void ShowVolumeLabel(Program& p) {
   auto& m = p.m();
-  OpenBox(p, 1, 4, 17, 9, "", 0x1E, 0x14);
+  OpenBox(p, 1, 4, 17, 9, "", kChoiceBox);
   platform::ClearWindow(m);
   platform::WriteLine(m, "Vol Label IS");
   platform::WriteGlyphs(m, p.scan_screen.ShownLabel.view());  // read from the medium
@@ -183,7 +184,7 @@ void ShowValidKeys(Program& p) {
   auto& m = p.m();
   const int se = p.layout.BoxShift + p.layout.ListExtraRows;
   platform::SetTextAttr(m, p.settings.Colors.FilesNormal);
-  OpenBox(p, 18, 19 + se, 64, 23 + se, "VALID KEYS", 0x39, 0x1B);
+  OpenBox(p, 18, 19 + se, 64, 23 + se, "VALID KEYS", kNoteBox);
   platform::ClearWindow(m);
   platform::GoToXY(m, 1, 1);
   platform::WriteLine(m, "   SPACE = TAG/UNTAG | \x18\x19 PG\x18 PG\x19");
@@ -197,7 +198,7 @@ void OpenFileList(Program& p) {
   const int e = p.layout.ListExtraRows;
   const std::string title = std::string(" FILES on DRIVE ") + p.settings.ActiveDrive +
                             "      DISK# " + std::to_string(p.catalog.NextDiskNumber);
-  OpenBox(p, 18, 5 + s, 64, 17 + s + e, title, 0x71, 0x0E);
+  OpenBox(p, 18, 5 + s, 64, 17 + s + e, title, kListBox);
   p.scan.ScanTags.fill('r');
   platform::ClearWindow(m);
   const int first_page = std::min<int>(p.scan.ScanCount, ScanListRows(p));
@@ -235,9 +236,9 @@ void ShowEntryCount(Program& p) {
   const int row = p.layout.ScreenRows;
   platform::SetWindow(m, 1, row, 80, row);
   platform::GoToXY(m, 1, 1);
-  platform::SetTextColor(m, 0);
+  platform::SetTextColor(m, kBlack);
   platform::WriteText(m, "FILES = " + std::to_string(p.catalog.EntryCount()));
-  platform::SetTextColor(m, 14);
+  platform::SetTextColor(m, kYellow);
 }
 
 }  // namespace

@@ -53,6 +53,10 @@ void OpenBox(Program& p, int x1, int y1, int x2, int y2, std::string_view title,
   ++p.boxes.BoxDepth;
 }
 
+void OpenBox(Program& p, int x1, int y1, int x2, int y2, std::string_view title, BoxStyle style) {
+  OpenBox(p, x1, y1, x2, y2, title, style.title, style.frame);
+}
+
 void CloseBox(Program& p) {
   BoxStackState& s = p.boxes;
   if (s.BoxDepth == 0 || !s.BoxStack) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/text_windows.h"
+#include "screen/colors.h"
 
 namespace katalox {
 
@@ -31,6 +32,7 @@ struct BoxStackState {
 
 void OpenBox(Program& p, int x1, int y1, int x2, int y2, std::string_view title,
              std::uint8_t title_attr, std::uint8_t frame_attr);
+void OpenBox(Program& p, int x1, int y1, int x2, int y2, std::string_view title, BoxStyle style);
 void CloseBox(Program& p);
 void RedrawTopBoxFrame(Program& p, bool active);
 

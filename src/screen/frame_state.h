@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "screen/colors.h"
+
 namespace katalox {
 
 struct FrameState {
@@ -15,8 +17,8 @@ struct FrameState {
   bool ConfigMissing = false;
   bool ExitRequested = false;
   bool CatalogChanged = false;
-  std::uint8_t MenuHotColor = 15;
-  std::uint8_t MenuTextColor = 7;
+  std::uint8_t MenuHotColor = kWhite;
+  std::uint8_t MenuTextColor = kLightGray;
 };
 
 struct Layout {

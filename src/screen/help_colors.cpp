@@ -1,15 +1,16 @@
 #include "screen/help_colors.h"
 
 #include "platform/text_layer.h"
+#include "screen/colors.h"
 #include "screen/program.h"
 
 namespace katalox {
 
 void HelpHeadingColor(Program& p) {
-  platform::SetTextColor(p.m(), 14);
+  platform::SetTextColor(p.m(), kYellow);
 }
 void HelpTextColor(Program& p) {
-  platform::SetTextColor(p.m(), 15);
+  platform::SetTextColor(p.m(), kWhite);
 }
 
 }  // namespace katalox
