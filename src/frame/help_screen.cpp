@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "devices/mouse.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
 #include "screen/colors.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "catalog/catalog_file.h"
-#include "devices/mouse.h"
 #include "devices/text_windows.h"
 #include "frame/help_screen.h"
 #include "frame/screen_mode.h"
 #include "frame/sort_choice.h"
+#include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "scanner/add_method.h"
 #include "screen/beep.h"

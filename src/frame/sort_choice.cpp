@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "catalog/sorting.h"
-#include "devices/mouse.h"
 #include "devices/text_windows.h"
+#include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
 #include "screen/colors.h"

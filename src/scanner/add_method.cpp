@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "devices/mouse.h"
+#include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "scanner/scan_screen.h"
 #include "screen/box_stack.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "devices/mouse.h"
 #include "platform/machine.h"
+#include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "scanner/add_tagged_files.h"
 #include "scanner/directory_scan.h"

@@ -7,12 +7,12 @@ namespace katalox {
 
 namespace {
 
-std::uint8_t ButtonsDown(const MouseReport& r) {
+std::uint8_t ButtonsDown(const platform::MouseReport& r) {
   return static_cast<std::uint8_t>((r.left ? kLeftButton : 0) | (r.right ? kRightButton : 0) |
                                    (r.middle ? kMiddleButton : 0));
 }
 
-bool IsDown(const MouseReport& r, std::uint8_t button) {
+bool IsDown(const platform::MouseReport& r, std::uint8_t button) {
   return (ButtonsDown(r) & button) != 0;
 }
 
@@ -51,7 +51,7 @@ Input PollInput(Program& p, InputRules rules) {
   }
   // Taken first, a key has had its look; the next poll looks again.
   if (!rules.key_first && KeyWaiting(p)) {
-    const MouseReport last = in.mouse;
+    const platform::MouseReport last = in.mouse;
     in = ReadKeyInput(p);
     in.mouse = last;
   }

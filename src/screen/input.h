@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "devices/mouse.h"
+#include "platform/mouse_driver.h"
 
 namespace katalox {
 
@@ -19,11 +19,11 @@ inline constexpr std::uint8_t kMiddleButton = 4;
 
 struct Input {
   InputKind kind = InputKind::kNone;
-  std::uint8_t code = 0;    // the character as typed, or the extended key's scan code
-  std::uint8_t button = 0;  // the button of a click
-  MouseReport press;        // the report in which the button went down
-  MouseReport mouse;        // the last report read: where a followed click was released
-  std::uint8_t seen = 0;    // every button down in some report from the press on
+  std::uint8_t code = 0;        // the character as typed, or the extended key's scan code
+  std::uint8_t button = 0;      // the button of a click
+  platform::MouseReport press;  // the report in which the button went down
+  platform::MouseReport mouse;  // the last report read: where a followed click was released
+  std::uint8_t seen = 0;        // every button down in some report from the press on
 
   bool IsKey() const { return kind == InputKind::kKey; }
   bool IsExtended() const { return kind == InputKind::kExtendedKey; }
@@ -38,7 +38,8 @@ struct InputRules {
 };
 
 // One look: a press of a counted button (not yet released), else a waiting key, else
-// kNone; with key_first the key is looked for before the mouse and not after it.  Without a mouse it waits for a key, as there is nothing else to watch.
+// kNone; with key_first the key is looked for before the mouse and not after it.  Without a mouse
+// it waits for a key, as there is nothing else to watch.
 Input PollInput(Program& p, InputRules rules = {});
 // Reads on until the button of a press is up again; the result is the click with the
 // report of its release.

@@ -5,7 +5,7 @@
 
 #include "catalog/catalog.h"
 #include "config/settings.h"
-#include "devices/mouse.h"
+#include "devices/mouse_state.h"
 #include "devices/screen_writer.h"
 #include "platform/machine.h"
 #include "scanner/scan_list.h"

@@ -6,7 +6,7 @@
 
 #include "catalog/catalog_ops.h"
 #include "catalog/sorting.h"
-#include "devices/mouse.h"
+#include "devices/mouse_state.h"
 #include "devices/screen_writer.h"
 #include "platform/headless_device.h"
 #include "platform/text_layer.h"

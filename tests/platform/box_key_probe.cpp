@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "devices/mouse.h"
+#include "devices/mouse_state.h"
 #include "devices/screen_writer.h"
 #include "devices/text_windows.h"
 #include "platform/terminal/terminal_session.h"

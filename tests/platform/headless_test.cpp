@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "devices/mouse.h"
 #include "platform/headless_device.h"
+#include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "support/screen.h"
 #include "support/test_program.h"
@@ -81,7 +81,7 @@ TEST(Headless, PollingPastTheScriptFailsButASinglePollDoesNot) {
 TEST(Headless, AMouseLoopEndsWhenTheScriptDoesWithOrWithoutADriver) {
   for (bool mouse : {true, false}) {
     auto t = MakeTestProgram({.mouse = mouse});
-    MouseReport r;
+    platform::MouseReport r;
     // Waiting for a click that never comes must fail, not spin.
     const auto wait_for_click = [&] {
       for (int i = 0; i < 100000 && !r.left && !r.right; ++i) r = ReadMouse(t.m);

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "devices/mouse.h"
+#include "devices/mouse_state.h"
 #include "devices/screen_writer.h"
 
 namespace katalox::testing {

@@ -1,4 +1,4 @@
-#include "devices/mouse.h"
+#include "platform/mouse_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 using testing::MakeTestProgram;
 using testing::MouseButton;
 
-MouseReport Read(platform::Machine& m) {
+platform::MouseReport Read(platform::Machine& m) {
   return ReadMouse(m);
 }
 
@@ -59,7 +59,7 @@ TEST(Mouse, RangesClampThePointer) {
   SetMouseYRange(t.m, 64, 16);
   for (auto [col, x] : {std::pair{1, 80}, {40, 312}, {80, 560}}) {
     t.dev.MoveMouse(col, 20);
-    const MouseReport r = Read(t.m);
+    const platform::MouseReport r = Read(t.m);
     EXPECT_EQ(r.x, x) << col;
     EXPECT_EQ(r.y, 64);
   }
@@ -71,7 +71,7 @@ TEST(Mouse, RangesClampThePointer) {
 TEST(Mouse, APressAndItsReleaseTogetherAreTwoReads) {
   auto t = MakeTestProgram({.mouse = true});
   t.dev.Click(11, 3);
-  MouseReport r = Read(t.m);
+  platform::MouseReport r = Read(t.m);
   EXPECT_TRUE(r.left);
   EXPECT_EQ(r.x, 80);
   EXPECT_EQ(r.y, 16);
@@ -87,7 +87,7 @@ TEST(Mouse, AClickNobodyReadForAWhileIsNoPress) {
   t.dev.Key('n');
   EXPECT_EQ(platform::ReadKey(t.m), 'n');
   platform::Delay(t.m, 1000);
-  MouseReport r = Read(t.m);
+  platform::MouseReport r = Read(t.m);
   EXPECT_FALSE(r.left);
   EXPECT_EQ(r.x, 80);
   EXPECT_EQ(r.y, 16);
@@ -99,7 +99,7 @@ TEST(Mouse, ButtonsAreReportedSeparately) {
   t.dev.Press(5, 5, MouseButton::Left);
   t.dev.Press(5, 5, MouseButton::Right);
   EXPECT_TRUE(Read(t.m).left);
-  const MouseReport r = Read(t.m);
+  const platform::MouseReport r = Read(t.m);
   EXPECT_TRUE(r.left);
   EXPECT_TRUE(r.right);
   EXPECT_FALSE(r.middle);
@@ -112,7 +112,7 @@ TEST(Mouse, SetPositionHoldsUntilTheNextRealMotion) {
   Read(t.m);
   SetMousePos(t.m, 400, 120);
   t.dev.Press(2, 2);  // a press without motion leaves the pointer where it was put
-  MouseReport r = Read(t.m);
+  platform::MouseReport r = Read(t.m);
   EXPECT_TRUE(r.left);
   EXPECT_EQ(r.x, 400);
   EXPECT_EQ(r.y, 120);

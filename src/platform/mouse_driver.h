@@ -1,22 +1,13 @@
 #pragma once
-// The mouse interface over the driver: every caller tests MousePresent first.
+// The classic mouse driver's services over the driver state: reset, show and hide, reads,
+// position and ranges.  Callers test that a driver is present first.
 
 #include <cstdint>
 
 #include "platform/machine.h"
 
-namespace katalox {
+namespace katalox::platform {
 
-struct MouseState {
-  bool MousePresent = false;
-  std::uint16_t MouseX = 0;  // last read by WaitKey, driver units
-  std::uint16_t MouseY = 0;
-  bool MouseLeft = false;
-  bool MouseRight = false;
-  bool MouseMiddle = false;
-};
-
-void InitMouse(platform::Machine& m, MouseState& s);
 void ResetMouse(platform::Machine& m);
 void ShowMouse(platform::Machine& m);
 void HideMouse(platform::Machine& m);
@@ -31,4 +22,4 @@ void SetMousePos(platform::Machine& m, std::uint16_t x, std::uint16_t y);
 void SetMouseXRange(platform::Machine& m, std::uint16_t max, std::uint16_t min);
 void SetMouseYRange(platform::Machine& m, std::uint16_t max, std::uint16_t min);
 
-}  // namespace katalox
+}  // namespace katalox::platform

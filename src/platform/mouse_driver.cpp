@@ -1,11 +1,11 @@
-#include "devices/mouse.h"
+#include "platform/mouse_driver.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "platform/text_layer.h"
 
-namespace katalox {
+namespace katalox::platform {
 
 namespace {
 
@@ -42,12 +42,6 @@ void SetRange(int& lo, int& hi, std::uint16_t max, std::uint16_t min) {
 }
 
 }  // namespace
-
-void InitMouse(platform::Machine& m, MouseState& s) {
-  s = MouseState{};
-  s.MousePresent = m.mouse.installed;
-  if (s.MousePresent) ResetMouse(m);
-}
 
 void ResetMouse(platform::Machine& m) {
   platform::MouseDriver& d = m.mouse;
@@ -107,4 +101,4 @@ void SetMouseYRange(platform::Machine& m, std::uint16_t max, std::uint16_t min) 
   Clamp(m.mouse);
 }
 
-}  // namespace katalox
+}  // namespace katalox::platform
