@@ -1,6 +1,7 @@
 // Reading a whole 1.44 MB image of 600 files in 40 directories: the directory scan in
 // process, against mtools' mdir as a whole process on the same image.  The target is under
-// a fifth of mdir's time.
+// a fifth of mdir's time.  And one directory search on that diskette against the same on a
+// 140 GB FAT32 volume of 268 million clusters: the same time and memory is the target.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -15,8 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "heap_peak.h"
+#include "platform/drives/dos_services.h"
+#include "platform/headless_device.h"
 #include "scanner/directory_scan.h"
 #include "screen/program.h"
+#include "support/sparse_fat32.h"
 
 extern char** environ;
 
@@ -26,7 +31,8 @@ const std::string kImage = std::string(KX_SOURCE_DIR) + "/tests/fixtures/fat/man
 
 std::unique_ptr<katalox::Program> ScanProgram() {
   auto p = std::make_unique<katalox::Program>();
-  p->machine = std::make_unique<katalox::platform::Machine>();
+  p->machine = katalox::platform::MakeMachine(std::make_unique<katalox::platform::HeadlessDevice>(),
+                                              KX_SOURCE_DIR);
   p->machine->config.drives[0] = kImage;
   p->settings.ActiveDrive = 'A';
   p->settings.FileMask = "*.*";
@@ -129,5 +135,46 @@ void BM_ScanAgainstMdir(benchmark::State& state) {
               scan / whole);
 }
 BENCHMARK(BM_ScanAgainstMdir)->Unit(benchmark::kMicrosecond);
+
+// The huge volume, made once per run in the temporary directory and removed at exit.
+struct HugeImage {
+  std::string path;
+  bool ok = false;
+  HugeImage() {
+    const char* tmp = std::getenv("TMPDIR");
+    path = std::string(tmp != nullptr ? tmp : "/tmp") + "/katalox-bench-huge32-" +
+           std::to_string(getpid()) + ".img";
+    ok = katalox::testing::WriteSparseFat32(path, 20);
+  }
+  ~HugeImage() { std::remove(path.c_str()); }
+};
+
+// One directory search and its entries: D08\E4 of the diskette (15 files), D20 of the huge
+// volume, whose FAT entry lies near the end of a gigabyte FAT.
+void BM_DirectorySearch(benchmark::State& state) {
+  const bool huge = state.range(0) == 1;
+  static HugeImage image;
+  if (huge && !image.ok) {
+    state.SkipWithError("no room for a sparse 140 GB file");
+    return;
+  }
+  katalox::platform::Machine m;
+  m.config.drives[0] = huge ? image.path : kImage;
+  const std::string pattern = huge ? "A:\\D20\\*.*" : "A:\\D08\\E4\\*.*";
+  const std::size_t want = huge ? 3 : 17;  // with "." and ".."
+  std::size_t peak = 0;
+  for (auto _ : state) {
+    katalox::bench::ResetHeapPeak();
+    katalox::platform::SearchRec rec;
+    std::size_t n = 0;
+    for (int rc = katalox::platform::FindFirst(m, pattern, 0x37, rec); rc == 0;
+         rc = katalox::platform::FindNext(m, rec))
+      ++n;
+    peak = std::max(peak, katalox::bench::HeapPeakGrowth());
+    if (n != want) state.SkipWithError("the search came up short");
+  }
+  state.counters["heap_peak_kb"] = static_cast<double>(peak) / 1024;
+}
+BENCHMARK(BM_DirectorySearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "catalog/directory_line.h"
 #include "platform/drives/dos_services.h"
+#include "platform/machine.h"
 #include "screen/program.h"
 
 namespace katalox {
@@ -22,6 +23,9 @@ void Walk(Program& p, std::string_view path, Entered& entered) {
   s.AttributeMask = s.IncludeSubdirs == 'Y' ? 55 : 39;
   const std::string pattern = std::string(1, s.ActiveDrive) + here + std::string(s.FileMask.view());
 
+  // A slow medium or a large tree takes a while: the screen keeps up (a resize, the Reading
+  // box) between directories.
+  platform::PresentThrottled(p.m());
   platform::SearchRec rec;
   int rc = platform::FindFirst(p.m(), pattern, s.AttributeMask, rec);
   while (rc == platform::kFound && p.scan.ScanCount < ScanCapacity) {

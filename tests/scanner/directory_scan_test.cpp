@@ -4,6 +4,7 @@
 #include "scanner/directory_scan.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/sparse_fat32.h"
 #include "support/test_program.h"
 
 namespace katalox {
@@ -197,6 +199,34 @@ TEST(VolumeLabel, ComesBackWithoutTheDot) {
   }
   std::string label;
   EXPECT_FALSE(ReadVolumeLabel(t.p, 'Q', label));
+}
+
+long PeakKilobytes() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return use.ru_maxrss;
+}
+
+// Each search of a 140 GB FAT32 volume reads the few FAT sectors its chain needs, not the
+// gigabyte FAT: 21 searches stay within a few megabytes (they took 1 GB and 5 s each).
+TEST(DirectoryScanHuge, ReadsOnlyTheFatSectorsASearchNeeds) {
+  auto t = testing::MakeTestProgram();
+  const fs::path image = t.dir / "huge32.img";
+  if (!testing::WriteSparseFat32(image.string(), 20))
+    GTEST_SKIP() << "no room for a sparse 140 GB file";
+  t.m.config.drives[0] = image.string();
+  const long before = PeakKilobytes();
+  Scan(t.p, 'A', 'Y');
+  const long grown = PeakKilobytes() - before;
+  std::vector<std::string> want;
+  for (int k = 1; k <= 20; ++k) want.push_back("F" + std::to_string(k) + ".DAT");
+  want.push_back("FILE0");
+  EXPECT_EQ(ScannedNames(t.p), want);
+  std::string label;
+  EXPECT_TRUE(ReadVolumeLabel(t.p, 'A', label));
+  EXPECT_EQ(label, "HUGE");
+  EXPECT_LT(grown, 16 * 1024) << "kilobytes";
+  fs::remove(image);
 }
 
 }  // namespace

@@ -46,9 +46,22 @@ int SetFat32Entry(const FatVolume& vol, std::uint32_t n, std::uint32_t value) {
 
 // Adds one zeroed cluster to the FAT32 root; its first slot is then free.
 int GrowFat32Root(const FatVolume& vol, FatDirectory& root, std::uint64_t& slot_offset) {
+  // The search for a free cluster starts where FSInfo says the last one was taken, as
+  // the system does: on a large volume the clusters before it are all in use.
+  std::array<std::uint8_t, 512> info{};
+  bool have_info = false;
+  const std::uint64_t info_at = std::uint64_t{vol.fsinfo_sector} * vol.bytes_per_sector;
+  if (vol.fsinfo_sector != 0 && ReadAt(vol.src, info_at, info) == kFound &&
+      Get32(info.data()) == 0x41615252 && Get32(info.data() + 484) == 0x61417272)
+    have_info = true;
+  std::uint32_t start = have_info ? Get32(info.data() + 492) : 2;
+  if (start < 2 || start > vol.clusters + 1) start = 2;
   std::uint32_t free_cluster = 0;
-  for (std::uint32_t c = 2; c <= vol.clusters + 1; ++c) {
-    if (FatEntry(vol, c) == 0) {
+  for (std::uint64_t k = 0; k < vol.clusters; ++k) {
+    const auto c = static_cast<std::uint32_t>(2 + (start - 2 + k) % vol.clusters);
+    std::uint32_t entry = 0;
+    if (const int rc = FatEntry(vol, c, entry); rc != kFound) return rc;
+    if (entry == 0) {
       free_cluster = c;
       break;
     }
@@ -60,17 +73,13 @@ int GrowFat32Root(const FatVolume& vol, FatDirectory& root, std::uint64_t& slot_
   if (const int rc = SetFat32Entry(vol, free_cluster, 0x0FFFFFFF); rc != kFound) return rc;
   if (const int rc = SetFat32Entry(vol, root.clusters.back(), free_cluster); rc != kFound)
     return rc;
-  if (vol.fsinfo_sector != 0) {
-    const std::uint64_t at = std::uint64_t{vol.fsinfo_sector} * vol.bytes_per_sector;
-    std::array<std::uint8_t, 512> info{};
-    if (ReadAt(vol.src, at, info) == kFound && Get32(info.data()) == 0x41615252 &&
-        Get32(info.data() + 484) == 0x61417272) {
-      const std::uint32_t free_count = Get32(info.data() + 488);
-      if (free_count != 0xFFFFFFFF && free_count > 0) Put32(info.data() + 488, free_count - 1);
-      Put32(info.data() + 492, free_cluster);
-      if (const int rc = WriteAt(vol.src, at + 488, std::span(info.data() + 488, 8)); rc != kFound)
-        return rc;
-    }
+  if (have_info) {
+    const std::uint32_t free_count = Get32(info.data() + 488);
+    if (free_count != 0xFFFFFFFF && free_count > 0) Put32(info.data() + 488, free_count - 1);
+    Put32(info.data() + 492, free_cluster);
+    if (const int rc = WriteAt(vol.src, info_at + 488, std::span(info.data() + 488, 8));
+        rc != kFound)
+      return rc;
   }
   root.clusters.push_back(free_cluster);
   slot_offset = ClusterOffset(vol, free_cluster);

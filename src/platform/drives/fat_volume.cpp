@@ -119,29 +119,85 @@ int OpenFatVolume(const BlockSource& src, FatVolume& vol) {
                              : vol.type == FatType::Fat16 ? entries * 2
                                                           : entries * 4;
   if (need > vol.fat_bytes) return kGeneralFailure;
-  // One spare byte, so that the last FAT12 entry reads as a whole u16.
-  if (vol.fat_offset + need + 1 <= vol.head.size()) {
-    vol.fat = vol.head.subspan(vol.fat_offset, need + 1);
-    return kFound;
-  }
-  vol.fat_storage.assign(need + 1, 0);
-  vol.fat = vol.fat_storage;
-  return ReadAt(src, vol.fat_offset, std::span(vol.fat_storage.data(), need));
+  if (vol.fat_offset + vol.fat_bytes > vol.head.size())
+    vol.fat_cache = std::make_unique<FatCache>();
+  return kFound;
 }
 
-std::uint32_t FatEntry(const FatVolume& vol, std::uint32_t n) {
-  const std::uint8_t* f = vol.fat.data();
+namespace {
+
+// Block b of the first FAT, read when no cached block holds it; the least recently used
+// block gives way.  Null when the read fails.
+const std::uint8_t* FatBlock(const FatVolume& vol, std::uint64_t b, std::size_t& length) {
+  FatCache& cache = *vol.fat_cache;
+  const std::uint64_t start = b * FatCache::kBlockBytes;
+  length = static_cast<std::size_t>(
+      std::min<std::uint64_t>(FatCache::kBlockBytes, vol.fat_bytes - start));
+  FatCache::Block* victim = &cache.blocks[0];
+  for (FatCache::Block& block : cache.blocks) {
+    if (block.index == b) {
+      block.last_use = ++cache.uses;
+      return block.bytes.data();
+    }
+    if (block.last_use < victim->last_use) victim = &block;
+  }
+  victim->index = UINT64_MAX;
+  if (ReadAt(vol.src, vol.fat_offset + start, std::span(victim->bytes.data(), length)) != kFound)
+    return nullptr;
+  victim->index = b;
+  victim->last_use = ++cache.uses;
+  return victim->bytes.data();
+}
+
+// Bytes at..at + out.size() of the first FAT; bytes past its end read as 0, so that the
+// last FAT12 entry reads as a whole u16.
+int ReadFat(const FatVolume& vol, std::uint64_t at, std::span<std::uint8_t> out) {
+  if (!vol.fat_cache) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      out[i] = at + i < vol.fat_bytes ? vol.head[vol.fat_offset + at + i] : 0;
+    }
+    return kFound;
+  }
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const std::uint64_t pos = at + done;
+    if (pos >= vol.fat_bytes) {
+      out[done++] = 0;
+      continue;
+    }
+    std::size_t length = 0;
+    const std::uint8_t* block = FatBlock(vol, pos / FatCache::kBlockBytes, length);
+    if (block == nullptr) return kReadFault;
+    for (std::size_t k = pos % FatCache::kBlockBytes; k < length && done < out.size(); ++k)
+      out[done++] = block[k];
+  }
+  return kFound;
+}
+
+}  // namespace
+
+int FatEntry(const FatVolume& vol, std::uint32_t n, std::uint32_t& value) {
+  std::array<std::uint8_t, 4> b{};
   switch (vol.type) {
     case FatType::Fat12: {
-      const std::uint16_t v = U16(f + n + n / 2);
-      return (n & 1) ? v >> 4 : v & 0xFFF;
+      if (const int rc = ReadFat(vol, std::uint64_t{n} + n / 2, std::span(b.data(), 2));
+          rc != kFound)
+        return rc;
+      const std::uint16_t v = U16(b.data());
+      value = (n & 1) ? v >> 4 : v & 0xFFF;
+      return kFound;
     }
     case FatType::Fat16:
-      return U16(f + 2 * std::size_t{n});
+      if (const int rc = ReadFat(vol, 2 * std::uint64_t{n}, std::span(b.data(), 2)); rc != kFound)
+        return rc;
+      value = U16(b.data());
+      return kFound;
     case FatType::Fat32:
-      return U32(f + 4 * std::size_t{n}) & 0x0FFFFFFF;
+      if (const int rc = ReadFat(vol, 4 * std::uint64_t{n}, b); rc != kFound) return rc;
+      value = U32(b.data()) & 0x0FFFFFFF;
+      return kFound;
   }
-  return 0;
+  return kGeneralFailure;
 }
 
 std::uint32_t EndOfChainValue(const FatVolume& vol) {
@@ -160,7 +216,8 @@ int FollowChain(const FatVolume& vol, std::uint32_t first, std::uint32_t max_clu
     // A chain longer than the volume has clusters goes round in a circle.
     if (chain.size() >= steps) return kGeneralFailure;
     chain.push_back(c);
-    const std::uint32_t next = FatEntry(vol, c);
+    std::uint32_t next = 0;
+    if (const int rc = FatEntry(vol, c, next); rc != kFound) return rc;
     if (next >= EndOfChainValue(vol)) return kFound;
     c = next;
   }

@@ -1,8 +1,10 @@
 #pragma once
-// A FAT12/16/32 volume read by our own code: the boot sector checked, the first FAT held in
-// memory, directories read as whole cluster runs.  Every read is bounds-checked; a damaged
-// volume gives an error code, never a read outside the source.
+// A FAT12/16/32 volume read by our own code: the boot sector checked, the first FAT read a
+// few sectors at a time as chains need them, directories read as whole cluster runs.  Every
+// read is bounds-checked; a damaged volume gives an error code, never a read outside the
+// source.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -14,6 +16,20 @@
 namespace katalox::platform {
 
 enum class FatType { Fat12, Fat16, Fat32 };
+
+// The pieces of the first FAT that one search has read.  A FAT32 FAT can be a gigabyte while
+// a search needs a few of its sectors, so a search costs the same on any size of volume.
+struct FatCache {
+  static constexpr std::size_t kBlockBytes = 4096;
+  static constexpr std::size_t kBlocks = 8;
+  struct Block {
+    std::uint64_t index = UINT64_MAX;  // block index within the FAT; UINT64_MAX when empty
+    std::uint64_t last_use = 0;
+    std::array<std::uint8_t, kBlockBytes> bytes{};
+  };
+  std::array<Block, kBlocks> blocks;
+  std::uint64_t uses = 0;
+};
 
 struct FatVolume {
   BlockSource src;
@@ -31,12 +47,11 @@ struct FatVolume {
   std::uint32_t fsinfo_sector = 0;       // FAT32; 0 when none
   std::uint32_t backup_boot_sector = 0;  // FAT32; 0 when none
   std::uint32_t boot_label_offset = 0;   // 0 when the boot sector has no label field
-  std::span<const std::uint8_t> fat;     // the first FAT, clusters + 2 entries
   // The volume's first bytes, read at once: on a diskette the boot sector, both FATs and
   // the root, which are then used where they lie.
   std::span<const std::uint8_t> head;
   std::unique_ptr<std::uint8_t[]> head_storage;
-  std::vector<std::uint8_t> fat_storage;  // a FAT beyond the head
+  std::unique_ptr<FatCache> fat_cache;  // a FAT that does not lie wholly in the head
 };
 
 // Reads through the volume's head where it holds the bytes.
@@ -53,7 +68,8 @@ struct FatDirectory {
 // Checks the boot sector and reads the FAT.  0 or an error code.
 int OpenFatVolume(const BlockSource& src, FatVolume& vol);
 
-std::uint32_t FatEntry(const FatVolume& vol, std::uint32_t n);
+// Entry n of the first FAT (n from 0 to clusters + 1).  0 or an error code for a failed read.
+int FatEntry(const FatVolume& vol, std::uint32_t n, std::uint32_t& value);
 std::uint32_t EndOfChainValue(const FatVolume& vol);
 // The clusters of the chain from first, or an error code for a chain that leaves the valid
 // range, loops, or grows past max_clusters.
