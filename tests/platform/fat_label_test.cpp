@@ -211,5 +211,40 @@ TEST_F(FatLabel, AFullFat32RootGrowsByOneCluster) {
   ExpectToolsAgree(img, "0042");
 }
 
+// Images whose unused tail was cut off take a label where it lies inside them, and never
+// grow: tree12.img kept to its used clusters, tree32.img to its clusters 2 .. 5 (ending at
+// 543744) or one cluster more.
+TEST_F(FatLabel, ATrimmedImageTakesALabelButNeverGrows) {
+  {
+    const fs::path img = Use("tree12.img");
+    fs::resize_file(img, 0x4200 + 5 * 512);
+    EXPECT_EQ(FcbCreate(m_, Block("0007")), 255);
+    EXPECT_EQ(FcbDelete(m_, kAnyLabel), 0);
+    EXPECT_EQ(FcbCreate(m_, Block("0007")), 0);
+    EXPECT_EQ(Label(), "0007");
+    EXPECT_EQ(fs::file_size(img), 0x4200u + 5 * 512);
+    if (Have("mlabel")) {
+      EXPECT_EQ(platform::Run("mlabel -s -i '" + img.string() + "' ::"),
+                " Volume label is 0007       \n");
+    }
+  }
+  for (const std::uintmax_t length : {543744u, 543744u + 512}) {
+    SCOPED_TRACE(length);
+    const fs::path img = Use("tree32.img");
+    ASSERT_EQ(FcbDelete(m_, kAnyLabel), 0);
+    // The root's one cluster (2) filled, so that a label needs a new cluster.
+    for (int i : {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) PutFileEntry(img, 541696, i);
+    fs::resize_file(img, length);
+    const std::vector<char> before = Bytes(img);
+    const bool room = length > 543744;
+    EXPECT_EQ(FcbCreate(m_, Block("0042")), room ? 0 : 255);
+    EXPECT_EQ(Label(), room ? "0042" : "<none>");
+    EXPECT_EQ(fs::file_size(img), length);
+    if (!room) {
+      EXPECT_EQ(Bytes(img), before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace katalox::platform

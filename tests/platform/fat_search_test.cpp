@@ -96,6 +96,58 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"cycle12.img", "A:\\SUB\\DEEP\\*.*", 0x37, 31, {}},
         Case{"bpb12.img", "A:\\*.*", 0x37, 31, {}}, Case{"trunc12.img", "A:\\*.*", 0x37, 31, {}}));
 
+// A committed image with its tail cut off at length, in a directory of its own.
+class TrimmedImage : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("kx_trim_" + std::to_string(getpid()) + "_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  Machine Trimmed(const std::string& image, std::size_t length) {
+    std::ifstream in(kFixtures / image, std::ios::binary);
+    std::string bytes(length, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(length));
+    const std::string name = std::to_string(length) + "-" + image;
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    Machine m;
+    m.dir = dir_;
+    m.config.drives[0] = name;
+    return m;
+  }
+  std::filesystem::path dir_;
+};
+
+// tree12.img: FAT12 1.44 MB, data from 4200h in 512-byte clusters; FILE1 in cluster 2, SUB's
+// directory in 3, A and B in 4 and 5, FILE2 in 6, the rest unused.
+TEST_F(TrimmedImage, WhatLiesInsideIsReadAndAReadPastTheEndFailsThatSearch) {
+  const struct {
+    std::size_t length;
+    int root_code;
+    int sub_code;
+  } cases[] = {
+      {0x4200 + 5 * 512, kFound, kFound},  // the used clusters kept: all there
+      {0x4200 + 1 * 512, kFound, 31},      // SUB's directory cut off
+      {0x2600 + 512, 31, 31},              // the root cut through
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    Machine m = Trimmed("tree12.img", c.length);
+    const Listing root = Search(m, "A:\\*.*", 0x3F);
+    EXPECT_EQ(root.code, c.root_code);
+    if (c.root_code == kFound) {
+      EXPECT_EQ(root.names, (std::vector<std::string>{"CATALOGD.ISK", "FILE1", "SUB", "FILE2"}));
+    }
+    const Listing sub = Search(m, "A:\\SUB\\*.*", 0x37);
+    EXPECT_EQ(sub.code, c.sub_code);
+    if (c.sub_code == kFound) {
+      EXPECT_EQ(sub.names, (std::vector<std::string>{".", "..", "A", "B"}));
+    }
+  }
+}
+
 TEST(FatSearch, DeliversTheStoredFields) {
   Machine m = MachineWithA("tree12.img");
   SearchRec rec;

@@ -128,6 +128,21 @@ TEST(DirectoryScanDamage, ADirectoryReachedTwiceIsWalkedOnce) {
   EXPECT_EQ(ScannedNames(t.p), (std::vector<std::string>{"F", "G"}));
 }
 
+// An image whose unused tail an imaging tool cut off (tree12.img kept to its used clusters,
+// which end at 4C00h) is scanned and labelled as the whole one.
+TEST(DirectoryScanDamage, AnImageCutAfterItsUsedClustersIsReadWhole) {
+  auto t = testing::MakeTestProgram();
+  const fs::path trimmed = t.dir / "trimmed.img";
+  fs::copy_file(kFixtures / "tree12.img", trimmed);
+  fs::resize_file(trimmed, 0x4C00);
+  t.m.config.drives[0] = trimmed.string();
+  Scan(t.p, 'A', 'Y');
+  EXPECT_EQ(ScannedNames(t.p), (std::vector<std::string>{"FILE1", "A", "B", "FILE2"}));
+  std::string label;
+  EXPECT_TRUE(ReadVolumeLabel(t.p, 'A', label));
+  EXPECT_EQ(label, "CATALOGDISK");
+}
+
 TEST(DirectoryScanLimit, StopsCleanlyAt512AtEveryLevel) {
   auto t = testing::MakeTestProgram();
   t.m.config.drives[0] = (kFixtures / "many12.img").string();

@@ -44,7 +44,8 @@ int SetFat32Entry(const FatVolume& vol, std::uint32_t n, std::uint32_t value) {
   return kFound;
 }
 
-// Adds one zeroed cluster to the FAT32 root; its first slot is then free.
+// Adds one zeroed cluster to the FAT32 root; its first slot is then free.  The cluster lies
+// inside the image: a label write never lengthens an image whose unused tail was cut off.
 int GrowFat32Root(const FatVolume& vol, FatDirectory& root, std::uint64_t& slot_offset) {
   // The search for a free cluster starts where FSInfo says the last one was taken, as
   // the system does: on a large volume the clusters before it are all in use.
@@ -59,6 +60,7 @@ int GrowFat32Root(const FatVolume& vol, FatDirectory& root, std::uint64_t& slot_
   std::uint32_t free_cluster = 0;
   for (std::uint64_t k = 0; k < vol.clusters; ++k) {
     const auto c = static_cast<std::uint32_t>(2 + (start - 2 + k) % vol.clusters);
+    if (ClusterOffset(vol, c) + vol.cluster_bytes > vol.src.size) continue;
     std::uint32_t entry = 0;
     if (const int rc = FatEntry(vol, c, entry); rc != kFound) return rc;
     if (entry == 0) {

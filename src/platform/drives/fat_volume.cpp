@@ -88,7 +88,8 @@ int OpenFatVolume(const BlockSource& src, FatVolume& vol) {
   const std::uint64_t root_sectors = (std::uint64_t{vol.root_entries} * 32 + bps - 1) / bps;
   const std::uint64_t first_data = reserved + vol.fat_count * fat_sectors + root_sectors;
   if (first_data >= total) return kGeneralFailure;
-  if (total * bps > src.size) return kGeneralFailure;  // truncated
+  // An image may be shorter than the volume: imaging tools cut off an unused tail.  Every
+  // read is bounds-checked, so what lies inside serves and a read past the end fails.
   const std::uint64_t clusters = (total - first_data) / per_cluster;
   if (clusters == 0 || clusters > 0x0FFFFFF5) return kGeneralFailure;
   vol.clusters = static_cast<std::uint32_t>(clusters);
