@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalog/catalog_file.h"
+#include "config/configure_screen.h"
 #include "devices/text_windows.h"
 #include "frame/help_screen.h"
 #include "frame/screen_mode.h"
@@ -97,8 +98,10 @@ bool RunCommand(Program& p, std::uint8_t key) {
     case 'A':
       ChooseAddMethod(p);
       return true;
-    case 'E':  // Edit, Configure and Print open their screens here once those exist.
     case 'C':
+      RunConfigureScreen(p);
+      return true;
+    case 'E':  // Edit and Print open their screens here once those exist.
     case 'P':
       return true;
     default:
@@ -183,7 +186,8 @@ void MainMenuStep(Program& p) {
 void RunMainMenu(Program& p) {
   p.frame.ExitRequested = false;
   DrawMainScreen(p);
-  // The configure screen opens here once after a first start, when it exists.
+  // A first start, with dks.cfg just written with defaults, opens the configure screen once.
+  if (p.frame.ConfigMissing) RunConfigureScreen(p);
   p.frame.ConfigMissing = false;
   while (!p.frame.ExitRequested) MainMenuStep(p);
 }

@@ -1,0 +1,216 @@
+#include "config/color_setup.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "config/settings_file.h"
+#include "devices/mouse.h"
+#include "devices/screen_writer.h"
+#include "frame/box_stack.h"
+#include "frame/program.h"
+#include "frame/whole_key.h"
+#include "platform/text_layer.h"
+
+namespace katalox {
+
+namespace {
+
+constexpr std::uint8_t kEscape = 27;
+
+struct SampleLine {
+  std::string_view text;
+  std::uint8_t ColorScheme::*member;
+  std::uint8_t row;
+  std::uint8_t default_color;
+  char increase;  // the key that adds one
+  char decrease;  // its shifted key, which takes one away
+};
+
+constexpr std::array<SampleLine, 8> kSamples = {{
+    {"1: EDIT NORMAL             ", &ColorScheme::EditNormal, 6, 14, '1', '!'},
+    {"2: EDIT HIGHLIGHT TAGGED   ", &ColorScheme::EditHighlightTagged, 7, 64, '2', '@'},
+    {"3: EDIT HIGHLIGHTED        ", &ColorScheme::EditHighlighted, 8, 112, '3', '#'},
+    {"4: EDIT TAGGED             ", &ColorScheme::EditTagged, 9, 32, '4', '$'},
+    {"5: EDIT STATUS             ", &ColorScheme::EditStatus, 10, 48, '5', '%'},
+    {"6: FILES NORMAL COLOR      ", &ColorScheme::FilesNormal, 12, 14, '6', '^'},
+    {"7: FILES HIGHLIGHT COLOR   ", &ColorScheme::FilesHighlight, 13, 2, '7', '&'},
+    {"8: FILES TAGGED COLOR      ", &ColorScheme::FilesTagged, 14, 64, '8', '*'},
+}};
+
+constexpr std::uint8_t kTextColumn = 16;
+constexpr std::uint8_t kHintAttr = 0x0E;    // yellow on black
+constexpr std::uint8_t kAnswerAttr = 0x0F;  // white on black
+constexpr std::array<std::string_view, 3> kHints = {
+    "PRESS THE NUMBER OF THE LINE TO INCREASE COLOR.",
+    "PRESS THE NUMBER + SHIFT TO DECREASE COLOR.", "PRESS ESCAPE WHEN DONE."};
+constexpr std::uint8_t kFirstHintRow = 18;
+constexpr std::array<std::string_view, 2> kAnswers = {" S TO SAVE       | R TO RESTORE ",
+                                                      " ESCAPE TO ABORT | D for DEFAULT"};
+constexpr std::uint8_t kFirstAnswerRow = 21;
+
+// The pointer stays over the sample lines and the row below them: columns 16 to 42, rows 6
+// to 15.  The configure screen's ranges come back on leaving.
+constexpr std::uint16_t kMinX = 122, kMaxX = 328, kMinY = 40, kMaxY = 112;
+constexpr std::uint16_t kConfigureX = 392, kConfigureMinY = 32, kConfigureMaxY = 80;
+constexpr int kRedrawRow = 15;
+
+constexpr std::uint8_t kBoxTitleAttr = 0x71;
+constexpr std::uint8_t kBoxFrameAttr = 0x0E;
+
+bool RedrawOnly(std::uint8_t key) {
+  return key == '9' || key == '0' || key == '(' || key == ')';
+}
+
+// Adds or takes one for a line's key; false when the key belongs to no line.
+bool StepColor(ColorScheme& work, std::uint8_t key) {
+  for (const SampleLine& s : kSamples) {
+    std::uint8_t& color = work.*s.member;
+    if (key == s.increase) {
+      color = static_cast<std::uint8_t>(color + 1);
+      return true;
+    }
+    if (key == s.decrease) {
+      color = static_cast<std::uint8_t>(color - 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Accepted(std::uint8_t key) {
+  if (key == kEscape || RedrawOnly(key)) return true;
+  ColorScheme scratch;
+  return StepColor(scratch, key);
+}
+
+// What a click released on a screen row stands for; 0 for a row that does nothing.
+std::uint8_t ClickKey(int row, bool left) {
+  if (row == kRedrawRow) return left ? '9' : '(';
+  for (const SampleLine& s : kSamples) {
+    if (s.row == row) return static_cast<std::uint8_t>(left ? s.increase : s.decrease);
+  }
+  return 0;
+}
+
+void Draw(Program& p, const ColorScheme& work) {
+  platform::Machine& m = p.m();
+  platform::ClearWindow(m);
+  for (const SampleLine& s : kSamples) ScreenWriteAt(m, s.row, kTextColumn, work.*s.member, s.text);
+  for (std::size_t i = 0; i < kHints.size(); ++i) {
+    ScreenWriteAt(m, static_cast<std::uint8_t>(kFirstHintRow + i), kTextColumn, kHintAttr,
+                  kHints[i]);
+  }
+}
+
+struct Pointer {
+  std::uint16_t x = 0, y = 0;
+  bool left = false, middle = false, right = false;
+};
+
+Pointer ReadPointer(platform::Machine& m) {
+  Pointer ptr;
+  ReadMouse(m, ptr.x, ptr.y, ptr.left, ptr.middle, ptr.right);
+  return ptr;
+}
+
+// A click, taken at its release, by the row under the pointer; the other button pressed
+// while one is held makes it Escape, as on the configure screen.  0 for a row of no use.
+std::uint8_t TakeClick(platform::Machine& m, Pointer ptr) {
+  const bool left = ptr.left;
+  auto held = [left](const Pointer& q) { return left ? q.left : q.right; };
+  auto other = [left](const Pointer& q) { return left ? q.right : q.left; };
+  bool escape = other(ptr);
+  while (held(ptr)) {
+    ptr = ReadPointer(m);
+    escape = escape || other(ptr);
+  }
+  while (escape && other(ptr)) ptr = ReadPointer(m);
+  if (escape) return kEscape;
+  return ClickKey(ptr.y / 8 + 1, left);
+}
+
+// Waits for a key or click that the editing acts on; the rest are passed over in silence.
+// The pointer shows while it waits and is hidden again before the screen is redrawn.
+std::uint8_t WaitColorKey(Program& p) {
+  platform::Machine& m = p.m();
+  const bool mouse = p.mouse.MousePresent;
+  if (mouse) ShowMouse(m);
+  for (;;) {
+    std::uint8_t key = 0;
+    if (mouse) {
+      const Pointer ptr = ReadPointer(m);
+      if (ptr.left || ptr.right) {
+        key = TakeClick(m, ptr);
+      } else if (platform::KeyPressed(m)) {
+        key = UpperCaseKey(ReadWholeKey(m).code);
+      }
+    } else {
+      key = UpperCaseKey(ReadWholeKey(m).code);
+    }
+    if (key != 0 && Accepted(key)) {
+      if (mouse) HideMouse(m);
+      return key;
+    }
+  }
+}
+
+}  // namespace
+
+ColorScheme EditColors(Program& p) {
+  ColorScheme work = p.settings.Colors;
+  for (;;) {
+    Draw(p, work);
+    const std::uint8_t key = WaitColorKey(p);
+    if (key == kEscape) return work;
+    StepColor(work, key);
+  }
+}
+
+void AskSaveColors(Program& p, ColorScheme& work) {
+  platform::Machine& m = p.m();
+  for (std::size_t i = 0; i < kAnswers.size(); ++i) {
+    ScreenWriteAt(m, static_cast<std::uint8_t>(kFirstAnswerRow + i), kTextColumn, kAnswerAttr,
+                  kAnswers[i]);
+  }
+  if (p.mouse.MousePresent) ShowMouse(m);
+  WaitKey(p);
+  if (p.mouse.MousePresent) HideMouse(m);
+  ColorScheme& colors = p.settings.Colors;
+  switch (p.boxes.LastKey) {
+    case 'S':
+      colors = work;
+      WriteSettingsFile(p, false);
+      break;
+    case 'D':
+      for (const SampleLine& s : kSamples) colors.*s.member = s.default_color;
+      WriteSettingsFile(p, false);
+      break;
+    case 'R':
+      work = colors;
+      break;
+    default:
+      break;
+  }
+}
+
+void RunColorSetup(Program& p) {
+  platform::Machine& m = p.m();
+  const bool mouse = p.mouse.MousePresent;
+  // The configure screen has hidden the pointer already: one more hide here would keep it
+  // hidden through the editing, since the driver counts hides.
+  if (mouse) {
+    SetMouseXRange(m, kMaxX, kMinX);
+    SetMouseYRange(m, kMaxY, kMinY);
+  }
+  OpenBox(p, 15, 5, 65, 23, "", kBoxTitleAttr, kBoxFrameAttr);
+  ColorScheme work = EditColors(p);
+  AskSaveColors(p, work);
+  if (mouse) {
+    SetMouseXRange(m, kConfigureX, kConfigureX);
+    SetMouseYRange(m, kConfigureMaxY, kConfigureMinY);
+  }
+  CloseBox(p);
+}
+
+}  // namespace katalox

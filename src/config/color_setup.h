@@ -1,0 +1,23 @@
+#pragma once
+// The colour set-up: the eight list colours as sample lines, stepped on a working copy, then
+// saved, reset to the defaults or thrown away.
+
+#include "config/settings.h"
+
+namespace katalox {
+
+struct Program;
+
+// Opened from the configure screen's colours line, with the pointer hidden; the pointer's
+// ranges are the configure screen's again on return.
+void RunColorSetup(Program& p);
+
+// Steps a working copy of the ColorScheme until Escape and returns it; the ColorScheme
+// itself is untouched.
+ColorScheme EditColors(Program& p);
+
+// The closing question: "S" stores the working copy, "D" the defaults (both write dks.cfg),
+// "R" takes the working copy back from the ColorScheme; any other answer changes nothing.
+void AskSaveColors(Program& p, ColorScheme& work);
+
+}  // namespace katalox

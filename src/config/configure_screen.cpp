@@ -1,0 +1,340 @@
+#include "config/configure_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "catalog/sorting.h"
+#include "config/color_setup.h"
+#include "config/settings_file.h"
+#include "devices/mouse.h"
+#include "frame/box_stack.h"
+#include "frame/program.h"
+#include "frame/whole_key.h"
+#include "platform/text_layer.h"
+
+namespace katalox {
+
+namespace {
+
+constexpr int kBlack = 0;
+constexpr int kBlue = 1;
+constexpr int kRed = 4;
+constexpr int kYellow = 14;
+constexpr int kWhite = 15;
+
+// Extended keys arrive as their scan codes, which are also the codes of "H", "P", "M", "K"
+// and ";": one table serves both.
+constexpr std::uint8_t kUp = 72;
+constexpr std::uint8_t kDown = 80;
+constexpr std::uint8_t kRight = 77;
+constexpr std::uint8_t kLeft = 75;
+constexpr std::uint8_t kF1 = 59;
+constexpr std::uint8_t kEscape = 27;
+constexpr std::uint8_t kSave = 'S';
+
+constexpr int kFirstLine = 1;
+constexpr int kLastLine = 7;
+constexpr int kDriveLine = 1, kSnowLine = 2, kSubdirLine = 3, kDiskLine = 4, kColorsLine = 5,
+              kVolumeLine = 6, kSortLine = 7;
+constexpr int kValueColumn = 17;
+constexpr std::size_t kValueWidth = 5;  // columns 17 to 21 of the settings box
+
+// The pointer stays on the values: screen column 50, rows 5 to 11.
+constexpr std::uint16_t kPointerX = 392;
+constexpr std::uint16_t kPointerTopY = 32;
+constexpr std::uint16_t kPointerBottomY = 80;
+constexpr int kRowsAboveFirstLine = 4;
+
+constexpr std::uint8_t kBoxTitleAttr = 0x02;  // green on black
+constexpr std::uint8_t kBoxFrameAttr = 0x20;  // black on green
+constexpr std::uint8_t kHelpAttr = 0x04;      // red on black, title and frame
+
+constexpr std::array<std::string_view, kLastLine> kLabels = {
+    "DEFAULT DRIVE : ", "CHECK    SNOW : ", "SUB DIRECTORY : ", "CURRENT DISK# : ",
+    "CHANGE COLORS : ", "CHANGE VOLUME : ", "SORT       ON : "};
+
+// The keys box's last four inside rows, left visible below the settings box.
+constexpr int kKeysFirstRow = 9;
+constexpr std::array<std::string_view, 4> kKeysLines = {
+    " \x18 \x19 \x1A \x1B TO CHANGE", "    ESC to EXIT", "    S  to  SAVE", "    F1 for HELP"};
+
+constexpr std::array<std::string_view, 11> kHelpLines = {
+    "  CHANGE   ACTIVE   DRIVE ->", "  CHECK   FOR   SNOW      ->", "  INCLUDE SUB DIRECTORIES ->",
+    "  CHANGE  CURRENT  DISK # ->", "  CHANGE COLORS           ->", "  AUTO WRITE VOLUME  DISK ->",
+    "    WILL CHANGE VOL-NAME",     "     TO CURRENT DISK #.",      "",
+    "  ESCAPE WILL RETAIN CHANGES", "      FOR THE SESSION. "};
+
+void UsualColors(platform::Machine& m) {
+  platform::SetTextColor(m, kYellow);
+  platform::SetTextBackground(m, kBlue);
+}
+
+std::string ValueText(const Program& p, int line) {
+  const Settings& s = p.settings;
+  switch (line) {
+    case kDriveLine:
+      return std::string(1, s.ActiveDrive);
+    case kSnowLine:
+      return std::string(1, s.CheckSnow);
+    case kSubdirLine:
+      return std::string(1, s.IncludeSubdirs);
+    case kDiskLine:
+      return std::to_string(p.catalog.NextDiskNumber);
+    case kColorsLine:
+      return "*";
+    case kVolumeLine:
+      return std::string(1, s.AutoVolumeLabel);
+    default:
+      if (s.SortOrder == 'F') return "FILE";
+      if (s.SortOrder == 'D') return "DISK";
+      return std::string(1, s.SortOrder);  // a hand-edited dks.cfg: show what it holds
+  }
+}
+
+// The field is cleared first, so a shorter value (10000 stepped to 9999) leaves no digit
+// behind.  Without a mouse the current line's value stands out; the text cursor ends
+// after the value and the colours are the box's again.
+void DrawValue(Program& p, int line, bool current) {
+  platform::Machine& m = p.m();
+  UsualColors(m);
+  platform::GoToXY(m, kValueColumn, line);
+  platform::ClearToEndOfLine(m);
+  if (current && !p.mouse.MousePresent) {
+    platform::SetTextColor(m, kBlue);
+    platform::SetTextBackground(m, kYellow);
+  }
+  platform::WriteText(m, ValueText(p, line).substr(0, kValueWidth));
+  UsualColors(m);
+}
+
+void MoveToLine(Program& p, ConfigureScreen& s, int line) {
+  DrawValue(p, s.line, false);
+  s.line = line;
+  if (p.mouse.MousePresent) {
+    SetMousePos(p.m(), kPointerX, static_cast<std::uint16_t>((line + 3) * 8));
+  }
+  DrawValue(p, line, true);
+}
+
+std::uint8_t ReadConfigureKey(platform::Machine& m) {
+  const WholeKey k = ReadWholeKey(m);
+  return UpperCaseKey(k.code);
+}
+
+struct Pointer {
+  std::uint16_t x = 0, y = 0;
+  bool left = false, middle = false, right = false;
+};
+
+Pointer ReadPointer(platform::Machine& m) {
+  Pointer ptr;
+  ReadMouse(m, ptr.x, ptr.y, ptr.left, ptr.middle, ptr.right);
+  return ptr;
+}
+
+// A click steps the value under the pointer: left as Left, right as Right, taken at the
+// release; the other button pressed meanwhile makes it Escape.
+std::uint8_t ReadKeyOrClick(Program& p, ConfigureScreen& s) {
+  platform::Machine& m = p.m();
+  for (;;) {
+    Pointer ptr = ReadPointer(m);
+    if (ptr.left || ptr.right) {
+      const bool left = ptr.left;
+      auto held = [left](const Pointer& q) { return left ? q.left : q.right; };
+      auto other = [left](const Pointer& q) { return left ? q.right : q.left; };
+      bool escape = other(ptr);
+      while (held(ptr)) {
+        ptr = ReadPointer(m);
+        escape = escape || other(ptr);
+      }
+      while (escape && other(ptr)) ptr = ReadPointer(m);
+      const int row = ptr.y / 8 + 1;
+      s.line = std::clamp(row - kRowsAboveFirstLine, kFirstLine, kLastLine);
+      platform::GoToXY(m, kValueColumn, s.line);
+      if (escape) return kEscape;
+      return left ? kLeft : kRight;
+    }
+    if (platform::KeyPressed(m)) return ReadConfigureKey(m);
+  }
+}
+
+void ActOnKey(Program& p, ConfigureScreen& s, std::uint8_t key) {
+  switch (key) {
+    case kUp:
+      MoveToLine(p, s, s.line == kFirstLine ? kLastLine : s.line - 1);
+      break;
+    case kDown:
+      MoveToLine(p, s, s.line == kLastLine ? kFirstLine : s.line + 1);
+      break;
+    case kRight:
+      StepSettingForward(p, s);
+      break;
+    case kLeft:
+      StepSettingBack(p, s);
+      break;
+    case kF1:
+      ShowConfigureHelp(p);
+      break;
+    case kEscape:
+      s.done = true;
+      break;
+    case kSave:
+      // A failed write has told the user why; the settings stay in force for this run.
+      WriteSettingsFile(p, false);
+      s.done = true;
+      break;
+    default:
+      Beep(p);
+      break;
+  }
+}
+
+char ToggleOrYes(char c) {
+  return c == 'Y' ? 'N' : 'Y';
+}
+
+char Toggle(char c, char a, char b) {
+  if (c == a) return b;
+  if (c == b) return a;
+  return c;
+}
+
+// Both directions of the lines that have only two values (and the colours line).
+void StepBothWays(Program& p, ConfigureScreen& s) {
+  Settings& st = p.settings;
+  switch (s.line) {
+    case kSnowLine:
+      st.CheckSnow = ToggleOrYes(st.CheckSnow);
+      break;
+    case kSubdirLine:
+      st.IncludeSubdirs = Toggle(st.IncludeSubdirs, 'Y', 'N');
+      break;
+    case kColorsLine:
+      RunColorSetup(p);
+      break;
+    case kVolumeLine:
+      st.AutoVolumeLabel = ToggleOrYes(st.AutoVolumeLabel);
+      break;
+    case kSortLine:
+      st.SortOrder = Toggle(st.SortOrder, 'F', 'D');
+      p.catalog.ResortPending = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void RewriteStatusRow(Program& p) {
+  platform::Machine& m = p.m();
+  const int row = p.layout.ScreenRows;
+  platform::SetWindow(m, 1, row, 80, row);
+  platform::SetTextColor(m, kBlack);
+  platform::ClearWindow(m);
+  std::string line = "FILES = " + std::to_string(p.catalog.EntryCount()) +
+                     "      ACTIVE DRIVE = " + p.settings.ActiveDrive;
+  if (p.mouse.MousePresent) line += "    MOUSE ON";
+  platform::WriteText(m, line);
+}
+
+}  // namespace
+
+void StepSettingForward(Program& p, ConfigureScreen& s) {
+  Settings& st = p.settings;
+  if (s.line == kDriveLine) {
+    const char c = st.ActiveDrive;
+    st.ActiveDrive = c < 'A' || c >= 'D' ? 'A' : static_cast<char>(c + 1);
+  } else if (s.line == kDiskLine) {
+    if (p.catalog.NextDiskNumber < 9999) ++p.catalog.NextDiskNumber;
+  } else {
+    StepBothWays(p, s);
+  }
+  DrawValue(p, s.line, true);
+}
+
+void StepSettingBack(Program& p, ConfigureScreen& s) {
+  Settings& st = p.settings;
+  if (s.line == kDriveLine) {
+    const char c = st.ActiveDrive;
+    st.ActiveDrive = c <= 'A' ? 'D' : static_cast<char>(c - 1);
+  } else if (s.line == kDiskLine) {
+    if (p.catalog.NextDiskNumber > 1) --p.catalog.NextDiskNumber;
+  } else {
+    StepBothWays(p, s);
+  }
+  DrawValue(p, s.line, true);
+}
+
+void ShowConfigureHelp(Program& p) {
+  platform::Machine& m = p.m();
+  const std::uint8_t saved = platform::TextAttr(m);
+  OpenBox(p, 1, 4, 32, 16, "", kHelpAttr, kHelpAttr);
+  platform::SetTextColor(m, kYellow);
+  platform::SetTextBackground(m, kBlack);
+  platform::ClearWindow(m);
+  for (std::size_t i = 0; i < kHelpLines.size(); ++i) {
+    platform::GoToXY(m, 1, static_cast<int>(i) + 1);
+    platform::WriteText(m, kHelpLines[i]);
+  }
+  WaitKey(p);
+  CloseBox(p);
+  platform::SetTextAttr(m, saved);
+}
+
+void RunConfigureScreen(Program& p) {
+  platform::Machine& m = p.m();
+  const bool mouse = p.mouse.MousePresent;
+  p.settings.ActiveDrive =
+      static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(p.settings.ActiveDrive)));
+  if (mouse) HideMouse(m);
+
+  OpenBox(p, 33, 4, 55, 17, "", kBoxTitleAttr, kBoxFrameAttr);
+  platform::SetTextColor(m, kWhite);
+  platform::SetTextBackground(m, kRed);
+  platform::ClearWindow(m);
+  for (std::size_t i = 0; i < kKeysLines.size(); ++i) {
+    platform::GoToXY(m, 1, kKeysFirstRow + static_cast<int>(i));
+    platform::WriteText(m, kKeysLines[i]);
+  }
+
+  OpenBox(p, 33, 4, 55, 12, "", kBoxTitleAttr, kBoxFrameAttr);
+  if (mouse) ShowMouse(m);
+  UsualColors(m);
+  platform::ClearWindow(m);
+  for (int line = kFirstLine; line <= kLastLine; ++line) {
+    platform::GoToXY(m, 1, line);
+    platform::WriteText(m, kLabels[static_cast<std::size_t>(line - 1)]);
+    DrawValue(p, line, false);
+  }
+
+  ConfigureScreen s;
+  if (mouse) {
+    SetMouseXRange(m, kPointerX, kPointerX);
+    SetMouseYRange(m, kPointerBottomY, kPointerTopY);
+    ShowMouse(m);
+    SetMousePos(m, kPointerX, kPointerTopY);
+    platform::GoToXY(m, kValueColumn, s.line);
+  } else {
+    DrawValue(p, s.line, true);
+  }
+
+  while (!s.done) {
+    const std::uint8_t key = mouse ? ReadKeyOrClick(p, s) : ReadConfigureKey(m);
+    if (mouse) HideMouse(m);
+    ActOnKey(p, s, key);
+    if (mouse) ShowMouse(m);
+  }
+
+  if (mouse) HideMouse(m);
+  CloseBox(p);
+  CloseBox(p);
+  RewriteStatusRow(p);
+  if (p.catalog.ResortPending && p.catalog.EntryCount() >= 1) {
+    SortCatalog(p, p.settings.SortOrder);
+  }
+  if (mouse) ResetMouse(m);
+}
+
+}  // namespace katalox
