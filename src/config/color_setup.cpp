@@ -7,10 +7,13 @@
 #include "config/settings_file.h"
 #include "devices/mouse.h"
 #include "devices/screen_writer.h"
-#include "frame/box_stack.h"
-#include "frame/program.h"
-#include "frame/whole_key.h"
 #include "platform/text_layer.h"
+#include "screen/beep.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
+#include "screen/text_case.h"
+#include "screen/wait_key.h"
+#include "screen/whole_key.h"
 
 namespace katalox {
 

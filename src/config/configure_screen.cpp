@@ -10,10 +10,14 @@
 #include "config/color_setup.h"
 #include "config/settings_file.h"
 #include "devices/mouse.h"
-#include "frame/box_stack.h"
-#include "frame/program.h"
-#include "frame/whole_key.h"
 #include "platform/text_layer.h"
+#include "screen/beep.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
+#include "screen/status_line.h"
+#include "screen/text_case.h"
+#include "screen/wait_key.h"
+#include "screen/whole_key.h"
 
 namespace katalox {
 
@@ -227,18 +231,6 @@ void StepBothWays(Program& p, ConfigureScreen& s) {
   }
 }
 
-void RewriteStatusRow(Program& p) {
-  platform::Machine& m = p.m();
-  const int row = p.layout.ScreenRows;
-  platform::SetWindow(m, 1, row, 80, row);
-  platform::SetTextColor(m, kBlack);
-  platform::ClearWindow(m);
-  std::string line = "FILES = " + std::to_string(p.catalog.EntryCount()) +
-                     "      ACTIVE DRIVE = " + p.settings.ActiveDrive;
-  if (p.mouse.MousePresent) line += "    MOUSE ON";
-  platform::WriteText(m, line);
-}
-
 }  // namespace
 
 void StepSettingForward(Program& p, ConfigureScreen& s) {
@@ -330,7 +322,7 @@ void RunConfigureScreen(Program& p) {
   if (mouse) HideMouse(m);
   CloseBox(p);
   CloseBox(p);
-  RewriteStatusRow(p);
+  DrawStatusLine(p);
   if (p.catalog.ResortPending && p.catalog.EntryCount() >= 1) {
     SortCatalog(p, p.settings.SortOrder);
   }

@@ -21,6 +21,7 @@
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
+#include "screen/status_line.h"
 #include "screen/text_case.h"
 
 namespace katalox {
@@ -110,19 +111,6 @@ bool RunCommand(Program& p, std::uint8_t key) {
 }
 
 }  // namespace
-
-void DrawStatusLine(Program& p) {
-  platform::Machine& m = p.m();
-  const int row = p.layout.ScreenRows;
-  platform::SetWindow(m, 1, row, 80, row);
-  platform::SetTextColor(m, kBlack);
-  platform::SetTextBackground(m, kBlue);
-  platform::ClearWindow(m);
-  std::string line = "FILES = " + std::to_string(p.catalog.EntryCount()) +
-                     "      ACTIVE DRIVE = " + p.settings.ActiveDrive;
-  if (p.mouse.MousePresent) line += "    MOUSE ON";
-  platform::WriteText(m, line);
-}
 
 void DrawMainScreen(Program& p) {
   platform::Machine& m = p.m();

@@ -8,8 +8,6 @@ struct Program;
 
 // Draws the main screen; the inside of the menu-bar box is left as the current window.
 void DrawMainScreen(Program& p);
-// Redraws the status line; the status line is left as the current window.
-void DrawStatusLine(Program& p);
 // Reads one command letter, extended key or menu-bar click and runs it to its end.
 void MainMenuStep(Program& p);
 // Draws the main screen and runs commands until Exit.

@@ -266,8 +266,10 @@ TEST(ShutDown, AFailedSaveGoesBackToTheMenuWithTheChanges) {
   EXPECT_EQ(t.p.boxes.BoxDepth, 0);
   EXPECT_EQ(ReadFileBytes(t.dir / "VQMkx.dbs"), before);
 
-  // The main menu comes back; now the user lets the changes go.
+  // The main menu comes back (the first start's configure screen has been shown long ago);
+  // now the user lets the changes go.
   t.m.file_fault = nullptr;
+  t.p.frame.ConfigMissing = false;
   t.dev.Type("x");
   for (const char* k : {"n", "n", "Space"}) ScriptKey(t.dev, k);
   RunMainMenu(t.p);
@@ -280,8 +282,14 @@ TEST(MainSequence, RunsFromTitleToExitAndLeavesTheFiles) {
   auto t = MakeTestProgram({.rows = 25, .mouse = false});
   t.dev.Then([&] { EXPECT_TRUE(FindText(t.p, "PRESS ANY KEY TO BEGIN......").has_value()); });
   ScriptKey(t.dev, "Enter");
+  // A start without dks.cfg opens the configure screen over the main screen, once.
   t.dev.Then([&] {
     EXPECT_TRUE(FindText(t.p, "  KATALOX by BRELLIN ").has_value()) << ScreenDump(t.p);
+    EXPECT_TRUE(FindText(t.p, "DEFAULT DRIVE : A").has_value()) << ScreenDump(t.p);
+  });
+  ScriptKey(t.dev, "Esc");
+  t.dev.Then([&] {
+    EXPECT_FALSE(FindText(t.p, "DEFAULT DRIVE : A").has_value()) << ScreenDump(t.p);
     EXPECT_FALSE(t.p.frame.ConfigMissing);
   });
   t.dev.Type("x");

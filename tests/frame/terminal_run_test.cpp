@@ -40,6 +40,10 @@ TEST(TerminalRun, FromTitleScreenToShellLeavesCatalogueAndSettings) {
     ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO BEGIN......")) << tmux.Screen();
     tmux.Keys("Space");
     ASSERT_TRUE(tmux.WaitFor("KATALOX by BRELLIN")) << tmux.Screen();
+    // The first start's configure screen, left as it is.
+    ASSERT_TRUE(tmux.WaitFor("DEFAULT DRIVE : A")) << tmux.Screen();
+    tmux.Keys("Escape");
+    ASSERT_TRUE(tmux.WaitForGone("DEFAULT DRIVE")) << tmux.Screen();
     EXPECT_NE(tmux.Screen().find("FILES = 0      ACTIVE DRIVE = A"), std::string::npos);
     tmux.Keys("x");
     ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO EXIT ......")) << tmux.Screen();

@@ -63,4 +63,12 @@ bool TmuxShell::WaitFor(const std::string& text) {
   return false;
 }
 
+bool TmuxShell::WaitForGone(const std::string& text) {
+  for (int i = 0; i < 200; ++i) {
+    if (Screen().find(text) == std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 }  // namespace katalox::testing

@@ -29,6 +29,8 @@ class TmuxShell {
   std::string Screen();
   // Waits for text to appear on the screen; a bound on the wait, not a speed test.
   bool WaitFor(const std::string& text);
+  // Waits for text to leave the screen, e.g. a box to close before the next key is sent.
+  bool WaitForGone(const std::string& text);
 
  private:
   std::string server_;
