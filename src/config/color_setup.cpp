@@ -10,16 +10,15 @@
 #include "platform/text_layer.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/input.h"
+#include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/text_case.h"
 #include "screen/wait_key.h"
-#include "screen/whole_key.h"
 
 namespace katalox {
 
 namespace {
-
-constexpr std::uint8_t kEscape = 27;
 
 struct SampleLine {
   std::string_view text;
@@ -88,7 +87,7 @@ bool Accepted(std::uint8_t key) {
 }
 
 // What a click released on a screen row stands for; 0 for a row that does nothing.
-std::uint8_t ClickKey(int row, bool left) {
+std::uint8_t RowKey(int row, bool left) {
   if (row == kRedrawRow) return left ? '9' : '(';
   for (const SampleLine& s : kSamples) {
     if (s.row == row) return static_cast<std::uint8_t>(left ? s.increase : s.decrease);
@@ -106,31 +105,16 @@ void Draw(Program& p, const ColorScheme& work) {
   }
 }
 
-struct Pointer {
-  std::uint16_t x = 0, y = 0;
-  bool left = false, middle = false, right = false;
-};
-
-Pointer ReadPointer(platform::Machine& m) {
-  Pointer ptr;
-  ReadMouse(m, ptr.x, ptr.y, ptr.left, ptr.middle, ptr.right);
-  return ptr;
-}
-
 // A click, taken at its release, by the row under the pointer; the other button pressed
 // while one is held makes it Escape, as on the configure screen.  0 for a row of no use.
-std::uint8_t TakeClick(platform::Machine& m, Pointer ptr) {
-  const bool left = ptr.left;
-  auto held = [left](const Pointer& q) { return left ? q.left : q.right; };
-  auto other = [left](const Pointer& q) { return left ? q.right : q.left; };
-  bool escape = other(ptr);
-  while (held(ptr)) {
-    ptr = ReadPointer(m);
-    escape = escape || other(ptr);
+std::uint8_t ClickKey(Program& p, Input in) {
+  const std::uint8_t other = in.button == kLeftButton ? kRightButton : kLeftButton;
+  if ((in.seen & other) != 0) {
+    in.button = other;
+    FollowClick(p, in);
+    return kEscape;
   }
-  while (escape && other(ptr)) ptr = ReadPointer(m);
-  if (escape) return kEscape;
-  return ClickKey(ptr.y / 8 + 1, left);
+  return RowKey(in.Row(), in.button == kLeftButton);
 }
 
 // Waits for a key or click that the editing acts on; the rest are passed over in silence.
@@ -140,17 +124,8 @@ std::uint8_t WaitColorKey(Program& p) {
   const bool mouse = p.mouse.MousePresent;
   if (mouse) ShowMouse(m);
   for (;;) {
-    std::uint8_t key = 0;
-    if (mouse) {
-      const Pointer ptr = ReadPointer(m);
-      if (ptr.left || ptr.right) {
-        key = TakeClick(m, ptr);
-      } else if (platform::KeyPressed(m)) {
-        key = UpperCaseKey(ReadWholeKey(m).code);
-      }
-    } else {
-      key = UpperCaseKey(ReadWholeKey(m).code);
-    }
+    const Input in = NextInput(p);
+    const std::uint8_t key = in.IsClick() ? ClickKey(p, in) : UpperCaseKey(in.code);
     if (key != 0 && Accepted(key)) {
       if (mouse) HideMouse(m);
       return key;

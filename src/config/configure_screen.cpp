@@ -13,11 +13,12 @@
 #include "platform/text_layer.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/input.h"
+#include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/status_line.h"
 #include "screen/text_case.h"
 #include "screen/wait_key.h"
-#include "screen/whole_key.h"
 
 namespace katalox {
 
@@ -31,12 +32,7 @@ constexpr int kWhite = 15;
 
 // Extended keys arrive as their scan codes, which are also the codes of "H", "P", "M", "K"
 // and ";": one table serves both.
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kRight = 77;
-constexpr std::uint8_t kLeft = 75;
-constexpr std::uint8_t kF1 = 59;
-constexpr std::uint8_t kEscape = 27;
+static_assert(kUp == 'H' && kDown == 'P' && kRight == 'M' && kLeft == 'K' && kF1 == ';');
 constexpr std::uint8_t kSave = 'S';
 
 constexpr int kFirstLine = 1;
@@ -123,46 +119,22 @@ void MoveToLine(Program& p, ConfigureScreen& s, int line) {
   DrawValue(p, line, true);
 }
 
-std::uint8_t ReadConfigureKey(platform::Machine& m) {
-  const WholeKey k = ReadWholeKey(m);
-  return UpperCaseKey(k.code);
-}
-
-struct Pointer {
-  std::uint16_t x = 0, y = 0;
-  bool left = false, middle = false, right = false;
-};
-
-Pointer ReadPointer(platform::Machine& m) {
-  Pointer ptr;
-  ReadMouse(m, ptr.x, ptr.y, ptr.left, ptr.middle, ptr.right);
-  return ptr;
-}
-
 // A click steps the value under the pointer: left as Left, right as Right, taken at the
-// release; the other button pressed meanwhile makes it Escape.
+// release; the other button pressed meanwhile makes it Escape, once that button is up too.
+// A key counts upper-cased, an extended key by its scan code upper-cased the same way.
 std::uint8_t ReadKeyOrClick(Program& p, ConfigureScreen& s) {
-  platform::Machine& m = p.m();
-  for (;;) {
-    Pointer ptr = ReadPointer(m);
-    if (ptr.left || ptr.right) {
-      const bool left = ptr.left;
-      auto held = [left](const Pointer& q) { return left ? q.left : q.right; };
-      auto other = [left](const Pointer& q) { return left ? q.right : q.left; };
-      bool escape = other(ptr);
-      while (held(ptr)) {
-        ptr = ReadPointer(m);
-        escape = escape || other(ptr);
-      }
-      while (escape && other(ptr)) ptr = ReadPointer(m);
-      const int row = ptr.y / 8 + 1;
-      s.line = std::clamp(row - kRowsAboveFirstLine, kFirstLine, kLastLine);
-      platform::GoToXY(m, kValueColumn, s.line);
-      if (escape) return kEscape;
-      return left ? kLeft : kRight;
-    }
-    if (platform::KeyPressed(m)) return ReadConfigureKey(m);
+  Input in = NextInput(p);
+  if (!in.IsClick()) return UpperCaseKey(in.code);
+  const std::uint8_t other = in.button == kLeftButton ? kRightButton : kLeftButton;
+  const bool escape = (in.seen & other) != 0;
+  const std::uint8_t step = in.button == kLeftButton ? kLeft : kRight;
+  if (escape) {
+    in.button = other;
+    in = FollowClick(p, in);
   }
+  s.line = std::clamp(in.Row() - kRowsAboveFirstLine, kFirstLine, kLastLine);
+  platform::GoToXY(p.m(), kValueColumn, s.line);
+  return escape ? kEscape : step;
 }
 
 void ActOnKey(Program& p, ConfigureScreen& s, std::uint8_t key) {
@@ -313,7 +285,7 @@ void RunConfigureScreen(Program& p) {
   }
 
   while (!s.done) {
-    const std::uint8_t key = mouse ? ReadKeyOrClick(p, s) : ReadConfigureKey(m);
+    const std::uint8_t key = ReadKeyOrClick(p, s);
     if (mouse) HideMouse(m);
     ActOnKey(p, s, key);
     if (mouse) ShowMouse(m);

@@ -18,6 +18,8 @@ struct ColorScheme {
   std::uint8_t FilesNormal = Attr(kYellow, kBlack);
   std::uint8_t FilesHighlight = Attr(kGreen, kBlack);
   std::uint8_t FilesTagged = Attr(kBlack, kRed);
+
+  bool operator==(const ColorScheme&) const = default;
 };
 
 struct Settings {
