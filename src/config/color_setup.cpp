@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "config/settings_file.h"
-#include "devices/mouse.h"
 #include "devices/screen_writer.h"
+#include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
@@ -24,25 +25,24 @@ struct SampleLine {
   std::string_view text;
   std::uint8_t ColorScheme::*member;
   std::uint8_t row;
-  std::uint8_t default_color;
   char increase;  // the key that adds one
   char decrease;  // its shifted key, which takes one away
 };
 
 constexpr std::array<SampleLine, 8> kSamples = {{
-    {"1: EDIT NORMAL             ", &ColorScheme::EditNormal, 6, 14, '1', '!'},
-    {"2: EDIT HIGHLIGHT TAGGED   ", &ColorScheme::EditHighlightTagged, 7, 64, '2', '@'},
-    {"3: EDIT HIGHLIGHTED        ", &ColorScheme::EditHighlighted, 8, 112, '3', '#'},
-    {"4: EDIT TAGGED             ", &ColorScheme::EditTagged, 9, 32, '4', '$'},
-    {"5: EDIT STATUS             ", &ColorScheme::EditStatus, 10, 48, '5', '%'},
-    {"6: FILES NORMAL COLOR      ", &ColorScheme::FilesNormal, 12, 14, '6', '^'},
-    {"7: FILES HIGHLIGHT COLOR   ", &ColorScheme::FilesHighlight, 13, 2, '7', '&'},
-    {"8: FILES TAGGED COLOR      ", &ColorScheme::FilesTagged, 14, 64, '8', '*'},
+    {"1: EDIT NORMAL             ", &ColorScheme::EditNormal, 6, '1', '!'},
+    {"2: EDIT HIGHLIGHT TAGGED   ", &ColorScheme::EditHighlightTagged, 7, '2', '@'},
+    {"3: EDIT HIGHLIGHTED        ", &ColorScheme::EditHighlighted, 8, '3', '#'},
+    {"4: EDIT TAGGED             ", &ColorScheme::EditTagged, 9, '4', '$'},
+    {"5: EDIT STATUS             ", &ColorScheme::EditStatus, 10, '5', '%'},
+    {"6: FILES NORMAL COLOR      ", &ColorScheme::FilesNormal, 12, '6', '^'},
+    {"7: FILES HIGHLIGHT COLOR   ", &ColorScheme::FilesHighlight, 13, '7', '&'},
+    {"8: FILES TAGGED COLOR      ", &ColorScheme::FilesTagged, 14, '8', '*'},
 }};
 
 constexpr std::uint8_t kTextColumn = 16;
-constexpr std::uint8_t kHintAttr = 0x0E;    // yellow on black
-constexpr std::uint8_t kAnswerAttr = 0x0F;  // white on black
+constexpr std::uint8_t kHintAttr = Attr(kYellow, kBlack);
+constexpr std::uint8_t kAnswerAttr = Attr(kWhite, kBlack);
 constexpr std::array<std::string_view, 3> kHints = {
     "PRESS THE NUMBER OF THE LINE TO INCREASE COLOR.",
     "PRESS THE NUMBER + SHIFT TO DECREASE COLOR.", "PRESS ESCAPE WHEN DONE."};
@@ -57,8 +57,7 @@ constexpr std::uint16_t kMinX = 122, kMaxX = 328, kMinY = 40, kMaxY = 112;
 constexpr std::uint16_t kConfigureX = 392, kConfigureMinY = 32, kConfigureMaxY = 80;
 constexpr int kRedrawRow = 15;
 
-constexpr std::uint8_t kBoxTitleAttr = 0x71;
-constexpr std::uint8_t kBoxFrameAttr = 0x0E;
+constexpr BoxStyle kColorBox{Attr(kBlue, kLightGray), Attr(kYellow, kBlack)};
 
 bool RedrawOnly(std::uint8_t key) {
   return key == '9' || key == '0' || key == '(' || key == ')';
@@ -161,7 +160,7 @@ void AskSaveColors(Program& p, ColorScheme& work) {
       WriteSettingsFile(p, false);
       break;
     case 'D':
-      for (const SampleLine& s : kSamples) colors.*s.member = s.default_color;
+      colors = ColorScheme{};
       WriteSettingsFile(p, false);
       break;
     case 'R':
@@ -181,7 +180,7 @@ void RunColorSetup(Program& p) {
     SetMouseXRange(m, kMaxX, kMinX);
     SetMouseYRange(m, kMaxY, kMinY);
   }
-  OpenBox(p, 15, 5, 65, 23, "", kBoxTitleAttr, kBoxFrameAttr);
+  OpenBox(p, 15, 5, 65, 23, "", kColorBox);
   ColorScheme work = EditColors(p);
   AskSaveColors(p, work);
   if (mouse) {

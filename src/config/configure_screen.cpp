@@ -9,10 +9,11 @@
 #include "catalog/sorting.h"
 #include "config/color_setup.h"
 #include "config/settings_file.h"
-#include "devices/mouse.h"
+#include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
@@ -23,12 +24,6 @@
 namespace katalox {
 
 namespace {
-
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kRed = 4;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 
 // Extended keys arrive as their scan codes, which are also the codes of "H", "P", "M", "K"
 // and ";": one table serves both.
@@ -48,9 +43,8 @@ constexpr std::uint16_t kPointerTopY = 32;
 constexpr std::uint16_t kPointerBottomY = 80;
 constexpr int kRowsAboveFirstLine = 4;
 
-constexpr std::uint8_t kBoxTitleAttr = 0x02;  // green on black
-constexpr std::uint8_t kBoxFrameAttr = 0x20;  // black on green
-constexpr std::uint8_t kHelpAttr = 0x04;      // red on black, title and frame
+constexpr BoxStyle kSettingsBox{Attr(kGreen, kBlack), Attr(kBlack, kGreen)};
+constexpr BoxStyle kConfigureHelpBox{Attr(kRed, kBlack), Attr(kRed, kBlack)};
 
 constexpr std::array<std::string_view, kLastLine> kLabels = {
     "DEFAULT DRIVE : ", "CHECK    SNOW : ", "SUB DIRECTORY : ", "CURRENT DISK# : ",
@@ -234,7 +228,7 @@ void StepSettingBack(Program& p, ConfigureScreen& s) {
 void ShowConfigureHelp(Program& p) {
   platform::Machine& m = p.m();
   const std::uint8_t saved = platform::TextAttr(m);
-  OpenBox(p, 1, 4, 32, 16, "", kHelpAttr, kHelpAttr);
+  OpenBox(p, 1, 4, 32, 16, "", kConfigureHelpBox);
   platform::SetTextColor(m, kYellow);
   platform::SetTextBackground(m, kBlack);
   platform::ClearWindow(m);
@@ -254,7 +248,7 @@ void RunConfigureScreen(Program& p) {
       static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(p.settings.ActiveDrive)));
   if (mouse) HideMouse(m);
 
-  OpenBox(p, 33, 4, 55, 17, "", kBoxTitleAttr, kBoxFrameAttr);
+  OpenBox(p, 33, 4, 55, 17, "", kSettingsBox);
   platform::SetTextColor(m, kWhite);
   platform::SetTextBackground(m, kRed);
   platform::ClearWindow(m);
@@ -263,7 +257,7 @@ void RunConfigureScreen(Program& p) {
     platform::WriteText(m, kKeysLines[i]);
   }
 
-  OpenBox(p, 33, 4, 55, 12, "", kBoxTitleAttr, kBoxFrameAttr);
+  OpenBox(p, 33, 4, 55, 12, "", kSettingsBox);
   if (mouse) ShowMouse(m);
   UsualColors(m);
   platform::ClearWindow(m);

@@ -3,14 +3,10 @@
 #include <string>
 
 #include "platform/text_layer.h"
+#include "screen/colors.h"
 #include "screen/program.h"
 
 namespace katalox {
-
-namespace {
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-}  // namespace
 
 void DrawStatusLine(Program& p) {
   platform::Machine& m = p.m();
