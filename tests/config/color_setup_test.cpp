@@ -13,6 +13,7 @@
 #include "config/settings_file.h"
 #include "frame/main_menu.h"
 #include "frame/program_run.h"
+#include "scanner/scan_session.h"
 #include "support/files.h"
 #include "support/screen.h"
 #include "support/test_program.h"
@@ -306,6 +307,30 @@ TEST(ColorSetup, AFailedSaveKeepsTheNewColoursForTheRunAndTheOldFile) {
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_EQ(t.p.settings.Colors.EditNormal, 15);
   EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg"), before);
+}
+
+// From the main menu: the colours changed and saved, then the scan list draws with them.
+TEST(ColorSetup, TheScanListTakesTheNewColoursAtItsNextDrawing) {
+  ScanSession s({.rows = 25, .mouse = false});
+  s.MapFiles(3);
+  StartUp(s.t.p, {});
+  DrawMainScreen(s.t.p);
+  s.t.dev.Type("c");
+  for (const char* k : {"Down", "Down", "Down", "Down", "Right"}) s.t.dev.Key(k);
+  s.t.dev.Type("77777");  // FilesHighlight: green on black to light grey on black
+  s.t.dev.Key("Esc");
+  s.t.dev.Type("S");
+  s.t.dev.Key("Esc");
+  MainMenuStep(s.t.p);
+  ASSERT_EQ(s.t.p.settings.Colors.FilesHighlight, Attr(kLightGray, kBlack));
+  s.t.dev.Type("a");
+  s.t.dev.Type("d");
+  s.t.dev.Key("Enter");
+  s.t.dev.Then(
+      [&] { EXPECT_EQ(AttrAt(s.t.p, 19, s.ListTop()), Attr(kLightGray, kBlack)) << s.Dump(); });
+  s.t.dev.Key("Esc");
+  MainMenuStep(s.t.p);
+  EXPECT_TRUE(s.t.dev.ScriptDone());
 }
 
 }  // namespace

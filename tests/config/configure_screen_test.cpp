@@ -393,6 +393,20 @@ TEST(ConfigureScreen, Clicks) {
   EXPECT_EQ(t.m.mouse.max_x, 639);  // the driver is reset: the whole screen again
 }
 
+// The boxes stay where they are in the taller layouts; the status row is the bottom one.
+TEST(ConfigureScreen, TallLayoutsKeepTheBoxesAndRewriteTheBottomRow) {
+  for (const int rows : {43, 50}) {
+    auto t = MakeTestProgram({.rows = rows, .mouse = false});
+    OpenMainScreen(t);
+    ASSERT_EQ(t.p.layout.ScreenRows, rows);
+    t.dev.Then([&] { EXPECT_EQ(TextAt(t.p, 34, 5, 17), "DEFAULT DRIVE : A") << rows; });
+    Script(t, {"Right", "Esc"});
+    RunConfigureScreen(t.p);
+    EXPECT_EQ(RowText(t.p, rows).substr(0, 31), "FILES = 0      ACTIVE DRIVE = B") << rows;
+    EXPECT_EQ(t.m.text.min_row, rows - 1);
+  }
+}
+
 TEST(ConfigureScreen, RightHeldThenLeftIsEscapeToo) {
   auto t = MakeTestProgram({.rows = 25, .mouse = true});
   OpenMainScreen(t);
