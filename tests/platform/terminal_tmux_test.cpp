@@ -224,6 +224,32 @@ TEST_F(TerminalInTmux, ATooSmallTerminalShowsANoticeUntilItGrows) {
   EXPECT_TRUE(ScreenHas("K: 98\n")) << Screen();
 }
 
+// A pty that claims 65535 x 65535 (set by ioctl, as stty does) crashed ncurses on resize;
+// such sizes count as the 80 x 50 the screen can use, at the start and on a resize.
+TEST_F(TerminalInTmux, AnAbsurdSizeCountsAsTheLargestTheScreenUses) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const std::string tty = Flag("pane_tty");
+  ASSERT_EQ(Shell("stty -F " + tty + " rows 65535 cols 65535 2>&1"), "");
+  Keys("b");
+  EXPECT_TRUE(ScreenHas("K: 98\n")) << Screen();
+  EXPECT_EQ(Row(20).rfind("READY", 0), 0u) << Screen();
+  ASSERT_EQ(Shell("stty -F " + tty + " rows 25 cols 80 2>&1"), "");
+  Keys("c");
+  EXPECT_TRUE(ScreenHas("K: 98 99\n")) << Screen();
+  Keys("q");
+  EXPECT_TRUE(ScreenHas("EXIT=0")) << Screen();
+
+  Tmux("kill-server");
+  const std::string inner =
+      "env TERM=xterm-256color LANG=C.UTF-8 sh -c 'stty rows 65535 cols "
+      "65535; " +
+      kProbe + " " + dir_.string() + "; echo EXIT=\\$?; sleep 600'";
+  Tmux("-f /dev/null new-session -d -x 80 -y 25 -s probe \"" + inner + "\"");
+  ASSERT_TRUE(WaitFor([&] { return Row(20).rfind("READY", 0) == 0; })) << Screen();
+  Keys("q");
+  EXPECT_TRUE(ScreenHas("EXIT=0")) << Screen();
+}
+
 TEST_F(TerminalInTmux, WhileStoppedTheShellHasTheTerminalWithoutMouseReports) {
   Tmux(
       "-f /dev/null new-session -d -x 80 -y 25 -s probe "

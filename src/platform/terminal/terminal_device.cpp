@@ -75,6 +75,35 @@ bool TerminalReportsMouse() {
 
 // The glyphs need a UTF-8 locale.  An unset or plain C locale is nearly always a UTF-8
 // terminal with nobody having said so; a real other character set is left alone.
+// The screen never uses more than 80 x 50 cells.  A terminal that claims more (65535 x 65535
+// from a broken emulator or a stray stty) is taken as that large, so that ncurses keeps
+// cells for nobody to see neither by the gigabyte nor past what it can allocate.
+int UsableRows(int rows) {
+  return std::min(rows, kMaxRows);
+}
+int UsableCols(int cols) {
+  return std::min(cols, kColumns);
+}
+
+// ncurses reads the terminal's size at newterm and again whenever it resumes after endwin
+// (at the start, and after every stop), then resizes to it unchecked.  So it learns the size
+// through LINES and COLUMNS only, always cut to what the screen can use and kept up to date
+// at every resize.  False when the terminal tells no size: ncurses then falls back on its
+// terminfo entry.
+bool TellSize(int tty_fd, int& rows, int& cols) {
+  winsize size{};
+  if (ioctl(tty_fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    return false;
+  }
+  rows = UsableRows(size.ws_row);
+  cols = UsableCols(size.ws_col);
+  setenv("LINES", std::to_string(rows).c_str(), 1);
+  setenv("COLUMNS", std::to_string(cols).c_str(), 1);
+  return true;
+}
+
 void ChooseLocale() {
   std::setlocale(LC_CTYPE, "");
   const std::string_view codeset = nl_langinfo(CODESET);
@@ -112,10 +141,6 @@ TerminalDevice::TerminalDevice(const DeviceConfig& config)
   // Before newterm, so that ncurses sees handlers in place and installs none of its own.
   InstallSignalHandlers(r);
 
-  // The size comes from the terminal itself, as after a resize: a LINES or COLUMNS left in
-  // the environment would choose the layout and the adapter for a screen that is not there.
-  use_env(FALSE);
-  use_tioctl(TRUE);
   // Gives everything taken so far back and refuses the terminal.
   const auto refuse = [&](const std::string& why) {
     if (screen_ != nullptr) {
@@ -132,6 +157,12 @@ TerminalDevice::TerminalDevice(const DeviceConfig& config)
     throw TerminalUnavailable(std::string("katalox cannot use the terminal type \"") +
                               (term ? term : "") + "\"" + why);
   };
+  // The size comes from the terminal itself, as after a resize: a LINES or COLUMNS left in
+  // the environment would choose the layout and the adapter for a screen that is not there.
+  int rows = 0, cols = 0;
+  TellSize(tty_fd_, rows, cols);
+  use_env(TRUE);
+  use_tioctl(FALSE);
   screen_ = newterm(nullptr, tty_, tty_);
   if (screen_ == nullptr) refuse("");
   set_term(screen_);
@@ -236,9 +267,13 @@ void TerminalDevice::DrainWake() {
 
 void TerminalDevice::HandleResize() {
   DrainWake();
-  winsize size{};
-  if (ioctl(tty_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resize_term(size.ws_row, size.ws_col);
+  const int old_rows = LINES, old_cols = COLS;
+  int rows = 0, cols = 0;
+  // Without memory for the new size, ncurses keeps drawing at the size it had.
+  if (TellSize(tty_fd_, rows, cols) && resize_term(rows, cols) == ERR &&
+      resize_term(old_rows, old_cols) == OK) {
+    setenv("LINES", std::to_string(old_rows).c_str(), 1);
+    setenv("COLUMNS", std::to_string(old_cols).c_str(), 1);
   }
   RedrawAll(presenter_);
 }
