@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string>
 
-#include "catalog/catalog_ops.h"
+#include "catalog/catalog_records.h"
 #include "catalog/file_failure_box.h"
 #include "platform/exit_status.h"
 #include "platform/files.h"
@@ -59,22 +59,12 @@ void LoadCatalog(Program& p) {
   if (!read.ok()) throw DataFileError();
 
   platform::WriteLine(m, "LOADING DATABASE FILES");
-  catalog.slots.clear();
-  catalog.slots.reserve(std::min<std::size_t>(bytes.size() / kEntrySize, kCatalogCapacity));
-  std::int16_t highest = 1;
-  // A piece shorter than a record at the end is not an entry.
-  for (std::size_t at = 0; at + kEntrySize <= bytes.size(); at += kEntrySize) {
-    const CatalogEntry entry =
-        EntryFromBytes(std::span<const std::uint8_t, kEntrySize>(bytes.data() + at, kEntrySize));
-    if (entry.DiskNumber > highest) highest = entry.DiskNumber;
-    if (!AppendEntry(catalog, entry)) {
-      catalog.slots.clear();
-      throw platform::ProgramExit{platform::kExitOutOfMemory, "SORRY NOT ENOUGH MEMORY!!!!!"};
-    }
-    platform::SetTextColor(m, catalog.EntryCount() % 16 + 1);
+  const RecordsRead result = CatalogFromBytes(bytes, catalog, [&m](int count) {
+    platform::SetTextColor(m, count % 16 + 1);
     platform::WriteText(m, "*");
-  }
-  catalog.NextDiskNumber = catalog.EntryCount() > 0 ? DiskNumberAfter(highest) : highest;
+  });
+  if (result == RecordsRead::TooMany)
+    throw platform::ProgramExit{platform::kExitOutOfMemory, "SORRY NOT ENOUGH MEMORY!!!!!"};
 }
 
 bool SaveCatalog(Program& p) {

@@ -13,15 +13,102 @@ void ReadCommandLine(FrameState& frame, const std::vector<std::string>& args) {
   if (first == "/e" || first == "/E") frame.ForceEgaMode = true;
 }
 
-InfoRequest FindInfoRequest(const std::vector<std::string>& args) {
-  if (args.empty()) return InfoRequest::None;
-  if (args.front() == "--help") return InfoRequest::Help;
-  if (args.front() == "--version") return InfoRequest::Version;
-  return InfoRequest::None;
+namespace {
+
+bool LooksLikeOption(const std::string& arg) {
+  return !arg.empty() && arg.front() == '-';
+}
+
+CommandLine Error(std::string error) {
+  CommandLine line;
+  line.mode = CommandLine::Mode::Error;
+  line.error = std::move(error);
+  return line;
+}
+
+CommandLine Unknown(const std::string& arg) {
+  return Error("unknown option '" + arg + "'");
+}
+
+CommandLine Lookup(lookup::LookupRequest request) {
+  CommandLine line;
+  line.mode = CommandLine::Mode::Lookup;
+  line.lookup = std::move(request);
+  return line;
+}
+
+// --find TEXT...: "--" ends the options, so that a text may begin with "-".
+CommandLine ParseFind(const std::vector<std::string>& args) {
+  lookup::LookupRequest request;
+  request.kind = lookup::LookupKind::Find;
+  bool options = true;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (options && args[i] == "--") {
+      options = false;
+    } else if (options && LooksLikeOption(args[i]) && args[i] != "-") {
+      return Unknown(args[i]);
+    } else {
+      request.texts.push_back(args[i]);
+    }
+  }
+  if (request.texts.empty()) return Error("--find needs a TEXT to look for");
+  return Lookup(std::move(request));
+}
+
+CommandLine ParseList(const std::vector<std::string>& args) {
+  lookup::LookupRequest request;
+  request.kind = lookup::LookupKind::List;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const lookup::ListOrder order = args[i] == "--by-disk"   ? lookup::ListOrder::ByDisk
+                                    : args[i] == "--by-file" ? lookup::ListOrder::ByFile
+                                                             : lookup::ListOrder::Catalogue;
+    if (order == lookup::ListOrder::Catalogue) {
+      return LooksLikeOption(args[i]) ? Unknown(args[i])
+                                      : Error("--list takes no TEXT: '" + args[i] + "'");
+    }
+    if (request.order != lookup::ListOrder::Catalogue && request.order != order)
+      return Error("--by-disk and --by-file exclude each other");
+    request.order = order;
+  }
+  return Lookup(std::move(request));
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  if (args.empty()) return line;
+  const std::string& first = args.front();
+  if (first == "--help") {
+    line.mode = CommandLine::Mode::Help;
+  } else if (first == "--version") {
+    line.mode = CommandLine::Mode::Version;
+  } else if (first == "--find") {
+    return ParseFind(args);
+  } else if (first == "--list") {
+    return ParseList(args);
+  } else if (first == "--csv") {
+    if (args.size() > 1) return Error("--csv takes nothing after it: '" + args[1] + "'");
+    lookup::LookupRequest request;
+    request.kind = lookup::LookupKind::Csv;
+    return Lookup(std::move(request));
+  } else if (first == "--by-disk" || first == "--by-file") {
+    return Error(first + " goes after --list");
+  } else if (LooksLikeOption(first)) {
+    return Unknown(first);
+  }
+  return line;
+}
+
+std::string UsageHint() {
+  return "Try 'katalox --help' for the switches and commands.\n";
 }
 
 std::string UsageText() {
   return "Usage: katalox [/m | /e]\n"
+         "       katalox --find TEXT...\n"
+         "       katalox --list [--by-disk | --by-file]\n"
+         "       katalox --csv\n"
          "       katalox --help | --version\n"
          "\n"
          "A full-screen catalogue of the files on your diskettes and disk images.\n"
@@ -30,6 +117,15 @@ std::string UsageText() {
          "  /e, /E   use the 43-line screen, whatever the terminal's size\n"
          "Without a switch katalox takes 43 or 50 lines when the terminal has that many\n"
          "rows, and M on the main menu switches between that and 25 lines.\n"
+         "\n"
+         "Looking things up in VQMkx.dbs without the screen (nothing is written):\n"
+         "  --find TEXT...  the entries whose file name, listing, volume label or comment\n"
+         "                  hold every TEXT, in either case (-- before a TEXT that\n"
+         "                  begins with -)\n"
+         "  --list          every entry, in catalogue order; with --by-disk or --by-file\n"
+         "                  in the order of the Sort command\n"
+         "  --csv           the whole catalogue as CSV, for spreadsheets\n"
+         "They exit 0 when they printed, 1 when --find found nothing, 2 on an error.\n"
          "\n"
          "Files kept in the current directory:\n"
          "  VQMkx.dbs   the catalogue\n"
@@ -42,7 +138,8 @@ std::string UsageText() {
          "Exit status:\n"
          "  0    normal exit\n"
          "  1    out of memory: the catalogue file holds more than 10000 entries\n"
-         "  2    the catalogue VQMkx.dbs cannot be read or created\n"
+         "  2    the catalogue VQMkx.dbs cannot be read or created, or an option is\n"
+         "       not known\n"
          "  3    dks.cfg cannot be read or used\n"
          "  4    devices.cfg cannot be read or used\n"
          "  5    there is no terminal, or it cannot be used\n"

@@ -1,9 +1,11 @@
 #pragma once
-// The command line: the one layout switch, and the two informational options.
+// The command line: the one layout switch, the two informational options and the lookup
+// commands.
 
 #include <string>
 #include <vector>
 
+#include "lookup/lookup_request.h"
 #include "screen/frame_state.h"
 
 namespace katalox {
@@ -12,9 +14,19 @@ namespace katalox {
 // both switches off.  `args` holds the parameters without the program's name.
 void ReadCommandLine(FrameState& frame, const std::vector<std::string>& args);
 
-enum class InfoRequest { None, Help, Version };
-// "--help" or "--version" as the first parameter.
-InfoRequest FindInfoRequest(const std::vector<std::string>& args);
+// What the first parameter asks for.  The screen takes any first parameter that is not an
+// option, and ignores the ones after it; an option that is not known, or a lookup command
+// with the wrong parameters, is an error, which says what is wrong.
+struct CommandLine {
+  enum class Mode { Screen, Help, Version, Lookup, Error };
+  Mode mode = Mode::Screen;
+  lookup::LookupRequest lookup;  // for Lookup
+  std::string error;             // for Error: "unknown option '--fnd'"
+};
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// The status and the hint after an Error.
+inline constexpr int kExitUsage = 2;
+std::string UsageHint();
 std::string UsageText();
 std::string VersionText();
 

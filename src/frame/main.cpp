@@ -7,6 +7,7 @@
 #include "config/settings_file.h"
 #include "frame/command_line.h"
 #include "frame/program_run.h"
+#include "lookup/lookup_command.h"
 #include "platform/exit_status.h"
 #include "platform/program_directory.h"
 #include "platform/terminal/terminal_session.h"
@@ -14,14 +15,20 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  switch (katalox::FindInfoRequest(args)) {
-    case katalox::InfoRequest::Help:
+  const katalox::CommandLine line = katalox::ParseCommandLine(args);
+  switch (line.mode) {
+    case katalox::CommandLine::Mode::Help:
       std::cout << katalox::UsageText();
       return 0;
-    case katalox::InfoRequest::Version:
+    case katalox::CommandLine::Mode::Version:
       std::cout << katalox::VersionText();
       return 0;
-    case katalox::InfoRequest::None:
+    case katalox::CommandLine::Mode::Error:
+      std::cerr << "katalox: " << line.error << '\n' << katalox::UsageHint();
+      return katalox::kExitUsage;
+    case katalox::CommandLine::Mode::Lookup:
+      return katalox::lookup::RunLookupCommand(line.lookup);
+    case katalox::CommandLine::Mode::Screen:
       break;
   }
   std::string problem;

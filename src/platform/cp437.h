@@ -15,6 +15,9 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
 
 // CP437 bytes as UTF-8 text, each byte as the glyph it shows.
 std::string Cp437ToUtf8(std::string_view bytes);
+// UTF-8 text as the CP437 bytes that show it; none when it is not UTF-8 or holds a character
+// CP437 lacks.
+std::optional<std::string> Utf8ToCp437(std::string_view text);
 // Appends one code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t ch);
 

@@ -83,19 +83,25 @@ TEST(CommandLine, OnlyTheFirstParameterCounts) {
   struct Case {
     std::vector<std::string> args;
     bool cga_only, force_ega;
-    InfoRequest info;
+    CommandLine::Mode mode;
   };
+  using Mode = CommandLine::Mode;
   const Case cases[] = {
-      {{}, false, false, InfoRequest::None},
-      {{"/m"}, true, false, InfoRequest::None},
-      {{"/M", "/e"}, true, false, InfoRequest::None},
-      {{"/e"}, false, true, InfoRequest::None},
-      {{"/E"}, false, true, InfoRequest::None},
-      {{"-m"}, false, false, InfoRequest::None},
-      {{"/m "}, false, false, InfoRequest::None},
-      {{"--help"}, false, false, InfoRequest::Help},
-      {{"--version", "/m"}, false, false, InfoRequest::Version},
-      {{"/m", "--help"}, true, false, InfoRequest::None},
+      {{}, false, false, Mode::Screen},
+      {{"/m"}, true, false, Mode::Screen},
+      {{"/M", "/e"}, true, false, Mode::Screen},
+      {{"/e"}, false, true, Mode::Screen},
+      {{"/E"}, false, true, Mode::Screen},
+      {{"/x"}, false, false, Mode::Screen},
+      {{"/m "}, false, false, Mode::Screen},
+      {{"-m"}, false, false, Mode::Error},
+      {{"--help"}, false, false, Mode::Help},
+      {{"--version", "/m"}, false, false, Mode::Version},
+      {{"/m", "--help"}, true, false, Mode::Screen},
+      {{"/m", "--bogus"}, true, false, Mode::Screen},
+      {{"--find", "x"}, false, false, Mode::Lookup},
+      {{"--find"}, false, false, Mode::Error},
+      {{"--list", "--by-disk", "--by-file"}, false, false, Mode::Error},
   };
   for (const Case& c : cases) {
     FrameState f;
@@ -103,7 +109,7 @@ TEST(CommandLine, OnlyTheFirstParameterCounts) {
     ReadCommandLine(f, c.args);
     EXPECT_EQ(f.CgaModeOnly, c.cga_only) << (c.args.empty() ? "" : c.args[0]);
     EXPECT_EQ(f.ForceEgaMode, c.force_ega) << (c.args.empty() ? "" : c.args[0]);
-    EXPECT_EQ(FindInfoRequest(c.args), c.info) << (c.args.empty() ? "" : c.args[0]);
+    EXPECT_EQ(ParseCommandLine(c.args).mode, c.mode) << (c.args.empty() ? "" : c.args[0]);
   }
   const std::string usage = UsageText();
   for (const char* word : {"/m", "/e", "VQMkx.dbs", "vqmkx.old", "dks.cfg", "devices.cfg",

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: man_pages_test.sh KATALOX PAGE...
 # Every page formats without a warning from groff, the first (katalox.1) has the usual
-# sections, and every switch that katalox --help lists is described under OPTIONS.
+# sections, and every switch and exit status that katalox --help lists is described.
 set -euo pipefail
 katalox=$1
 shift
@@ -23,5 +23,11 @@ for switch in $("$katalox" --help </dev/null | grep -oE '(^|[ ,|[])(--[a-z-]+|/[
                 tr -d ' ,|[' | sort -u); do
   grep -qF -- "$switch" <<<"$options" || { echo "$page: OPTIONS lacks $switch"; status=1; }
 done
-[ $status -eq 0 ] && echo "manual pages lint clean; OPTIONS covers katalox --help"
+# The exit statuses --help lists, each as a tagged paragraph of EXIT STATUS.
+exits=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$page")
+for code in $("$katalox" --help </dev/null | sed -n '/^Exit status:/,/^$/p' | grep -oE '^ +[0-9]+' |
+              tr -d ' '); do
+  grep -qx "\.B $code" <<<"$exits" || { echo "$page: EXIT STATUS lacks $code"; status=1; }
+done
+[ $status -eq 0 ] && echo "manual pages lint clean; OPTIONS and EXIT STATUS cover katalox --help"
 exit $status

@@ -1,0 +1,53 @@
+#include "lookup/lookup_command.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "lookup/lookup_run.h"
+#include "platform/program_directory.h"
+
+namespace katalox::lookup {
+namespace {
+
+// The whole text in as few writes as the descriptor takes; errno when one failed.
+int WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+void Complain(const std::string& message) {
+  WriteAll(STDERR_FILENO, "katalox: " + message + "\n");
+}
+
+}  // namespace
+
+int RunLookupCommand(const LookupRequest& request) {
+  std::string problem;
+  const auto dir = platform::ProgramDirectory(problem);
+  if (!dir) {
+    WriteAll(STDERR_FILENO, problem + "\n");
+    return kLookupError;
+  }
+  std::string out;
+  std::string err;
+  const int status = RunLookup(request, *dir, out, err);
+  if (!err.empty()) Complain(err);
+  if (const int e = WriteAll(STDOUT_FILENO, out); e != 0) {
+    Complain(std::string("cannot write the output: ") + std::strerror(e));
+    return kLookupError;
+  }
+  return status;
+}
+
+}  // namespace katalox::lookup

@@ -1,0 +1,18 @@
+#pragma once
+// What a lookup command line asks for: --find, --list or --csv.
+
+#include <string>
+#include <vector>
+
+namespace katalox::lookup {
+
+enum class LookupKind { Find, List, Csv };
+enum class ListOrder { Catalogue, ByDisk, ByFile };
+
+struct LookupRequest {
+  LookupKind kind = LookupKind::List;
+  std::vector<std::string> texts;  // --find: UTF-8, as given
+  ListOrder order = ListOrder::Catalogue;
+};
+
+}  // namespace katalox::lookup

@@ -1,0 +1,96 @@
+#include "lookup/lookup_run.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "catalog/catalog_file.h"
+#include "catalog/catalog_records.h"
+#include "catalog/sorting.h"
+#include "lookup/csv_export.h"
+#include "lookup/entry_line.h"
+#include "lookup/text_match.h"
+#include "platform/cp437.h"
+#include "platform/mapped_file.h"
+
+namespace katalox::lookup {
+namespace {
+
+// A file that the program would shorten (a partial record at its end) or refuse (more
+// records than a catalogue holds) is damaged here: a lookup must not quietly answer from
+// less than the file holds.  Empty when the bytes are a whole catalogue.
+std::string Damage(std::span<const std::uint8_t> bytes) {
+  const std::string name = kCatalogFileName;
+  if (bytes.size() % kEntrySize != 0) {
+    return name + " is damaged: its " + std::to_string(bytes.size()) +
+           " bytes end in a partial record (" + std::to_string(bytes.size() % kEntrySize) + " of " +
+           std::to_string(kEntrySize) + " bytes)";
+  }
+  if (RecordCount(bytes) > static_cast<std::size_t>(kCatalogCapacity)) {
+    return name + " is damaged: it holds " + std::to_string(RecordCount(bytes)) +
+           " records, more than the " + std::to_string(kCatalogCapacity) + " a catalogue can hold";
+  }
+  return {};
+}
+
+int Find(std::span<const std::uint8_t> bytes, const std::vector<std::string>& texts,
+         std::string& out) {
+  std::vector<std::string> folded;
+  for (const std::string& text : texts) {
+    const auto cp437 = platform::Utf8ToCp437(text);
+    // A text that no catalogue can hold is found nowhere.
+    if (!cp437) return kLookupNothingFound;
+    folded.push_back(FoldCase(*cp437));
+  }
+  EntryMatcher matcher(std::move(folded));
+  bool found = false;
+  ForEachRecord(bytes, [&](const CatalogEntry& entry) {
+    if (!matcher.Matches(entry)) return;
+    AppendEntryLine(out, entry);
+    found = true;
+  });
+  return found ? kLookupFound : kLookupNothingFound;
+}
+
+void List(std::span<const std::uint8_t> bytes, ListOrder order, std::string& out) {
+  out.reserve(RecordCount(bytes) * 120);
+  if (order == ListOrder::Catalogue) {
+    ForEachRecord(bytes, [&out](const CatalogEntry& entry) { AppendEntryLine(out, entry); });
+    return;
+  }
+  // Sorted as the Sort command sorts, in a catalogue of its own: the file keeps its order.
+  Catalog catalog;
+  CatalogFromBytes(bytes, catalog);
+  if (catalog.EntryCount() > 0)
+    SortEntries(catalog, 1, catalog.EntryCount(), order == ListOrder::ByDisk ? 'D' : 'F');
+  for (int i = 1; i <= catalog.EntryCount(); ++i) AppendEntryLine(out, catalog.At(i));
+}
+
+}  // namespace
+
+int RunLookup(const LookupRequest& request, const std::filesystem::path& dir, std::string& out,
+              std::string& err) {
+  const platform::MappedFile file = platform::MappedFile::Open(dir, kCatalogFileName);
+  if (file.missing()) return request.kind == LookupKind::Find ? kLookupNothingFound : kLookupFound;
+  if (!file.problem().empty()) {
+    err = std::string("cannot read ") + kCatalogFileName + ": " + file.problem();
+    return kLookupError;
+  }
+  err = Damage(file.bytes());
+  if (!err.empty()) return kLookupError;
+  switch (request.kind) {
+    case LookupKind::Find:
+      return Find(file.bytes(), request.texts, out);
+    case LookupKind::List:
+      List(file.bytes(), request.order, out);
+      return kLookupFound;
+    case LookupKind::Csv:
+      out += kCsvHeader;
+      out.reserve(RecordCount(file.bytes()) * 100);
+      ForEachRecord(file.bytes(), [&out](const CatalogEntry& entry) { out += CsvRow(entry); });
+      return kLookupFound;
+  }
+  return kLookupError;
+}
+
+}  // namespace katalox::lookup

@@ -1,0 +1,67 @@
+#include "platform/mapped_file.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/file_names.h"
+
+namespace katalox::platform {
+
+MappedFile MappedFile::Open(const std::filesystem::path& dir, std::string_view name) {
+  MappedFile file;
+  const auto found = FindNoCase(dir, name);
+  if (!found) {
+    // A directory of that name is a file that cannot be read, not a missing one.
+    if (DirectoryNoCase(dir, name)) {
+      file.problem_ = std::strerror(EISDIR);
+    } else {
+      file.missing_ = true;
+    }
+    return file;
+  }
+  // Without O_NONBLOCK, opening a pipe would wait for a writer.
+  const int fd = ::open(found->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      file.missing_ = true;
+    } else {
+      file.problem_ = std::strerror(errno);
+    }
+    return file;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    file.problem_ = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    file.problem_ = "not a regular file";
+  } else if (st.st_size > 0) {
+    void* data = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
+                        MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (data == MAP_FAILED) {
+      file.problem_ = std::strerror(errno);
+    } else {
+      file.data_ = static_cast<const std::uint8_t*>(data);
+      file.size_ = static_cast<std::size_t>(st.st_size);
+    }
+  }
+  ::close(fd);
+  return file;
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      missing_(other.missing_),
+      problem_(std::move(other.problem_)) {}
+
+MappedFile::~MappedFile() {
+  if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+}
+
+}  // namespace katalox::platform

@@ -1,0 +1,38 @@
+#pragma once
+// A file of the program directory mapped for reading: its bytes without a copy, for the
+// lookup commands, which read a whole catalogue and print at once.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace katalox::platform {
+
+class MappedFile {
+ public:
+  // The file called name in dir, found without regard to case.  Never blocks: a name that
+  // holds no regular file (a pipe, a device) cannot be read.
+  static MappedFile Open(const std::filesystem::path& dir, std::string_view name);
+  ~MappedFile();
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&&) = delete;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  bool missing() const { return missing_; }
+  // Why the file cannot be read ("Permission denied", "not a regular file"), empty when it
+  // can; a missing file is not a problem here.
+  const std::string& problem() const { return problem_; }
+  std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+
+ private:
+  MappedFile() = default;
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool missing_ = false;
+  std::string problem_;
+};
+
+}  // namespace katalox::platform

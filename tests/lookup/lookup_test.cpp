@@ -1,0 +1,308 @@
+// --find, --list and --csv through the built program, in a scratch directory with no
+// terminal: what they print, how they exit, and that they leave the directory as it was.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog.h"
+#include "catalog/catalog_entry.h"
+#include "catalog/catalog_file.h"
+#include "catalog/catalog_records.h"
+#include "catalog/sorting.h"
+#include "lookup/csv_export.h"
+#include "lookup/entry_line.h"
+#include "support/files.h"
+
+namespace katalox::lookup {
+namespace {
+
+namespace fs = std::filesystem;
+using katalox::testing::FileNames;
+using katalox::testing::ReadFileBytes;
+using katalox::testing::WriteFileBytes;
+
+const std::string kKatalox = KX_BINARY_DIR "/katalox";
+
+struct Outcome {
+  int status = -1;  // -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// The program with args in dir: stdin from /dev/null, no terminal anywhere.
+Outcome RunIn(const fs::path& dir, const std::vector<std::string>& args) {
+  const fs::path out = dir.parent_path() / "stdout";
+  const fs::path err = dir.parent_path() / "stderr";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int i = ::open("/dev/null", O_RDONLY);
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (i < 0 || o < 0 || e < 0 || ::chdir(dir.c_str()) != 0 || ::dup2(i, 0) < 0 ||
+        ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 || ::setsid() < 0) {
+      ::_exit(127);
+    }
+    std::vector<char*> argv{const_cast<char*>(kKatalox.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(kKatalox.c_str(), argv.data());
+    ::_exit(127);
+  }
+  Outcome run;
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    run.status = WEXITSTATUS(status);
+  }
+  run.out = ReadFileBytes(out);
+  run.err = ReadFileBytes(err);
+  return run;
+}
+
+CatalogEntry Entry(std::int16_t disk, std::string_view listing, std::string_view label,
+                   std::string_view comment) {
+  CatalogEntry e;
+  e.DiskNumber = disk;
+  e.Listing = listing;
+  e.VolumeLabel = label;
+  e.Comment = comment;
+  return e;
+}
+
+std::string Bytes(const std::vector<CatalogEntry>& entries) {
+  Catalog catalog;
+  for (const CatalogEntry& e : entries) {
+    catalog.slots.push_back(std::make_unique<CatalogEntry>(e));
+  }
+  const std::vector<std::uint8_t> bytes = CatalogToBytes(catalog);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Five entries on three disks, out of order: a comment with a comma and quotes, CP437
+// letters in a name and a comment, control bytes (Escape, Bell) in a name.
+const std::vector<CatalogEntry> kEntries = {
+    Entry(3, "README  .TXT     512  01/05/92   1:07p", "UTILS", ""),
+    Entry(1, "CHESS   .EXE  112880  03/12/91  12:30a", "GAMES", "plays a fair game"),
+    Entry(2, "CAF\x90    .TXT    2230  07/03/92   4:20p", "LETTERS", "menu, \"special\" prices"),
+    Entry(1, "AB\x1b\x07    .COM      17  02/29/00  11:59p", "GAMES", ""),
+    Entry(2, "NOTES   .DOC    4096  13/01/93   9:00a", "WORK", "budget for caf\x82"),
+};
+
+// The line --find and --list print for an entry: the listing is stored with a blank in its
+// 39th column, then come the two blanks before the volume label.
+const std::string kReadme = "0003 README  .TXT     512  01/05/92   1:07p   UTILS\n";
+const std::string kChess =
+    "0001 CHESS   .EXE  112880  03/12/91  12:30a   GAMES            plays a fair game\n";
+const std::string kCafe =
+    "0002 CAFÉ    .TXT    2230  07/03/92   4:20p   LETTERS          menu, \"special\" prices\n";
+const std::string kControls = "0001 AB←•    .COM      17  02/29/00  11:59p   GAMES\n";
+const std::string kNotes =
+    "0002 NOTES   .DOC    4096  13/01/93   9:00a   WORK             budget for café\n";
+
+class Lookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("kx_lookup_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    dir_ = root_ / "work";
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // Runs, and checks that the directory holds afterwards exactly what it held before.
+  Outcome RunUnchanged(const std::vector<std::string>& args) {
+    const std::set<std::string> names = FileNames(dir_);
+    const std::string catalogue =
+        fs::is_regular_file(dir_ / kCatalogFileName) ? ReadFileBytes(dir_ / kCatalogFileName) : "";
+    const Outcome run = RunIn(dir_, args);
+    EXPECT_EQ(FileNames(dir_), names) << args.front();
+    if (fs::is_regular_file(dir_ / kCatalogFileName)) {
+      EXPECT_EQ(ReadFileBytes(dir_ / kCatalogFileName), catalogue) << args.front();
+    }
+    return run;
+  }
+
+  fs::path root_;
+  fs::path dir_;
+};
+
+TEST_F(Lookup, FindAndListPrintTheEntriesAndExitAsGrepDoes) {
+  WriteFileBytes(dir_ / kCatalogFileName, Bytes(kEntries));
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+  };
+  const Case cases[] = {
+      {{"--find", "README"}, kReadme, 0},
+      {{"--find", "readme.txt"}, kReadme, 0},  // the file name, in either case
+      {{"--find", "12:30A"}, kChess, 0},       // the listing
+      {{"--find", "fair game"}, kChess, 0},    // only in a comment
+      {{"--find", "letters"}, kCafe, 0},       // only in a volume label
+      {{"--find", "games"}, kChess + kControls, 0},
+      {{"--find", "café"}, kCafe + kNotes, 0},  // É in a name, é in a comment
+      {{"--find", "txt", "letters"}, kCafe, 0},
+      {{"--find", "txt", "games"}, "", 1},  // both must match
+      {{"--find", "←"}, kControls, 0},      // a control byte, by the glyph it shows
+      {{"--find", "nowhere"}, "", 1},
+      {{"--find", "\xff\xfe"}, "", 1},  // not UTF-8: nothing can hold it
+      {{"--find", "--", "-"}, "", 1},
+      {{"--list"}, kReadme + kChess + kCafe + kControls + kNotes, 0},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunUnchanged(c.args);
+    EXPECT_EQ(run.out, c.out) << c.args.back();
+    EXPECT_EQ(run.status, c.status) << c.args.back();
+    EXPECT_EQ(run.err, "") << c.args.back();
+  }
+}
+
+// The order of the Sort command, whose quicksort does not keep equal keys in file order:
+// the program must print what SortEntries makes of the same entries.
+TEST_F(Lookup, ListOrdersAreThoseOfTheSortCommand) {
+  WriteFileBytes(dir_ / kCatalogFileName, Bytes(kEntries));
+  for (const auto& [option, key] : {std::pair{"--by-disk", 'D'}, std::pair{"--by-file", 'F'}}) {
+    const std::string bytes = ReadFileBytes(dir_ / kCatalogFileName);
+    Catalog sorted;
+    CatalogFromBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                     sorted);
+    SortEntries(sorted, 1, sorted.EntryCount(), key);
+    std::string expected;
+    for (int i = 1; i <= sorted.EntryCount(); ++i) expected += EntryLine(sorted.At(i)) + "\n";
+    const Outcome run = RunUnchanged({"--list", option});
+    EXPECT_EQ(run.out, expected) << option;
+    EXPECT_EQ(run.status, 0) << option;
+  }
+  EXPECT_EQ(RunUnchanged({"--list", "--by-file"}).out,
+            kControls + kCafe + kChess + kNotes + kReadme);
+  std::string disks;
+  for (const std::string& line : {RunUnchanged({"--list", "--by-disk"}).out}) {
+    for (std::size_t at = 0; at < line.size(); at = line.find('\n', at) + 1) {
+      disks += line.substr(at, 4) + " ";
+    }
+  }
+  EXPECT_EQ(disks, "0001 0001 0002 0002 0003 ");
+}
+
+TEST_F(Lookup, NoControlByteReachesTheTerminal) {
+  WriteFileBytes(dir_ / kCatalogFileName,
+                 Bytes({Entry(7, std::string("\x1b[2J\x1b]0;x\x07\r\n\x00\x7f", 14), "\x1b[31m",
+                              "\x9b\x08\x0c"),
+                        kEntries[0]}));
+  for (const char* command : {"--list", "--csv"}) {
+    const Outcome run = RunUnchanged({command});
+    for (const char c : run.out) {
+      const auto b = static_cast<unsigned char>(c);
+      EXPECT_TRUE(b >= 0x20 || c == '\n' || c == '\r') << command << ": byte " << int{b};
+    }
+    EXPECT_NE(run.out.find("←[2J←]0;x•♪◙"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("⌂"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("←[31m"), std::string::npos) << run.out;
+    // C1 control codes are not UTF-8 text either: 9Bh shows as ¢.
+    EXPECT_NE(run.out.find("¢◘♀"), std::string::npos) << run.out;
+  }
+}
+
+TEST_F(Lookup, AMissingCatalogueIsEmptyAndADamagedOneAnError) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    const char* err;  // a part of the message, or "" for none
+  };
+  const std::vector<Case> missing = {
+      {"missing", {"--list"}, 0, ""},
+      {"missing", {"--csv"}, 0, ""},
+      {"missing", {"--find", "x"}, 1, ""},
+  };
+  for (const Case& c : missing) {
+    const Outcome run = RunUnchanged(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.front();
+    EXPECT_EQ(run.out + run.err, "") << c.args.front();
+  }
+  EXPECT_FALSE(fs::exists(dir_ / kCatalogFileName));
+
+  WriteFileBytes(dir_ / kCatalogFileName, "");
+  EXPECT_EQ(RunUnchanged({"--csv"}).out, kCsvHeader);
+  EXPECT_EQ(RunUnchanged({"--find", ""}).status, 1);
+
+  const std::string whole = Bytes(kEntries);
+  const std::string full = Bytes(std::vector<CatalogEntry>(kCatalogCapacity + 1, kEntries[0]));
+  const std::vector<std::pair<std::string, std::string>> damaged = {
+      {whole.substr(0, 250), "partial record (50 of 100 bytes)"},
+      {full, "10001 records, more than the 10000"},
+  };
+  for (const auto& [bytes, message] : damaged) {
+    WriteFileBytes(dir_ / kCatalogFileName, bytes);
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--list"}, {"--csv"}, {"--find", "readme"}}) {
+      const Outcome run = RunUnchanged(args);
+      EXPECT_EQ(run.status, 2) << message;
+      EXPECT_EQ(run.out, "") << message;
+      EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.rfind("katalox: VQMkx.dbs is damaged", 0), 0u) << run.err;
+    }
+  }
+  // Exactly 10000 records is a full catalogue, not a damaged one.
+  WriteFileBytes(dir_ / kCatalogFileName, full.substr(kEntrySize));
+  EXPECT_EQ(RunUnchanged({"--find", "readme"}).status, 0);
+
+  fs::remove(dir_ / kCatalogFileName);
+  fs::create_directory(dir_ / "vqmkx.DBS");  // found whatever its case, and unreadable
+  const Outcome run = RunUnchanged({"--list"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "katalox: cannot read VQMkx.dbs: Is a directory\n");
+}
+
+TEST_F(Lookup, ABadCommandLineIsAnErrorWithAHint) {
+  WriteFileBytes(dir_ / kCatalogFileName, Bytes(kEntries));
+  struct Case {
+    std::vector<std::string> args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"--fnd", "x"}, "katalox: unknown option '--fnd'\n"},
+      {{"-x"}, "katalox: unknown option '-x'\n"},
+      {{"--find"}, "katalox: --find needs a TEXT to look for\n"},
+      {{"--find", "x", "--csv"}, "katalox: unknown option '--csv'\n"},
+      {{"--list", "--by-name"}, "katalox: unknown option '--by-name'\n"},
+      {{"--list", "--by-disk", "--by-file"}, "katalox: --by-disk and --by-file exclude"},
+      {{"--by-disk"}, "katalox: --by-disk goes after --list\n"},
+      {{"--csv", "out.csv"}, "katalox: --csv takes nothing after it"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunUnchanged(c.args);
+    EXPECT_EQ(run.status, 2) << c.err;
+    EXPECT_EQ(run.out, "") << c.err;
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("Try 'katalox --help'"), std::string::npos) << run.err;
+  }
+  const Outcome help = RunUnchanged({"--help"});
+  for (const char* line :
+       {"katalox --find TEXT...", "katalox --list [--by-disk | --by-file]", "katalox --csv"}) {
+    EXPECT_NE(help.out.find(line), std::string::npos) << line;
+  }
+}
+
+TEST(CsvDate, IsReadWhereItIsADateOfTheCalendar) {
+  EXPECT_EQ(IsoDate("01/05/92"), "1992-01-05");
+  EXPECT_EQ(IsoDate("12/31/79"), "2079-12-31");
+  EXPECT_EQ(IsoDate("02/29/00"), "2000-02-29");
+  EXPECT_EQ(IsoDate("02/29/80"), "1980-02-29");
+  for (const char* bad : {"02/29/81", "13/01/93", "00/10/90", "04/31/90", "1/5/92", "", "  /  /  ",
+                          "01-05-92", "01/05/9x"}) {
+    EXPECT_EQ(IsoDate(bad), std::nullopt) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace katalox::lookup
