@@ -26,7 +26,8 @@ void SetScreenMode(Program& p) {
     const bool ega = f.AdapterType == kAdapterEgaMono || f.AdapterType == kAdapterEgaColor;
     const bool vga = f.AdapterType == kAdapterVgaMono || f.AdapterType == kAdapterVgaColor;
     if (ega || f.ForceEgaMode) {
-      platform::SetTextMode(p.m(), platform::kModeTall);
+      // Forced, the layout's 43 rows are there whatever the terminal had at the start.
+      platform::SetTextMode(p.m(), platform::kModeTall, f.ForceEgaMode ? kLayout43.ScreenRows : 0);
       l = kLayout43;
       f.InCgaMode = false;
     } else if (vga) {

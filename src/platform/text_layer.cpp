@@ -80,7 +80,7 @@ int CurrentTextMode(const Machine& m) {
   return m.text.last_mode;
 }
 
-void SetTextMode(Machine& m, int mode) {
+void SetTextMode(Machine& m, int mode, int least_rows) {
   int rows = 25;
   std::uint8_t bios_mode = 3;
   if (mode == kModeTall) {
@@ -88,6 +88,7 @@ void SetTextMode(Machine& m, int mode) {
     // The 8x8 font gives 43 rows on an EGA and 50 on a VGA; a CGA has no such font.
     if (adapter == 3 || adapter == 4) rows = 43;
     if (adapter == 5 || adapter == 6) rows = 50;
+    rows = std::clamp(least_rows, rows, kMaxRows);
   } else if (mode == 7) {
     bios_mode = 7;
   } else {

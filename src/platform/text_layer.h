@@ -10,10 +10,13 @@
 namespace katalox::platform {
 
 // Text modes.
-inline constexpr int kMode80x25 = 3;     // 80x25 colour text
-inline constexpr int kModeTall = 259;    // 80 columns, 8x8 font: 43 rows on EGA, 50 on VGA
-int CurrentTextMode(const Machine& m);   // 3, 7 or kModeTall
-void SetTextMode(Machine& m, int mode);  // window = whole screen, cursor home, screen cleared
+inline constexpr int kMode80x25 = 3;    // 80x25 colour text
+inline constexpr int kModeTall = 259;   // 80 columns, 8x8 font: 43 rows on EGA, 50 on VGA
+int CurrentTextMode(const Machine& m);  // 3, 7 or kModeTall
+// Window = whole screen, cursor home, screen cleared.  least_rows: rows that a forced tall
+// layout needs; the screen has them even where the terminal had fewer at the start, and
+// the terminal shows a notice of the size it needs until it is large enough.
+void SetTextMode(Machine& m, int mode, int least_rows = 0);
 
 // Window, cursor, attribute.  Columns and rows from 1, as the run time takes them.
 void SetWindow(Machine& m, int x1, int y1, int x2, int y2);  // ignored when invalid

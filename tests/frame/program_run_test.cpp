@@ -57,11 +57,10 @@ TEST(Layouts, SwitchesAdapterSizesAndTheMCommand) {
       EXPECT_EQ(l.BoxShift, want.BoxShift) << name << " step " << i;
       EXPECT_EQ(l.ListExtraRows, want.ListExtraRows) << name << " step " << i;
       EXPECT_EQ(l.PreviewExtraRows, want.PreviewExtraRows) << name << " step " << i;
-      // The status line sits on the layout's bottom row, where the screen has that row (a
-      // forced 43-line layout on a 25-row terminal has not).
-      if (rows <= t.m.video.rows) {
-        EXPECT_EQ(RowText(t.p, rows).substr(0, 9), "FILES = 0") << name << ScreenDump(t.p);
-      }
+      // The status line sits on the layout's bottom row: a forced 43-line layout has its rows
+      // on a 25-row terminal too, which shows a notice until it is large enough.
+      EXPECT_GE(t.m.video.rows, rows) << name << " step " << i;
+      EXPECT_EQ(RowText(t.p, rows).substr(0, 9), "FILES = 0") << name << ScreenDump(t.p);
     }
   }
 }

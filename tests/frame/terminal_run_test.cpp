@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/tmux_shell.h"
 
@@ -82,6 +83,40 @@ TEST(TerminalRun, ACatalogueThatCannotBeReadStopsWithStatusTwo) {
     EXPECT_EQ(screen.find("KATALOX"), std::string::npos) << screen;
   }
   EXPECT_TRUE(fs::is_directory(dir / "VQMkx.dbs"));
+  fs::remove_all(dir);
+}
+
+// "/e" in a 25-row terminal: the notice says the layout's 43 rows, and once the terminal has
+// them the main screen is there, its status line on row 43.
+TEST(TerminalRun, AForcedTallLayoutAsksForItsRowsUntilTheTerminalHasThem) {
+  if (!katalox::testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("kx-frame-tall-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // Settings of an earlier run, so that no configure screen opens.
+  std::ofstream(dir / "dks.cfg", std::ios::binary)
+      << "katalox by brellin\r\nA\r\n:\\\r\n*.*\r\n47\r\n2\r\n15\r\n0\r\n27,66,3\r\n27,64\r\n"
+         "N\r\nN\r\nN\r\nF\r\n";
+  {
+    katalox::testing::TmuxShell tmux("tall", dir);
+    ASSERT_TRUE(tmux.WaitFor("$"));
+    tmux.Keys(Quote("TERM=xterm-256color " + std::string(KX_BINARY_DIR) +
+                    "/katalox /e; echo \"status=$?\"") +
+              " Enter");
+    ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO BEGIN......")) << tmux.Screen();
+    tmux.Keys("Space");
+    ASSERT_TRUE(tmux.WaitFor("katalox needs 80 x 43\nthis terminal: 80 x 25")) << tmux.Screen();
+    EXPECT_EQ(tmux.Screen().find("KATALOX"), std::string::npos) << tmux.Screen();
+    tmux.Resize(80, 43);
+    ASSERT_TRUE(tmux.WaitFor("KATALOX by BRELLIN")) << tmux.Screen();
+    const std::vector<std::string> rows = katalox::testing::SplitLines(tmux.Screen());
+    ASSERT_GE(rows.size(), 43u);
+    EXPECT_EQ(rows[42].substr(0, 9), "FILES = 0") << tmux.Screen();
+    tmux.Keys("x");
+    ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO EXIT ......")) << tmux.Screen();
+    tmux.Keys("Space");
+    ASSERT_TRUE(tmux.WaitFor("status=0")) << tmux.Screen();
+  }
   fs::remove_all(dir);
 }
 

@@ -51,6 +51,11 @@ void TmuxShell::Keys(const std::string& keys) {
   Shell("tmux -L " + server_ + " send-keys " + keys);
 }
 
+void TmuxShell::Resize(int columns, int rows) {
+  Shell("tmux -L " + server_ + " resize-window -x " + std::to_string(columns) + " -y " +
+        std::to_string(rows));
+}
+
 std::string TmuxShell::Screen() {
   return Shell("tmux -L " + server_ + " capture-pane -p");
 }

@@ -27,6 +27,8 @@ class TmuxShell {
   // Arguments of tmux send-keys, e.g. Keys("Enter") or Keys(Quote("ls") + " Enter").
   void Keys(const std::string& keys);
   std::string Screen();
+  // Gives the window, and with it the terminal, a new size.
+  void Resize(int columns, int rows);
   // Waits for text to appear on the screen; a bound on the wait, not a speed test.
   bool WaitFor(const std::string& text);
   // Waits for text to leave the screen, e.g. a box to close before the next key is sent.
