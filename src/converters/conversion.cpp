@@ -9,6 +9,7 @@
 #include "converters/record_input.h"
 #include "converters/replacement_file.h"
 #include "platform/file_names.h"
+#include "platform/files.h"
 
 namespace katalox::converters {
 namespace {
@@ -25,6 +26,7 @@ std::optional<RecordInput> OpenInput(const std::filesystem::path& dir, std::stri
 
 int RunConversion(const Conversion& conversion, const std::filesystem::path& dir,
                   const Console& console) {
+  platform::IgnoreFileSizeSignal();
   std::optional<RecordInput> input = OpenInput(dir, conversion.input_name);
   if (!input) {
     if (console.out_is_terminal) console.out << kClearTerminal;

@@ -24,6 +24,11 @@ struct FileStatus {
   std::string Describe() const;
 };
 
+// A write past the file-size limit (ulimit -f) fails with EFBIG, as a full disk fails,
+// instead of ending the process with SIGXFSZ and losing what was not saved.  Process-wide;
+// every machine and every converter run sets it.
+void IgnoreFileSizeSignal();
+
 // The existing file of that name, whatever its case.
 std::optional<std::filesystem::path> FindFile(const Machine& m, std::string_view name);
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/text_layer.h"
 
 namespace katalox::platform {
@@ -14,6 +15,7 @@ constexpr std::int64_t kPresentIntervalMs = 20;
 
 std::unique_ptr<Machine> MakeMachine(std::unique_ptr<Device> device, std::filesystem::path dir,
                                      DeviceConfig config) {
+  IgnoreFileSizeSignal();
   auto m = std::make_unique<Machine>();
   m->device = std::move(device);
   m->dir = std::move(dir);

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <tuple>
 
 #include "catalog/catalog_ops.h"
+#include "config/settings_file.h"
 #include "platform/program_exit.h"
 #include "platform/text_layer.h"
 #include "support/files.h"
@@ -295,6 +298,48 @@ TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
       EXPECT_EQ(ReadFileBytes(t.m.dir / "vqmkx.old"), on_disk);
     }
   }
+}
+
+// Under ulimit -f a write past the limit used to end the program with SIGXFSZ: the changes
+// lost, the terminal left in the alternate screen, a temporary left behind.  It is a failed
+// save like a full disk's, for the catalogue and for the settings.  In a child process,
+// since the limit holds for the whole process.
+TEST(SaveCatalog, AFileSizeLimitFailsTheSaveAndKeepsEverything) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto run = [] {
+    std::string problems;
+    const auto check = [&](bool ok, const std::string& what) {
+      if (!ok) problems += what + "\n";
+    };
+    auto t = MakeTestProgram();
+    WriteFileBytes(t.dir / "VQMkx.dbs", Record(1, "ON DISK"));
+    const std::string on_disk = ReadFileBytes(t.dir / "VQMkx.dbs");
+    LoadCatalog(t.p);
+    CatalogEntry e;
+    e.Listing = "NEW";
+    for (int i = 0; i < 50; ++i) AppendEntry(t.p.catalog, e);
+    t.p.frame.CatalogChanged = true;
+    const rlimit limit{120, RLIM_INFINITY};
+    check(setrlimit(RLIMIT_FSIZE, &limit) == 0, "setrlimit");
+    for (const char* headline : {"THE CATALOGUE WAS NOT SAVED.", "THE SETTINGS WERE NOT SAVED."}) {
+      t.dev.Then([&, headline] {
+        std::string box;
+        for (int row = 9; row <= 15; ++row) box += ScreenText(t.m, 9, row, 64) + "\n";
+        check(box.find(headline) != std::string::npos, "no box: " + box);
+        check(box.find("File too large") != std::string::npos, "no reason: " + box);
+      });
+      t.dev.Key("Enter");
+    }
+    check(!SaveCatalog(t.p), "saved");
+    check(!WriteSettingsFile(t.p, true), "settings saved");
+    check(t.dev.ScriptDone(), "script left");
+    check(t.p.frame.CatalogChanged, "changes forgotten");
+    check(ReadFileBytes(t.dir / "VQMkx.dbs") == on_disk, "catalogue changed");
+    check(FileNames(t.dir) == std::set<std::string>{"VQMkx.dbs"}, "other files left");
+    std::cerr << problems;
+    std::exit(problems.empty() ? 0 : 1);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ class ConverterTest : public ::testing::Test {
     return names;
   }
 
-  // Runs a built program in the scratch directory, its output going to files.  With a
-  // file size limit, writes beyond it fail as on a full disk.
+  // Runs a built program in the scratch directory, its output going to files, under a
+  // file size limit when one is given.
   RunResult Run(const std::string& program, rlim_t file_size_limit = RLIM_INFINITY) const {
     const fs::path out = root_ / "stdout";
     const fs::path err = root_ / "stderr";
@@ -102,7 +102,8 @@ class ConverterTest : public ::testing::Test {
         ::_exit(127);
       }
       const rlimit limit{file_size_limit, file_size_limit};
-      std::signal(SIGXFSZ, SIG_IGN);
+      // As a shell starts it: the program itself must turn the signal into a failed write.
+      std::signal(SIGXFSZ, SIG_DFL);
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
       ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
