@@ -10,6 +10,7 @@
 #include "frame/screen_mode.h"
 #include "frame/title_screen.h"
 #include "platform/drives/dos_services.h"
+#include "platform/files.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
@@ -67,6 +68,8 @@ void StartUp(Program& p, const std::vector<std::string>& args) {
   // The values in Settings and Catalog that hold until dks.cfg is read.
   SetStartUpSettings(p);
   ReadProgramDrive(p);
+  // A save killed half-way leaves its temporary; the directory holds only the program's files.
+  platform::RemoveLeftoverTemporaries(m, {kCatalogFileName, kCatalogBackupName, kSettingsFileName});
   LoadSettings(p);
   LoadCatalog(p);
   CursorOff(p);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -62,10 +63,47 @@ int ReadAll(int fd, std::vector<std::uint8_t>& out) {
 }
 
 // Temporaries start with a dot and carry the process id, so they never match a program
-// file's name and two runs in one directory do not meet.
+// file's name and two runs in one directory do not meet: "." base ".tmp" pid "-" attempt.
+constexpr std::string_view kTempMark = ".tmp";
+
 fs::path TempName(const fs::path& dir, std::string_view base, int attempt) {
-  return dir / ("." + std::string(base) + ".tmp" + std::to_string(::getpid()) + "-" +
-                std::to_string(attempt));
+  return dir / ("." + std::string(base) + std::string(kTempMark) + std::to_string(::getpid()) +
+                "-" + std::to_string(attempt));
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+// The process id in a temporary's name made for one of names, or 0 when the name is not
+// one TempName makes.
+long TempOwner(std::string_view file, std::initializer_list<std::string_view> names) {
+  for (const std::string_view base : names) {
+    if (file.size() <= 1 + base.size() + kTempMark.size() || file[0] != '.') continue;
+    if (!SameNoCase(file.substr(1, base.size()), base)) continue;
+    std::string_view rest = file.substr(1 + base.size());
+    if (rest.substr(0, kTempMark.size()) != kTempMark) continue;
+    rest.remove_prefix(kTempMark.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos) continue;
+    const std::string_view pid = rest.substr(0, dash);
+    if (!AllDigits(pid) || !AllDigits(rest.substr(dash + 1)) || pid[0] == '0') continue;
+    return std::stol(std::string(pid));
+  }
+  return 0;
+}
+
+// A process we may not signal still runs.
+bool ProcessRuns(long pid) {
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 // Writes bytes into a fresh temporary in dir and flushes it to disk.
@@ -255,6 +293,20 @@ FileStatus ReplaceFileKeepingBackup(Machine& m, std::string_view name, std::stri
     return status;
   }
   return FlushDirectory(m, target);
+}
+
+int RemoveLeftoverTemporaries(Machine& m, std::initializer_list<std::string_view> names) {
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(m.dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    const long pid = TempOwner(file, names);
+    if (pid == 0 || ProcessRuns(pid)) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace katalox::platform

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,5 +53,11 @@ FileStatus ReplaceFile(Machine& m, std::string_view name, std::span<const std::u
 // exists complete throughout, and after a failure it still holds its old content.
 FileStatus ReplaceFileKeepingBackup(Machine& m, std::string_view name, std::string_view backup,
                                     std::span<const std::uint8_t> bytes);
+
+// Removes what replacing writes of the named files left behind when their process was
+// killed: regular files named exactly as those writes name their temporaries (the file
+// name in any case), whose process no longer runs.  Every other name is left alone.
+// Returns how many were removed.
+int RemoveLeftoverTemporaries(Machine& m, std::initializer_list<std::string_view> names);
 
 }  // namespace katalox::platform

@@ -191,5 +191,45 @@ TEST_F(MountedWrite, AReadOnlyDirectoryLeavesTheCatalogueWhole) {
   EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"VQMkx.dbs"}));
 }
 
+// A pid that no process has: a child's, once it has been reaped.
+pid_t GonePid() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// A save killed between writing its temporary and renaming it left the temporary for good.
+TEST_F(ReplacingWrite, LeftoverTemporariesOfGoneProcessesAreRemovedAndNothingElse) {
+  const std::string gone = std::to_string(GonePid());
+  const std::string alive = std::to_string(::getppid());
+  const std::set<std::string> leftovers = {
+      ".VQMkx.dbs.tmp" + gone + "-0", ".vqmkx.old.tmp" + gone + "-3", ".dks.cfg.tmp" + gone + "-0",
+      ".VQMKX.DBS.tmp" + gone + "-12"};
+  const std::set<std::string> others = {
+      "VQMkx.dbs",
+      ".VQMkx.dbs.tmp" + alive + "-0",                       // its process still runs
+      ".VQMkx.dbs.tmp" + std::to_string(::getpid()) + "-1",  // this one's
+      ".VQMkx.dbs.tmp" + gone + "-0.bak",
+      ".VQMkx.dbs.tmp" + gone,
+      ".VQMkx.dbs.tmp" + gone + "-",
+      ".VQMkx.dbs.tmpx" + gone + "-0",
+      ".VQMkx.dbs.tmp0" + gone + "-0",
+      "VQMkx.dbs.tmp" + gone + "-0",
+      ".VQMkx.dbs." + gone + ".0",  // a converter's
+      ".other.tmp" + gone + "-0",
+      ".VQMkx.dbsx.tmp" + gone + "-0"};
+  for (const auto& name : leftovers) WriteFileBytes(dir_ / name, "half");
+  for (const auto& name : others) WriteFileBytes(dir_ / name, "keep");
+  fs::create_directory(dir_ / (".VQMkx.dbs.tmp" + gone + "-7"));
+  fs::create_symlink("VQMkx.dbs", dir_ / (".dks.cfg.tmp" + gone + "-5"));
+
+  EXPECT_EQ(RemoveLeftoverTemporaries(m_, {"VQMkx.dbs", "vqmkx.old", "dks.cfg"}), 4);
+  std::set<std::string> want = others;
+  want.insert(".VQMkx.dbs.tmp" + gone + "-7");
+  want.insert(".dks.cfg.tmp" + gone + "-5");
+  EXPECT_EQ(FileNames(dir_), want);
+}
+
 }  // namespace
 }  // namespace katalox::platform

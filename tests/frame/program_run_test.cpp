@@ -3,8 +3,13 @@
 #include "frame/program_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -305,6 +310,25 @@ TEST(MainSequence, RunsFromTitleToExitAndLeavesTheFiles) {
   EXPECT_TRUE(std::filesystem::exists(t.dir / "dks.cfg"));
   EXPECT_EQ(t.p.frame.MenuHotColor, 15);
   EXPECT_EQ(t.p.frame.MenuTextColor, 7);
+}
+
+TEST(MainSequence, TheStartRemovesATemporaryThatAKilledSaveLeft) {
+  auto t = MakeTestProgram({.rows = 25, .mouse = false});
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  const auto leftover = t.dir / (".VQMkx.dbs.tmp" + std::to_string(pid) + "-0");
+  std::ofstream(leftover) << std::string(1000, 'x');
+  ScriptKey(t.dev, "Enter");
+  t.dev.Then([&] { EXPECT_FALSE(std::filesystem::exists(leftover)); });
+  ScriptKey(t.dev, "Esc");
+  t.dev.Type("x");
+  ScriptKey(t.dev, "Enter");
+  EXPECT_EQ(RunKatalox(t.p, {}), 0);
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(t.dir))
+    names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"VQMkx.dbs", "dks.cfg"}));
 }
 
 TEST(MainSequence, ADataFileErrorStopsWithStatusTwo) {
