@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,18 @@ void OpenMainScreen(TestProgram& t) {
   DrawMainScreen(t.p);
 }
 
+CatalogEntry MakeEntry(std::int16_t disk, const std::string& name) {
+  CatalogEntry e;
+  e.DiskNumber = disk;
+  std::string listing = name;
+  listing.resize(38, ' ');
+  e.Listing = listing;
+  e.Comment = std::string(40, ' ');
+  e.VolumeLabel = "SAMPLE";
+  e.SetTagMark(' ');
+  return e;
+}
+
 std::string ValueOn(const TestProgram& t, int line) {
   return TextAt(t.p, kValueColumn, kFirstLineRow + line - 1, 5);
 }
@@ -45,18 +58,6 @@ void Script(TestProgram& t, const std::vector<std::string>& keys) {
       t.dev.Key(k);
     }
   }
-}
-
-CatalogEntry Entry(std::int16_t disk, const std::string& name) {
-  CatalogEntry e;
-  e.DiskNumber = disk;
-  std::string listing = name;
-  listing.resize(38, ' ');
-  e.Listing = listing;
-  e.Comment = std::string(40, ' ');
-  e.VolumeLabel = "SAMPLE";
-  e.SetTagMark(' ');
-  return e;
 }
 
 TEST(ConfigureScreen, BoxesTextsAndColours) {
@@ -244,6 +245,28 @@ TEST(ConfigureScreen, SteppingTheValues) {
   }
 }
 
+// Disk numbers beyond 9999 come only from the catalogue; they step back towards the range.
+TEST(ConfigureScreen, ADiskNumberFromTheCatalogueAbove9999StepsBack) {
+  auto t = MakeTestProgram({.rows = 25, .mouse = false});
+  std::string record(kEntrySize, '\0');
+  EntryToBytes(MakeEntry(12000, "BIG"),
+               std::span<std::uint8_t, kEntrySize>(reinterpret_cast<std::uint8_t*>(record.data()),
+                                                   kEntrySize));
+  WriteFileBytes(t.dir / "VQMkx.dbs", record);
+  OpenMainScreen(t);
+  ASSERT_EQ(t.p.catalog.NextDiskNumber, 12001);
+  Script(t, {"Down", "Down", "Down"});
+  t.dev.Then([&] { EXPECT_EQ(ValueOn(t, 4), "12001"); });
+  Script(t, {"Right"});
+  t.dev.Then([&] { EXPECT_EQ(ValueOn(t, 4), "12001"); });
+  Script(t, {"Left", "Left"});
+  t.dev.Then([&] { EXPECT_EQ(ValueOn(t, 4), "11999"); });
+  Script(t, {"Esc"});
+  RunConfigureScreen(t.p);
+  EXPECT_TRUE(t.dev.ScriptDone());
+  EXPECT_EQ(t.p.catalog.NextDiskNumber, 11999);
+}
+
 TEST(ConfigureScreen, OtherKeysBeepAndChangeNothing) {
   auto t = MakeTestProgram({.rows = 25, .mouse = false});
   OpenMainScreen(t);
@@ -318,7 +341,7 @@ TEST(ConfigureScreen, ASteppedSortOrderSortsOnceOnLeaving) {
   OpenMainScreen(t);
   const std::string saved = ReadFileBytes(t.dir / "dks.cfg");
   for (auto [disk, name] : {std::pair{3, "ZETA"}, {1, "BETA"}, {2, "ALPHA"}}) {
-    AppendEntry(t.p.catalog, Entry(static_cast<std::int16_t>(disk), name));
+    AppendEntry(t.p.catalog, MakeEntry(static_cast<std::int16_t>(disk), name));
   }
   Script(t, {"Up", "Right"});
   t.dev.Then([&] {
