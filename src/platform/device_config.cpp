@@ -80,6 +80,9 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
     const std::string_view value = Trim(line.substr(eq + 1));
     if (key.empty()) fail("no key before \"=\"");
     if (value.empty()) fail("no value for " + Shown(key));
+    // A path would end at the NUL when the system is given it: some other place than written.
+    if (value.find('\0') != std::string_view::npos)
+      fail("the value of " + Shown(key) + " holds a NUL byte: \"" + Shown(value) + "\"");
 
     if (key.size() == 2 && key[1] == ':' && key[0] >= 'A' && key[0] <= 'Z') {
       // Kept as written: a relative path is relative to the program directory, and the

@@ -46,8 +46,9 @@ TEST(DeviceConfigParse, EmptyTextGivesDefaultsAndLaterLinesWin) {
 }
 
 TEST(DeviceConfigParse, BadLinesNameFileLineAndReason) {
+  using namespace std::string_literals;
   struct Case {
-    const char* text;
+    std::string text;
     int line;
     const char* reason_part;
   };
@@ -65,6 +66,10 @@ TEST(DeviceConfigParse, BadLinesNameFileLineAndReason) {
       // Control bytes of the file never reach the terminal the message goes to.
       {"MOUSE = \x1b]0;x\a\n", 1, "\"\\x1B]0;x\\x07\""},
       {"\x1b[2J = 1\n", 1, "unknown key \"\\x1B[2J\""},
+      // A NUL would cut the path short, to another place than the one written.
+      {"B: = /mnt/b\nA: = /srv/images/a\0/etc/passwd\n"s, 2,
+       "the value of A: holds a NUL byte: \"/srv/images/a\\x00/etc/passwd\""},
+      {"LPT1 = out\0.prn\n"s, 1, "the value of LPT1 holds a NUL byte"},
   };
   for (const Case& c : cases) {
     try {
