@@ -15,7 +15,8 @@ namespace katalox::converters {
 
 std::optional<ReplacementFile> ReplacementFile::Create(const std::filesystem::path& target) {
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
+  const bool replaces = ::stat(target.c_str(), &st) == 0;
+  if (replaces) {
     if (S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0) return std::nullopt;
   }
   // Hidden, and unique to this process; a leftover of an earlier run is stepped around.
@@ -23,7 +24,11 @@ std::optional<ReplacementFile> ReplacementFile::Create(const std::filesystem::pa
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::filesystem::path temp = target.parent_path() / (stem + "." + std::to_string(attempt));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return ReplacementFile(fd, target, std::move(temp));
+    if (fd >= 0) {
+      // The replacement keeps the permissions of the file it replaces, as katalox's save does.
+      if (replaces) ::fchmod(fd, st.st_mode & 07777);
+      return ReplacementFile(fd, target, std::move(temp));
+    }
     if (errno != EEXIST) return std::nullopt;
   }
   return std::nullopt;

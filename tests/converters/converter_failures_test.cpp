@@ -117,6 +117,31 @@ TEST_F(ConverterTest, FailedWriteLeavesTheEarlierOutputAsItWas) {
   }
 }
 
+// The replaced output keeps its permissions: a read-only catalogue stayed read-only only
+// until root converted over it.  Without root a read-only output is refused as before.
+TEST_F(ConverterTest, TheReplacedOutputKeepsItsPermissions) {
+  const auto& c = kConverters[1];
+  for (const fs::perms mode : {fs::perms(0444), fs::perms(0640), fs::perms(0600)}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteFile(c.input, Whole(c, 2));
+    WriteFile(c.output, {'o', 'l', 'd'});
+    fs::permissions(dir_ / c.output, mode);
+    const RunResult r = Run(c.program);
+    const bool refused = ::geteuid() != 0 && (mode & fs::perms::owner_write) == fs::perms::none;
+    if (refused) {
+      EXPECT_EQ(r.out, c.cannot_open_line);
+      EXPECT_EQ(ReadFile(c.output), (Bytes{'o', 'l', 'd'}));
+    } else {
+      EXPECT_EQ(r.out, "2 records converted\n");
+      EXPECT_EQ(ReadFile(c.output).size(), 200u);
+    }
+    EXPECT_EQ(fs::status(dir_ / c.output).permissions(), mode);
+    EXPECT_EQ(Names(), (std::set<std::string>{c.input, c.output}));
+  }
+}
+
 // Runs a program with its standard output on a pseudo-terminal; returns what it wrote.
 std::string RunOnTerminal(const std::string& program, const fs::path& dir) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
