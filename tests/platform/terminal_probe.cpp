@@ -1,6 +1,7 @@
 // A small program on the terminal face for the tests that run it inside tmux: it shows all
 // 256 glyphs and the colours, echoes the PC codes of what it reads, and ends on request.
-//   q: ends normally, x: ends with a message, k: crashes, h: hides the cursor,
+//   q: ends normally, x: ends with a message, k: crashes, e: writes a report and calls
+//   exit(), u: writes past a heap block (a sanitizer's report), h: hides the cursor,
 //   p: shows the mouse pointer on column 2 of row 8, w: from then on only looks for input
 //   without waiting.
 
@@ -80,6 +81,16 @@ int Run(std::unique_ptr<Machine> machine, const std::string& dir) {
       if (e.key == 'q') return 0;
       if (e.key == 'x') throw katalox::platform::ProgramExit{3, "PROBE EXIT MESSAGE"};
       if (e.key == 'k') std::abort();
+      if (e.key == 'e') {
+        std::fprintf(stderr, "probe: internal error report\n");
+        std::exit(70);
+      }
+      if (e.key == 'u') {
+        char* block = new char[4];
+        volatile int past = 4;
+        block[past] = 1;
+        delete[] block;
+      }
       if (e.key == 'h') m.video.cursor_visible = false;
       if (e.key == 'w') busy = true;
       if (e.key == 'p') {

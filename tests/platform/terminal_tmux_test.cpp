@@ -210,6 +210,27 @@ TEST_F(TerminalInTmux, ACrashGivesTheTerminalBack) {
   ExpectGivenBack();
 }
 
+// A report written just before the process ends without a signal (exit() called from deep
+// down, a sanitizer's report) was lost with the terminal left full-screen.
+TEST_F(TerminalInTmux, AReportAtAnEndWithoutASignalComesOutAfterTheTerminal) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Keys("e");
+  ASSERT_TRUE(ScreenHas("EXIT=70")) << Screen();
+  EXPECT_TRUE(ScreenHas("probe: internal error report\nEXIT=70")) << Screen();
+  ExpectGivenBack();
+#if defined(__SANITIZE_ADDRESS__)
+  Tmux("kill-server");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Keys("u");
+  ASSERT_TRUE(ScreenHas("EXIT=1")) << Screen();
+  // The report is longer than the screen: its first line is in the pane's history.
+  const std::string history = Tmux("capture-pane -p -S -500 -t probe");
+  EXPECT_NE(history.find("ERROR: AddressSanitizer: heap-buffer-overflow"), std::string::npos)
+      << history;
+  ExpectGivenBack();
+#endif
+}
+
 TEST_F(TerminalInTmux, ATooSmallTerminalShowsANoticeUntilItGrows) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const std::string before = Screen();

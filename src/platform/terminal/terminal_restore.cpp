@@ -5,7 +5,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+// Present only in a build with a sanitizer: it calls back before ending the process with
+// its report, which would otherwise end without the terminal given back.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
 namespace katalox::platform::terminal {
 namespace {
@@ -69,6 +74,20 @@ void OnSuspend(int sig, siginfo_t* info, void* context) {
   errno = saved_errno;
 }
 
+// The process ends without a signal while full-screen: exit() called from deep down, or a
+// sanitizer that has written its report.  The terminal comes back and what went to stderr,
+// the report included, is copied out after it.
+void OnProcessEnd() {
+  if (RestoreRecord* r = active_record.load()) RestoreFromSignal(*r);
+}
+
+void InstallEndHooks() {
+  static std::atomic<bool> installed{false};
+  if (installed.exchange(true)) return;
+  std::atexit(OnProcessEnd);
+  if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(OnProcessEnd);
+}
+
 void Install(RestoreRecord& r, int sig, void (*handler)(int), bool keep_ignored, int flags) {
   struct sigaction old {};
   sigaction(sig, nullptr, &old);
@@ -96,6 +115,7 @@ void InstallSignalHandlers(RestoreRecord& r) {
   // On its own stack the crash handler still runs after a stack overflow.
   r.stack_installed = sigaltstack(&stack, &r.previous_stack) == 0;
   active_record.store(&r);
+  InstallEndHooks();
   for (int sig : kEndingSignals) Install(r, sig, OnFatal, true, 0);
   for (int sig : kCrashSignals) Install(r, sig, OnFatal, false, SA_ONSTACK);
   for (int sig : kResizeSignals) Install(r, sig, OnResize, false, SA_RESTART);
