@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "browser/browse_catalog.h"
 #include "catalog/catalog_file.h"
 #include "config/configure_screen.h"
 #include "devices/text_windows.h"
@@ -102,8 +103,10 @@ bool RunCommand(Program& p, std::uint8_t key) {
     case 'C':
       RunConfigureScreen(p);
       return true;
-    case 'E':  // Edit and Print open their screens here once those exist.
-    case 'P':
+    case 'E':
+      BrowseCatalog(p, kBrowseMode);
+      return true;
+    case 'P':  // Print opens its screen here once it exists.
       return true;
     default:
       return false;

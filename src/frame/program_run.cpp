@@ -65,6 +65,7 @@ void StartUp(Program& p, const std::vector<std::string>& args) {
   platform::ClearWindow(m);
   while (p.boxes.BoxDepth > 0) CloseBox(p);
   p.frame.CatalogChanged = false;
+  p.search = SearchState{};  // no search yet: the first repeats nothing
   // The values in Settings and Catalog that hold until dks.cfg is read.
   SetStartUpSettings(p);
   ReadProgramDrive(p);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "browser/browse_catalog.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "scanner/scan_screen.h"
@@ -17,9 +18,10 @@ namespace katalox {
 
 namespace {
 
-// Typed entry of new catalogue entries: the browser's new-entries mode (5) is called here
-// once the browser is part of the program; until then the choice leads back to the menu.
-void EnterNewEntries(Program&) {}
+// Typed entry of new catalogue entries: the browser without its list.
+void EnterNewEntries(Program& p) {
+  BrowseCatalog(p, kNewEntriesMode);
+}
 
 // A left click decides by the row it is released on; the right button during it cancels.
 char ClickChoice(Program& p, const Input& press) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "browser/browse_state.h"
 #include "catalog/catalog.h"
 #include "config/settings.h"
 #include "devices/mouse_state.h"
@@ -26,6 +27,8 @@ struct Program {
   Settings settings;
   ScanList scan;
   ScanScreenState scan_screen;
+  BrowseState browse;
+  SearchState search;
 
   platform::Machine& m() { return *machine; }
 };

@@ -571,7 +571,7 @@ TEST(ScanScreen, TallLayoutMovesTheBoxesAndZones) {
 struct ChoiceCase {
   const char* name;
   int row;
-  bool prompt;
+  const char* opens;  // a text of the screen the choice opens, left with Esc
 };
 
 class ChoiceByMouse : public ::testing::TestWithParam<ChoiceCase> {};
@@ -587,8 +587,8 @@ TEST_P(ChoiceByMouse, TheReleaseRowDecides) {
     EXPECT_EQ(AttrAt(s.t.p, 9, 6), 1);
   });
   s.t.dev.Click(5, GetParam().row);
-  if (GetParam().prompt) {
-    s.t.dev.Then([&] { EXPECT_TRUE(FindText(s.t.p, "PRESS ENTER").has_value()) << s.Dump(); });
+  if (GetParam().opens != nullptr) {
+    s.t.dev.Then([&] { EXPECT_TRUE(FindText(s.t.p, GetParam().opens).has_value()) << s.Dump(); });
     s.t.dev.Key("Esc");
   }
   ChooseAddMethod(s.t.p);
@@ -597,9 +597,9 @@ TEST_P(ChoiceByMouse, TheReleaseRowDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ChoiceByMouse,
-                         ::testing::Values(ChoiceCase{"Disk", 5, true},
-                                           ChoiceCase{"Manual", 6, false},
-                                           ChoiceCase{"Elsewhere", 12, false}),
+                         ::testing::Values(ChoiceCase{"Disk", 5, "PRESS ENTER"},
+                                           ChoiceCase{"Manual", 6, "NEW ENTRY"},
+                                           ChoiceCase{"Elsewhere", 12, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AddChoice, KeysChooseAndOthersAreIgnoredSilently) {

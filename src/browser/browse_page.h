@@ -1,0 +1,21 @@
+#pragma once
+// The browse list's two boxes and one page of entry lines.
+
+namespace katalox {
+
+struct Program;
+
+// Opens the key help and list boxes and draws the page from entry top (8 entries earlier
+// when fewer than 8 follow it); the cursor line is the page's first, CurrentIndex its entry.
+void DrawBrowsePage(Program& p, int top);
+// Hides the pointer, closes both boxes and draws the page from top afresh.
+void RebuildPage(Program& p, int top);
+// Hides the pointer and closes the list and key help boxes.
+void CloseBrowseBoxes(Program& p);
+// The "TAGGED FILES" line under the entries; the cursor goes back to column 1 of its row,
+// with EditNormal as the colour.
+void ShowTaggedCount(Program& p);
+// The two arrow marks in the list box's left frame, when there is a mouse.
+void DrawMouseMarks(Program& p);
+
+}  // namespace katalox

@@ -1,0 +1,164 @@
+#include "browser/entry_editing.h"
+
+#include <string>
+
+#include "browser/browse_colors.h"
+#include "browser/browse_layout.h"
+#include "browser/browse_page.h"
+#include "browser/entry_form.h"
+#include "browser/entry_line.h"
+#include "catalog/catalog_ops.h"
+#include "catalog/text_padding.h"
+#include "devices/text_windows.h"
+#include "platform/text_layer.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
+#include "screen/status_line.h"
+
+namespace katalox {
+
+namespace {
+
+constexpr int kFieldWidth = 12;
+constexpr std::size_t kShownListing = 39;
+
+// The status line shows the new count; the window the screens work in stays theirs.
+void ShowEntryCount(Program& p) {
+  WindowState before;
+  SaveWindowState(p.m(), before);
+  DrawStatusLine(p);
+  RestoreWindowState(p.m(), before);
+}
+
+// The five key help lines; the last two in white on the same background.
+void WriteFormKeyHelp(platform::Machine& m, const char* last_line) {
+  platform::WriteLine(m, "                 A-Z  0-9");
+  platform::WriteLine(m, "       RETURN to MOVE BETWEEN FIELDS");
+  platform::WriteLine(m, "  ESCAPE to ABORT        CNTRL+A to ACCEPT");
+  platform::SetTextColor(m, kFormNoteColor);
+  platform::WriteLine(m, "      REMEMBER TO HIT RETURN TO ACCEPT    ");
+  platform::WriteText(m, last_line);
+  platform::SetTextColor(m, kFormTextColor);
+}
+
+void OpenKeyHelp(Program& p, int top, const char* last_line) {
+  OpenBox(p, 18, KeyHelpShift(p) + top, 64, KeyHelpShift(p) + 24, "VALID KEYS", kKeyHelpBox.title,
+          kKeyHelpBox.frame);
+  platform::ClearWindow(p.m());
+  WriteFormKeyHelp(p.m(), last_line);
+}
+
+void OpenFormBox(Program& p) {
+  const int r = p.layout.BoxShift;
+  OpenBox(p, kListLeft, r + 8, kListRight, r + 17, "NEW ENTRY", kEntryFormBox.title,
+          kEntryFormBox.frame);
+  platform::ClearWindow(p.m());
+}
+
+// A label, then a value that may come from the catalogue.
+void WriteLabelled(platform::Machine& m, const char* label, std::string_view value,
+                   bool line_end = true) {
+  platform::WriteText(m, label);
+  platform::WriteGlyphs(m, value);
+  if (line_end) platform::WriteLine(m);
+}
+
+// Columns first .. last of the listing, from 1; what lies past its end is missing.
+std::string_view ListingColumns(std::string_view listing, std::size_t first, std::size_t last) {
+  if (listing.size() < first) return {};
+  return listing.substr(first - 1, last - first + 1);
+}
+
+std::string FieldFromColumns(std::string_view listing, std::size_t first, std::size_t last) {
+  const std::string_view cols = ListingColumns(listing, first, last);
+  return PadLeft(RemoveSpaces(cols, static_cast<int>(cols.size())), kFieldWidth);
+}
+
+void FillFieldsFrom(Program& p, const CatalogEntry& e) {
+  BrowseState& f = p.browse;
+  const std::string_view listing = e.Listing.view();
+  f.DiskField = PadLeft(DiskNumberText(e.DiskNumber), kFieldWidth);
+  f.NameField = FieldFromColumns(listing, 1, 8);
+  f.ExtField = FieldFromColumns(listing, 10, 12);
+  f.SizeField = FieldFromColumns(listing, 14, 20);
+  f.DateField = FieldFromColumns(listing, 23, 30);
+  f.TimeField = FieldFromColumns(listing, 33, 38);
+  f.CommentField = e.Comment.view();
+}
+
+}  // namespace
+
+void NewEntries(Program& p) {
+  auto& m = p.m();
+  BrowseState& f = p.browse;
+  f.CommentField = std::string(40, ' ');
+  for (bool aborted = false; !aborted;) {
+    SelectLineColour(p);
+    OpenKeyHelp(p, 18, "                 NEW DATA");
+    OpenFormBox(p);
+    f.DiskField = PadLeft(std::to_string(p.catalog.NextDiskNumber), kFieldWidth);
+    WriteLabelled(m, "DISK #   : ", f.DiskField.view());
+    platform::WriteLine(m, "FILE     : ");
+    platform::WriteLine(m, "EXT      : ");
+    platform::WriteLine(m, "SIZE     :      ");
+    platform::WriteLine(m, "DATE     :     ");
+    platform::WriteLine(m, "TIME     :  ");
+    platform::WriteText(m, "COMMENT  : ");
+    f.NameField = std::string_view{};
+    f.ExtField = std::string_view{};
+    f.SizeField = std::string_view("1");
+    f.DateField = std::string_view("01/01/92");
+    f.TimeField = std::string_view("00:00a");
+    aborted = RunEntryForm(p, kFormNewEntry);
+    CloseBox(p);
+    CloseBox(p);
+    ShowEntryCount(p);
+  }
+  if (p.catalog.EntryCount() > 0 && f.Mode == kBrowseMode) DrawBrowsePage(p, 1);
+}
+
+void ChangeEntry(Program& p) {
+  auto& m = p.m();
+  BrowseState& f = p.browse;
+  CloseBrowseBoxes(p);
+  OpenKeyHelp(p, 17, "               CHANGED DATA");
+  const CatalogEntry& e = p.catalog.At(f.CurrentIndex);
+  OpenBox(p, kListLeft, p.layout.BoxShift + 4, kListRight, p.layout.BoxShift + 7, "OLD ENTRY",
+          kOldEntryBox.title, kOldEntryBox.frame);
+  platform::ClearWindow(m);
+  platform::WriteText(m, "          " + DiskNumberText(e.DiskNumber) + " ");
+  platform::WriteGlyphs(m, e.Listing.view().substr(0, kShownListing));
+  platform::WriteLine(m);
+  WriteLabelled(m, " COMMENT: ", e.Comment.view(), false);
+  OpenFormBox(p);
+  FillFieldsFrom(p, e);
+  WriteLabelled(m, "DISK #   : ", f.DiskField.view());
+  WriteLabelled(m, "FILE     : ", f.NameField.view());
+  WriteLabelled(m, "EXT      : ", f.ExtField.view());
+  WriteLabelled(m, "SIZE     : ", f.SizeField.view());
+  WriteLabelled(m, "DATE     : ", f.DateField.view());
+  WriteLabelled(m, "TIME     : ", f.TimeField.view());
+  WriteLabelled(m, "COMMENT  : ", f.CommentField.view(), false);
+  RunEntryForm(p, kFormChange);
+  CloseBox(p);
+  CloseBox(p);
+  CloseBox(p);
+  DrawBrowsePage(p, f.CurrentIndex);
+}
+
+void DeleteEntry(Program& p) {
+  BrowseState& f = p.browse;
+  RemoveEntry(p.catalog, f.CurrentIndex);
+  p.frame.CatalogChanged = true;
+  if (f.CurrentIndex > 1) --f.CurrentIndex;
+  CloseBrowseBoxes(p);
+  ShowEntryCount(p);
+  if (p.catalog.EntryCount() > 0) {
+    DrawBrowsePage(p, f.CurrentIndex);
+  } else {
+    p.catalog.NextDiskNumber = 1;
+    f.LeaveBrowse = true;
+  }
+}
+
+}  // namespace katalox
