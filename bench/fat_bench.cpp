@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "heap_peak.h"
-#include "platform/drives/dos_services.h"
+#include "platform/dos_services.h"
 #include "platform/headless_device.h"
 #include "scanner/directory_scan.h"
 #include "screen/program.h"

@@ -9,7 +9,7 @@
 #include "frame/main_menu.h"
 #include "frame/screen_mode.h"
 #include "frame/title_screen.h"
-#include "platform/drives/dos_services.h"
+#include "platform/dos_services.h"
 #include "platform/files.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"

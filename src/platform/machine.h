@@ -11,7 +11,7 @@
 
 #include "platform/device.h"
 #include "platform/device_config.h"
-#include "platform/drives/dos_state.h"
+#include "platform/dos_state.h"
 #include "platform/printer_face.h"
 
 namespace katalox::platform {

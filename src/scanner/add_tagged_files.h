@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/drives/dos_services.h"
+#include "platform/dos_services.h"
 
 namespace katalox {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "catalog/directory_line.h"
-#include "platform/drives/dos_services.h"
+#include "platform/dos_services.h"
 #include "platform/machine.h"
 #include "screen/program.h"
 

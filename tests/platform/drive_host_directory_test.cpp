@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/drives/dos_services.h"
+#include "platform/dos_services.h"
 #include "platform/drives/short_names.h"
 #include "platform/machine.h"
 

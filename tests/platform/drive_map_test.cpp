@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/drives/dos_services.h"
+#include "platform/dos_services.h"
 #include "platform/machine.h"
 
 namespace katalox::platform {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives/dos_services.h"
+#include "platform/dos_services.h"
 #include "platform/machine.h"
 
 namespace katalox::platform {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/drives/block_source.h"
-#include "platform/drives/dos_services.h"
+#include "platform/dos_services.h"
 
 namespace katalox::platform {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/drives/dos_services.h"
+#include "platform/dos_services.h"
 
 namespace katalox::platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/drives/dos_services.h"
+#include "platform/dos_services.h"
 
 namespace katalox::platform {
 

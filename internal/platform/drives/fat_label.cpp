@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/drives/dos_services.h"
+#include "platform/dos_services.h"
 #include "platform/drives/dos_time.h"
 #include "platform/drives/fat_volume.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/drives/dos_services.h"
+#include "platform/dos_services.h"
 #include "platform/drives/fat_names.h"
 
 namespace katalox::platform {

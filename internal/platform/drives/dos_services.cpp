@@ -1,4 +1,4 @@
-#include "platform/drives/dos_services.h"
+#include "platform/dos_services.h"
 
 #include <algorithm>
 #include <ctime>
