@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_ops.h"
 #include "config/configure_screen.h"
 #include "config/settings_file.h"
 #include "frame/main_menu.h"
@@ -331,6 +332,34 @@ TEST(ColorSetup, TheScanListTakesTheNewColoursAtItsNextDrawing) {
   s.t.dev.Key("Esc");
   MainMenuStep(s.t.p);
   EXPECT_TRUE(s.t.dev.ScriptDone());
+}
+
+// The browse list behind Edit draws with the colours just saved, too.
+TEST(ColorSetup, TheBrowseListTakesTheNewColoursAtItsNextDrawing) {
+  auto t = MakeTestProgram({.rows = 25, .mouse = false});
+  StartUp(t.p, {});
+  for (const char* name : {"ONE", "TWO", "THREE"}) {
+    CatalogEntry e;
+    e.DiskNumber = 1;
+    e.Listing = std::string(name) + std::string(35, ' ');
+    ASSERT_TRUE(AppendEntry(t.p.catalog, e));
+  }
+  DrawMainScreen(t.p);
+  t.dev.Type("c");
+  for (const char* k : {"Down", "Down", "Down", "Down", "Right"}) t.dev.Key(k);
+  t.dev.Type("113");  // EditNormal 16, EditHighlighted 113
+  t.dev.Key("Esc");
+  t.dev.Type("S");
+  t.dev.Key("Esc");
+  MainMenuStep(t.p);
+  t.dev.Type("e");
+  t.dev.Then([&] {
+    EXPECT_EQ(AttrAt(t.p, 12, 5), 113) << ScreenDump(t.p, true);  // the cursor line
+    EXPECT_EQ(AttrAt(t.p, 12, 6), 16);
+  });
+  t.dev.Key("Esc");
+  MainMenuStep(t.p);
+  EXPECT_TRUE(t.dev.ScriptDone());
 }
 
 }  // namespace
