@@ -50,13 +50,16 @@ void LoadCatalog(Program& p) {
   Catalog& catalog = p.catalog;
   std::vector<std::uint8_t> bytes;
   // Opened for update as well, so a catalogue that could never be saved stops the start.
-  const platform::FileStatus read = platform::ReadWholeFile(m, kCatalogFileName, bytes, true);
+  // Read no further than one record past what the table holds: that record stops the load
+  // as the table's end does, however long the file is.
+  const platform::FileStatus read = platform::ReadWholeFile(
+      m, kCatalogFileName, bytes, (kCatalogCapacity + std::size_t{1}) * kEntrySize, true);
   if (read.error == ENOENT) {
     if (!platform::CreateEmptyFile(m, kCatalogFileName).ok()) throw DataFileError();
     catalog.NextDiskNumber = 1;
     return;
   }
-  if (!read.ok()) throw DataFileError();
+  if (!read.ok() && read.error != EFBIG) throw DataFileError();
 
   platform::WriteLine(m, "LOADING DATABASE FILES");
   const RecordsRead result = CatalogFromBytes(bytes, catalog, [&m](int count) {

@@ -19,6 +19,8 @@ namespace katalox {
 namespace {
 
 constexpr char kEndOfFile = 26;  // Ctrl+Z
+// The 27 lines of 255 characters at most are 7 KB; a file far larger is not a settings file.
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 
 void AddLine(std::string& out, std::string_view line) {
   out += line;
@@ -210,7 +212,7 @@ bool FileWasRead(const platform::FileStatus& status) {
   if (status.error == ENOENT) return false;
   if (!status.ok()) {
     throw SettingsFileStop(status.file, 1,
-                           "cannot " + status.step + ": " + std::strerror(status.error));
+                           "cannot " + status.step + ": " + platform::ErrorText(status.error));
   }
   return true;
 }
@@ -223,7 +225,8 @@ std::string FoundName(const std::optional<std::filesystem::path>& found) {
 
 void CheckSettingsFile(const std::filesystem::path& dir) {
   std::vector<std::uint8_t> bytes;
-  if (!FileWasRead(platform::ReadWholeFileIn(dir, kSettingsFileName, bytes))) return;
+  if (!FileWasRead(platform::ReadWholeFileIn(dir, kSettingsFileName, bytes, kMaxSettingsBytes)))
+    return;
   Settings scratch;
   ReadSettingsFile(scratch, std::string(bytes.begin(), bytes.end()),
                    FoundName(platform::FindNoCase(dir, kSettingsFileName)));
@@ -232,7 +235,7 @@ void CheckSettingsFile(const std::filesystem::path& dir) {
 void LoadSettings(Program& p) {
   platform::Machine& m = p.m();
   std::vector<std::uint8_t> bytes;
-  if (!FileWasRead(platform::ReadWholeFile(m, kSettingsFileName, bytes))) {
+  if (!FileWasRead(platform::ReadWholeFile(m, kSettingsFileName, bytes, kMaxSettingsBytes))) {
     p.frame.ConfigMissing = true;
     WriteSettingsFile(p, true);
     return;

@@ -16,10 +16,11 @@ namespace {
 
 constexpr std::string_view kClearTerminal = "\x1b[H\x1b[2J";
 
-std::optional<RecordInput> OpenInput(const std::filesystem::path& dir, std::string_view name) {
+std::optional<RecordInput> OpenInput(const std::filesystem::path& dir, std::string_view name,
+                                     std::string& problem) {
   const auto path = platform::FindNoCase(dir, name);
   if (!path) return std::nullopt;
-  return RecordInput::Open(*path);
+  return RecordInput::Open(*path, problem);
 }
 
 }  // namespace
@@ -27,10 +28,17 @@ std::optional<RecordInput> OpenInput(const std::filesystem::path& dir, std::stri
 int RunConversion(const Conversion& conversion, const std::filesystem::path& dir,
                   const Console& console) {
   platform::IgnoreFileSizeSignal();
-  std::optional<RecordInput> input = OpenInput(dir, conversion.input_name);
+  std::string problem;
+  std::optional<RecordInput> input = OpenInput(dir, conversion.input_name, problem);
   if (!input) {
     if (console.out_is_terminal) console.out << kClearTerminal;
     console.out << conversion.missing_input_line << '\n' << std::flush;
+    // A file that is there but cannot be read: the reason, beside the old message.
+    if (!problem.empty()) {
+      console.err << conversion.program << ": cannot read " << conversion.input_name << ": "
+                  << problem << '\n'
+                  << std::flush;
+    }
     return kExitFileError;
   }
   std::optional<ReplacementFile> output =

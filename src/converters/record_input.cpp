@@ -1,6 +1,7 @@
 #include "converters/record_input.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,9 +12,24 @@
 
 namespace katalox::converters {
 
-std::optional<RecordInput> RecordInput::Open(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+std::optional<RecordInput> RecordInput::Open(const std::filesystem::path& path,
+                                             std::string& problem) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    problem = "not a regular file";
+    return std::nullopt;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    problem = std::strerror(errno);
+    return std::nullopt;
+  }
+  // Swapped for something else between the look and the open.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    problem = "not a regular file";
+    return std::nullopt;
+  }
   return RecordInput(fd, path.filename().string());
 }
 

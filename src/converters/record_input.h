@@ -11,8 +11,10 @@ namespace katalox::converters {
 
 class RecordInput {
  public:
-  // nullopt when the file cannot be opened for reading.
-  static std::optional<RecordInput> Open(const std::filesystem::path& path);
+  // nullopt when the file cannot be opened for reading; problem then says why.  A name that
+  // holds no regular file (a pipe, a device) is not opened: it could make the read wait for
+  // ever or never end.
+  static std::optional<RecordInput> Open(const std::filesystem::path& path, std::string& problem);
 
   RecordInput(RecordInput&& other) noexcept;
   RecordInput& operator=(RecordInput&&) = delete;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/file_names.h"
@@ -15,10 +16,14 @@ namespace katalox::platform {
 
 namespace fs = std::filesystem;
 
+std::string ErrorText(int error) {
+  return error == kNotRegularFile ? "not a regular file" : std::strerror(error);
+}
+
 std::string FileStatus::Describe() const {
   std::string text = step;
   if (!file.empty()) text += " " + file;
-  return text + ": " + std::strerror(error);
+  return text + ": " + ErrorText(error);
 }
 
 namespace {
@@ -46,10 +51,29 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return 0;
 }
 
-int ReadAll(int fd, std::vector<std::uint8_t>& out) {
+// Opens a file for reading without blocking on a pipe; 0, an errno, or kNotRegularFile.
+int OpenRegular(const fs::path& path, int flags, int& fd) {
+  fd = -1;
+  // Looked at before it is opened: opening some devices acts on them (a tape rewinds).
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return kNotRegularFile;
+  fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  const int e = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : kNotRegularFile;
+  if (e != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  return e;
+}
+
+// Reads to the end, or EFBIG past max_bytes with the first max_bytes kept.
+int ReadAll(int fd, std::vector<std::uint8_t>& out, std::size_t max_bytes) {
   out.clear();
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    out.reserve(std::min(static_cast<std::size_t>(st.st_size), max_bytes));
   std::uint8_t buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -58,6 +82,11 @@ int ReadAll(int fd, std::vector<std::uint8_t>& out) {
       return errno;
     }
     if (n == 0) return 0;
+    const auto room = max_bytes - out.size();
+    if (static_cast<std::size_t>(n) > room) {
+      out.insert(out.end(), buffer, buffer + room);
+      return EFBIG;
+    }
     out.insert(out.end(), buffer, buffer + n);
   }
 }
@@ -180,12 +209,9 @@ FileStatus KeepCopy(Machine& m, const fs::path& file, const fs::path& backup, fs
   std::vector<std::uint8_t> old;
   int fd = -1;
   e = Fault(m, "copy", backup);
+  if (e == 0) e = OpenRegular(file, O_RDONLY, fd);
   if (e == 0) {
-    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) e = errno;
-  }
-  if (e == 0) {
-    e = ReadAll(fd, old);
+    e = ReadAll(fd, old, SIZE_MAX);
     ::close(fd);
   }
   if (e != 0) return Failed("copy", backup, e);
@@ -214,7 +240,7 @@ namespace {
 
 // m is null before there is a machine: no fault hook then.
 FileStatus ReadIn(Machine* m, const fs::path& dir, std::string_view name,
-                  std::vector<std::uint8_t>& out, bool for_update) {
+                  std::vector<std::uint8_t>& out, std::size_t max_bytes, bool for_update) {
   out.clear();
   const auto found = FindNoCase(dir, name);
   const fs::path path = found.value_or(dir / fs::path(std::string(name)));
@@ -222,13 +248,14 @@ FileStatus ReadIn(Machine* m, const fs::path& dir, std::string_view name,
   // A directory of that name is a file that cannot be read, not a missing one.
   if (e == 0 && !found) e = DirectoryNoCase(dir, name) ? EISDIR : ENOENT;
   int fd = -1;
-  if (e == 0) {
-    fd = ::open(path.c_str(), (for_update ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) e = errno;
-  }
+  if (e == 0) e = OpenRegular(path, for_update ? O_RDWR : O_RDONLY, fd);
   if (e != 0) return Failed("open", path, e);
   e = m != nullptr ? Fault(*m, "read", path) : 0;
-  if (e == 0) e = ReadAll(fd, out);
+  if (e == 0) e = ReadAll(fd, out, max_bytes);
+  if (e == EFBIG) {
+    ::close(fd);
+    return Failed("read", path, e);
+  }
   ::close(fd);
   if (e != 0) {
     out.clear();
@@ -240,13 +267,13 @@ FileStatus ReadIn(Machine* m, const fs::path& dir, std::string_view name,
 }  // namespace
 
 FileStatus ReadWholeFile(Machine& m, std::string_view name, std::vector<std::uint8_t>& out,
-                         bool for_update) {
-  return ReadIn(&m, m.dir, name, out, for_update);
+                         std::size_t max_bytes, bool for_update) {
+  return ReadIn(&m, m.dir, name, out, max_bytes, for_update);
 }
 
 FileStatus ReadWholeFileIn(const fs::path& dir, std::string_view name,
-                           std::vector<std::uint8_t>& out) {
-  return ReadIn(nullptr, dir, name, out, false);
+                           std::vector<std::uint8_t>& out, std::size_t max_bytes) {
+  return ReadIn(nullptr, dir, name, out, max_bytes, false);
 }
 
 FileStatus CreateEmptyFile(Machine& m, std::string_view name) {

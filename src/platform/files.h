@@ -16,8 +16,15 @@
 
 namespace katalox::platform {
 
+// FileStatus::error for a name that holds no regular file (a pipe, a device, a socket):
+// nothing is read from it, since a pipe may never end and a device never does.
+inline constexpr int kNotRegularFile = -1;
+
+// strerror, or "not a regular file".
+std::string ErrorText(int error);
+
 struct FileStatus {
-  int error = 0;     // errno; 0 when the operation succeeded
+  int error = 0;     // errno or kNotRegularFile; 0 when the operation succeeded
   std::string step;  // what failed: "write", "rename", ...
   std::string file;  // the name it concerned
   bool ok() const { return error == 0; }
@@ -33,13 +40,15 @@ void IgnoreFileSizeSignal();
 // The existing file of that name, whatever its case.
 std::optional<std::filesystem::path> FindFile(const Machine& m, std::string_view name);
 
-// Reads the whole file.  ENOENT when it does not exist, EISDIR when a directory has its name.
-// With for_update the file must also be writable, as a file opened for reading and writing.
+// Reads the whole file, of at most max_bytes.  ENOENT when it does not exist, EISDIR when a
+// directory has its name, kNotRegularFile for a pipe or device, EFBIG when it holds more than
+// max_bytes (out then holds its first max_bytes).  With for_update the file must also be
+// writable, as a file opened for reading and writing.
 FileStatus ReadWholeFile(Machine& m, std::string_view name, std::vector<std::uint8_t>& out,
-                         bool for_update = false);
+                         std::size_t max_bytes, bool for_update = false);
 // The same in dir, before the machine is built.
 FileStatus ReadWholeFileIn(const std::filesystem::path& dir, std::string_view name,
-                           std::vector<std::uint8_t>& out);
+                           std::vector<std::uint8_t>& out, std::size_t max_bytes);
 
 // Creates an empty file; an existing one is left as it is.
 FileStatus CreateEmptyFile(Machine& m, std::string_view name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
@@ -125,6 +126,46 @@ TEST(LoadCatalog, StopsWhenTheFileCannotBeUsed) {
       EXPECT_EQ(e.status, 2) << c.what;
       EXPECT_EQ(e.message, "DATAFILE ERROR.......\nPROGRAM HALTED.......") << c.what;
     }
+  }
+}
+
+// A named pipe hung the start after the title; a link to /dev/zero was read until memory
+// ran out.  Neither is a catalogue: the data-file error, and the name is left as it was.
+// An 8 GB file is read no further than one record past the table: the same stop as for
+// 10001 records, without 8 GB of memory.
+TEST(LoadCatalog, AHugeFileIsReadOnlyAsFarAsTheTableReaches) {
+  auto t = MakeTestProgram();
+  const fs::path file = t.dir / "VQMkx.dbs";
+  WriteFileBytes(file, Record(4, "A"));
+  fs::resize_file(file, 8ull << 30);
+  try {
+    LoadCatalog(t.p);
+    ADD_FAILURE() << "loaded " << t.p.catalog.EntryCount();
+  } catch (const platform::ProgramExit& e) {
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.message, "SORRY NOT ENOUGH MEMORY!!!!!");
+  }
+  EXPECT_EQ(fs::file_size(file), 8ull << 30);
+}
+
+TEST(LoadCatalog, APipeOrADeviceInItsPlaceIsADataFileError) {
+  for (const bool pipe : {true, false}) {
+    auto t = MakeTestProgram();
+    const fs::path file = t.dir / "VQMkx.dbs";
+    if (pipe) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    } else {
+      fs::create_symlink("/dev/zero", file);
+    }
+    try {
+      LoadCatalog(t.p);
+      ADD_FAILURE() << "loaded " << t.p.catalog.EntryCount();
+    } catch (const platform::ProgramExit& e) {
+      EXPECT_EQ(e.status, 2);
+      EXPECT_EQ(e.message, "DATAFILE ERROR.......\nPROGRAM HALTED.......");
+    }
+    EXPECT_EQ(fs::symlink_status(file).type(), pipe ? fs::file_type::fifo : fs::file_type::symlink);
+    EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"VQMkx.dbs"}));
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,13 +139,33 @@ TEST_F(ReplacingWrite, ASaveCutOffAtAnyStepLeavesACompleteCatalogue) {
 
 TEST_F(ReplacingWrite, ReadsFindTheFileWhateverItsCase) {
   std::vector<std::uint8_t> out;
-  EXPECT_EQ(ReadWholeFile(m_, "VQMkx.dbs", out).error, ENOENT);
+  EXPECT_EQ(ReadWholeFile(m_, "VQMkx.dbs", out, 100).error, ENOENT);
   WriteFileBytes(dir_ / "VQMKX.DBS", "abc");
-  ASSERT_TRUE(ReadWholeFile(m_, "VQMkx.dbs", out, true).ok());
+  ASSERT_TRUE(ReadWholeFile(m_, "VQMkx.dbs", out, 100, true).ok());
   EXPECT_EQ(std::string(out.begin(), out.end()), "abc");
   m_.file_fault = [](std::string_view s) { return s == "read VQMKX.DBS" ? EIO : 0; };
-  EXPECT_EQ(ReadWholeFile(m_, "VQMkx.dbs", out).error, EIO);
+  EXPECT_EQ(ReadWholeFile(m_, "VQMkx.dbs", out, 100).error, EIO);
   EXPECT_TRUE(out.empty());
+}
+
+// A pipe would never end the read, nor would a link to /dev/zero, whose bytes ran on until
+// memory did; a file far larger than the program's own can be is read no further.
+TEST_F(ReplacingWrite, ReadsTakeOnlyRegularFilesAndNoMoreThanAsked) {
+  std::vector<std::uint8_t> out;
+  ASSERT_EQ(::mkfifo((dir_ / "VQMkx.dbs").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir_ / "dks.cfg");
+  for (const bool update : {false, true}) {
+    const FileStatus pipe = ReadWholeFile(m_, "VQMkx.dbs", out, 100, update);
+    EXPECT_EQ(pipe.error, kNotRegularFile);
+    EXPECT_EQ(pipe.Describe(), "open VQMkx.dbs: not a regular file");
+    EXPECT_EQ(ReadWholeFile(m_, "dks.cfg", out, 100, update).error, kNotRegularFile);
+    EXPECT_TRUE(out.empty());
+  }
+  WriteFileBytes(dir_ / "big", std::string(300000, 'b'));
+  EXPECT_EQ(ReadWholeFile(m_, "big", out, 70000).error, EFBIG);
+  EXPECT_EQ(out.size(), 70000u);
+  EXPECT_TRUE(ReadWholeFile(m_, "big", out, 300000).ok());
+  EXPECT_EQ(out.size(), 300000u);
 }
 
 // A real small file system: skipped where mounting is not permitted.

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +56,31 @@ TEST_F(ConverterTest, MissingInputIsReportedAndNothingIsTouched) {
     EXPECT_EQ(r.out, c.missing_line);
     EXPECT_EQ(Names(), (std::set<std::string>{c.input, c.output}));
     EXPECT_EQ(ReadFile(c.output), (Bytes{'o', 'l', 'd'}));
+  }
+}
+
+// A pipe as the input hung the converter; a link to /dev/zero would have given records of
+// zeros until the disk was full.  Neither is an old catalogue.
+TEST_F(ConverterTest, AnInputThatIsNoRegularFileIsRefused) {
+  for (const auto& c : kConverters) {
+    for (const bool pipe : {true, false}) {
+      SCOPED_TRACE(c.program + (pipe ? " pipe" : " /dev/zero"));
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      if (pipe) {
+        ASSERT_EQ(::mkfifo((dir_ / c.input).c_str(), 0600), 0);
+      } else {
+        fs::create_symlink("/dev/zero", dir_ / c.input);
+      }
+      WriteFile(c.output, {'o', 'l', 'd'});
+      const RunResult r = Run(c.program);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, c.missing_line);
+      EXPECT_NE(r.err.find("cannot read " + c.input + ": not a regular file"), std::string::npos)
+          << r.err;
+      EXPECT_EQ(Names(), (std::set<std::string>{c.input, c.output}));
+      EXPECT_EQ(ReadFile(c.output), (Bytes{'o', 'l', 'd'}));
+    }
   }
 }
 

@@ -125,6 +125,11 @@ TEST_F(StartUpStop, EachKindOfStopHasItsStatusAndSaysWhy) {
        "DKS.CFG: line 7: not a decimal number: \"fifteen\"\n"},
       {"a directory named dks.cfg", [&] { fs::create_directories(work_ / "dks.cfg"); }, false, "",
        3, "dks.cfg: line 1: cannot open: Is a directory\n"},
+      // A pipe hung the start; a link to /dev/zero was read until memory ran out.
+      {"a named pipe as dks.cfg", [&] { ::mkfifo((work_ / "dks.cfg").c_str(), 0600); }, false, "",
+       3, "dks.cfg: line 1: cannot open: not a regular file\n"},
+      {"dks.cfg linked to /dev/zero", [&] { fs::create_symlink("/dev/zero", work_ / "dks.cfg"); },
+       false, "", 3, "dks.cfg: line 1: cannot open: not a regular file\n"},
       {"an unreadable dks.cfg", [&] { Write(work_ / "dks.cfg", "x\r\n", fs::perms::none); }, true,
        "", 3, "dks.cfg: line 1: cannot open: Permission denied\n"},
       {"a config home that cannot be searched counts as no devices.cfg",
