@@ -41,6 +41,7 @@ struct MouseDriver {
   std::deque<InputEvent> pending;  // reported changes not yet seen by a read, in order
   int real_col = -1;               // cell of the last reported position; -1 before any
   int real_row = -1;
+  bool real_left = false, real_right = false, real_middle = false;  // buttons it reported
 };
 
 struct Machine {

@@ -18,13 +18,22 @@ constexpr int kMousePollMs = 50;
 // buttons are now, not as clicks.
 constexpr std::int64_t kStaleReportMs = 250;
 
+// A report moves the pointer when the mouse moved to another cell, and always when a button
+// went down or up: a press or release acts where it was reported, even at the cell of the
+// report before after a reset or a set position moved the pointer away.  A report of the
+// same cell and buttons leaves a set position alone.
 void Apply(platform::MouseDriver& d, const platform::InputEvent& e) {
-  if (e.col != d.real_col || e.row != d.real_row) {
+  const bool buttons_changed =
+      e.left != d.real_left || e.right != d.real_right || e.middle != d.real_middle;
+  if (buttons_changed || e.col != d.real_col || e.row != d.real_row) {
     d.real_col = e.col;
     d.real_row = e.row;
     d.x = e.col * 8;
     d.y = e.row * 8;
   }
+  d.real_left = e.left;
+  d.real_right = e.right;
+  d.real_middle = e.middle;
   d.left = e.left;
   d.right = e.right;
   d.middle = e.middle;

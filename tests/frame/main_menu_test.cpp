@@ -252,6 +252,31 @@ TEST(MainMenuStep, ClicksOffTheMenuRowAndOtherButtonsDoNothing) {
   EXPECT_EQ(t.p.boxes.BoxDepth, 1);
 }
 
+// After each command the driver is reset and its pointer centred; a click reported at the
+// cell of the last report must still act where it was reported.
+TEST(MainMenuStep, AClickWhereTheLastReportWasActsThere) {
+  auto t = MakeTestProgram({.rows = 25, .mouse = true});
+  OpenMainScreen(t);
+  for (int round = 0; round < 2; ++round) {
+    t.dev.Click(43, 2);  // Help
+    t.dev.Then([&] { ExpectHelpShown(t); });
+    t.dev.RightClick(43, 2);
+    MainMenuStep(t.p);
+    EXPECT_TRUE(t.dev.ScriptDone()) << round;
+    EXPECT_FALSE(FindText(t.p, "HELP").has_value()) << round;
+  }
+  // The Disk line of the Sort box, twice from one cell: each click chooses it.
+  for (int round = 0; round < 2; ++round) {
+    ScriptKey(t.dev, "S");
+    t.dev.Then([&] { EXPECT_EQ(TextAt(t.p, 11, 5, 4), "Disk") << ScreenDump(t.p); });
+    t.dev.Click(11, 5);
+    MainMenuStep(t.p);
+    EXPECT_TRUE(t.dev.ScriptDone()) << round;
+    EXPECT_TRUE(t.p.catalog.SortedByDisk) << round;
+    t.p.catalog.SortedByDisk = false;
+  }
+}
+
 // The Sort box, by key and by click, over a catalogue of three entries out of order.
 TEST(SortChoice, ByKeyAndByClick) {
   struct Case {

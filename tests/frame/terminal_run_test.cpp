@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,6 +113,59 @@ TEST(TerminalRun, AForcedTallLayoutAsksForItsRowsUntilTheTerminalHasThem) {
     const std::vector<std::string> rows = katalox::testing::SplitLines(tmux.Screen());
     ASSERT_GE(rows.size(), 43u);
     EXPECT_EQ(rows[42].substr(0, 9), "FILES = 0") << tmux.Screen();
+    tmux.Keys("x");
+    ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO EXIT ......")) << tmux.Screen();
+    tmux.Keys("Space");
+    ASSERT_TRUE(tmux.WaitFor("status=0")) << tmux.Screen();
+  }
+  fs::remove_all(dir);
+}
+
+// tmux send-keys arguments for an SGR mouse report: button 0 left, 2 right; col, row from 1.
+std::string MouseReport(int button, int col, int row, bool press) {
+  std::string text = "\x1b[<" + std::to_string(button) + ";" + std::to_string(col) + ";" +
+                     std::to_string(row) + (press ? "M" : "m");
+  std::string keys = "-H";
+  for (const unsigned char c : text) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, " %02x", c);
+    keys += hex;
+  }
+  return keys;
+}
+
+// With the mouse: Help clicked, closed with the right button, clicked again at the very same
+// cell: it opens again, though the driver was reset and centred in between.
+TEST(TerminalRun, AClickAtTheCellOfTheLastReportActsThere) {
+  if (!katalox::testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("kx-frame-click-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "dks.cfg", std::ios::binary)
+      << "katalox by brellin\r\nA\r\n:\\\r\n*.*\r\n47\r\n2\r\n15\r\n0\r\n27,66,3\r\n27,64\r\n"
+         "N\r\nN\r\nN\r\nF\r\n";
+  {
+    katalox::testing::TmuxShell tmux("click", dir);
+    ASSERT_TRUE(tmux.WaitFor("$"));
+    tmux.Keys(Quote("TERM=xterm-256color " + std::string(KX_BINARY_DIR) +
+                    "/katalox /m; echo \"status=$?\"") +
+              " Enter");
+    ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO BEGIN......")) << tmux.Screen();
+    tmux.Keys("Space");
+    ASSERT_TRUE(tmux.WaitFor("MOUSE ON")) << tmux.Screen();
+    for (int round = 0; round < 2; ++round) {
+      tmux.Keys(MouseReport(0, 43, 2, true));
+      tmux.Keys(MouseReport(0, 43, 2, false));
+      ASSERT_TRUE(tmux.WaitFor("HELP")) << round << "\n" << tmux.Screen();
+      tmux.Keys(MouseReport(2, 43, 2, true));
+      tmux.Keys(MouseReport(2, 43, 2, false));
+      bool closed = false;
+      for (int i = 0; i < 200 && !closed; ++i) {
+        closed = tmux.Screen().find("HELP") == std::string::npos;
+        if (!closed) usleep(20000);
+      }
+      ASSERT_TRUE(closed) << round << "\n" << tmux.Screen();
+    }
     tmux.Keys("x");
     ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO EXIT ......")) << tmux.Screen();
     tmux.Keys("Space");

@@ -105,17 +105,31 @@ TEST(Mouse, ButtonsAreReportedSeparately) {
   EXPECT_FALSE(r.middle);
 }
 
-TEST(Mouse, SetPositionHoldsUntilTheNextRealMotion) {
+// A set position, or the centre after a reset, holds until the mouse moves to another cell
+// or a button goes down or up: a press or release acts where it was reported, also at the
+// cell of the report before.
+TEST(Mouse, APositionSetOrResetHoldsUntilMotionOrAButton) {
   auto t = MakeTestProgram({.mouse = true});
   t.dev.set_step_gap_ms(0);
   t.dev.MoveMouse(2, 2);
   Read(t.m);
   SetMousePos(t.m, 400, 120);
-  t.dev.Press(2, 2);  // a press without motion leaves the pointer where it was put
+  t.dev.MoveMouse(2, 2);  // nothing new: the same cell, the same buttons
   platform::MouseReport r = Read(t.m);
-  EXPECT_TRUE(r.left);
   EXPECT_EQ(r.x, 400);
   EXPECT_EQ(r.y, 120);
+  t.dev.Press(2, 2);
+  r = Read(t.m);
+  EXPECT_TRUE(r.left);
+  EXPECT_EQ(r.x, 8);
+  EXPECT_EQ(r.y, 8);
+  ResetMouse(t.m);
+  t.dev.Release(2, 2);
+  r = Read(t.m);
+  EXPECT_FALSE(r.left);
+  EXPECT_EQ(r.x, 8);
+  EXPECT_EQ(r.y, 8);
+  SetMousePos(t.m, 400, 120);
   t.dev.MoveMouse(3, 2);
   r = Read(t.m);
   EXPECT_EQ(r.x, 16);
