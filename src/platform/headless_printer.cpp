@@ -4,8 +4,9 @@
 
 namespace katalox::platform {
 
-int HeadlessPrinter::BeginJob() {
+int HeadlessPrinter::BeginJob(const PrinterCodes& codes) {
   if (begin_error_ != 0) return begin_error_;
+  codes_ = codes;
   ++begun_;
   in_job_ = true;
   current_.clear();

@@ -26,8 +26,9 @@ class HeadlessPrinter : public PrinterFace {
   int writes() const { return writes_; }                          // attempted writes
   int jobs_begun() const { return begun_; }
   bool in_job() const { return in_job_; }
+  const PrinterCodes& codes() const { return codes_; }  // those of the last job begun
 
-  int BeginJob() override;
+  int BeginJob(const PrinterCodes& codes) override;
   int Write(std::span<const std::uint8_t> bytes) override;
   int EndJob() override;
 
@@ -35,6 +36,7 @@ class HeadlessPrinter : public PrinterFace {
   std::string bytes_;
   std::string current_;
   std::vector<std::string> jobs_;
+  PrinterCodes codes_;
   int writes_ = 0;
   int begun_ = 0;
   bool in_job_ = false;

@@ -7,6 +7,7 @@
 #include "platform/file_names.h"
 #include "platform/printer/lp_printer.h"
 #include "platform/printer/path_printer.h"
+#include "platform/printer/pdf_printer.h"
 
 namespace katalox::platform {
 
@@ -43,8 +44,42 @@ std::unique_ptr<PrinterFace> MakeLp(const Machine&, const std::vector<std::strin
   return MakeLpPrinter(args.empty() ? std::nullopt : std::optional<std::string>(args[0]));
 }
 
+// The PDF faces take the paper as an optional last word.
+Paper PaperOf(const std::vector<std::string>& args) {
+  return args.empty() ? Paper::Letter : PaperNamed(args.back()).value_or(Paper::Letter);
+}
+
+// "pdf DIR" or "pdf DIR PAPER": the folder is one word, so that a misspelt paper is an error
+// rather than part of a folder's name.
+bool ValidPdfArgs(const std::vector<std::string>& args) {
+  return args.size() == 1 || (args.size() == 2 && PaperNamed(args[1]));
+}
+
+std::unique_ptr<PrinterFace> MakePdf(const Machine& m, const std::vector<std::string>& args) {
+  // A relative folder is relative to the program directory, as the drives' paths are.
+  return MakePdfFolderPrinter(m.dir / std::filesystem::path(args[0]), PaperOf(args));
+}
+
+// "lp-pdf", "lp-pdf QUEUE", "lp-pdf PAPER" or "lp-pdf QUEUE PAPER".
+std::optional<std::string> LpPdfQueue(const std::vector<std::string>& args) {
+  if (args.empty() || (args.size() == 1 && PaperNamed(args[0]))) return std::nullopt;
+  return args[0];
+}
+
+bool ValidLpPdfArgs(const std::vector<std::string>& args) {
+  if (args.size() > 2 || (args.size() == 2 && !PaperNamed(args[1]))) return false;
+  const std::optional<std::string> queue = LpPdfQueue(args);
+  return !queue || queue->front() != '-';
+}
+
+std::unique_ptr<PrinterFace> MakeLpPdf(const Machine&, const std::vector<std::string>& args) {
+  return MakeLpPdfPrinter(LpPdfQueue(args), PaperOf(args));
+}
+
 constexpr PrinterFaceKind kFaceKinds[] = {
     {"lp", "lp or lp QUEUE", ValidLpArgs, MakeLp},
+    {"pdf", "pdf DIR, then a4 or letter if wanted", ValidPdfArgs, MakePdf},
+    {"lp-pdf", "lp-pdf or lp-pdf QUEUE, then a4 or letter if wanted", ValidLpPdfArgs, MakeLpPdf},
 };
 
 const PrinterFaceKind* KindOf(const std::vector<std::string>& words) {
@@ -80,14 +115,14 @@ std::unique_ptr<PrinterFace> MakePrinterFace(const Machine& m) {
   return MakePathPrinter(m.dir / std::filesystem::path(*m.config.lpt1));
 }
 
-PrintJob::PrintJob(Machine& m) {
+PrintJob::PrintJob(Machine& m, const PrinterCodes& codes) {
   if (m.printer) {
     face_ = m.printer.get();
   } else {
     owned_ = MakePrinterFace(m);
     face_ = owned_.get();
   }
-  error_ = face_->BeginJob();
+  error_ = face_->BeginJob(codes);
   // A job that never began has nothing to hand over.
   ended_ = error_ != 0;
 }

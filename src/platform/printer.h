@@ -5,8 +5,10 @@
 // LPT1 values: a path (a file, appended to; a printer device such as /dev/usb/lp0, opened
 // for writing and never created), or a word that names a face kind followed by its
 // arguments ("lp" or "lp QUEUE": one raw job for the system's lp command per report or
-// label).  Without an LPT1 line the output is appended to "lpt1.prn" in the program
-// directory.
+// label; "pdf DIR" or "lp-pdf [QUEUE]", each with an optional last word a4 or letter: the
+// job drawn into a PDF as a dot-matrix printer would have printed it, a file in DIR or an
+// ordinary lp job).  Without an LPT1 line the output is appended to "lpt1.prn" in the
+// program directory.
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +34,8 @@ std::unique_ptr<PrinterFace> MakePrinterFace(const Machine& m);
 // failure the job writes nothing more and every later write reports the same error.
 class PrintJob {
  public:
-  explicit PrintJob(Machine& m);
+  // codes: the bytes of the settings' printer code texts, for the faces that draw the page.
+  explicit PrintJob(Machine& m, const PrinterCodes& codes = {});
   ~PrintJob();
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;

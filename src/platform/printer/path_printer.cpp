@@ -26,7 +26,7 @@ class PathPrinter : public PrinterFace {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  int BeginJob() override {
+  int BeginJob(const PrinterCodes&) override {
     if (fd_ >= 0) return 0;
     int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
     if (!IsDevicePath(path_)) flags |= O_APPEND | O_CREAT;

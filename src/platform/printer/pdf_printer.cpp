@@ -1,0 +1,226 @@
+#include "platform/printer/pdf_printer.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/printer/lp_command.h"
+#include "platform/printer/pdf_document.h"
+
+namespace katalox::platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxNamesPerSecond = 9999;
+
+// One job being drawn into a PDF on an open file.
+class PdfJob {
+ public:
+  PdfJob(int fd, Paper paper, const PrinterCodes& codes)
+      : geometry_(GeometryOf(paper)),
+        document_(fd, geometry_),
+        printer_(geometry_, codes, [this](const PrintedPage& page) { document_.AddPage(page); }) {}
+
+  int Write(std::span<const std::uint8_t> bytes) {
+    if (document_.error() == 0) printer_.Feed(bytes);
+    if (!bytes.empty()) sent_anything_ = true;
+    return document_.error();
+  }
+  int Finish() {
+    if (document_.error() == 0) printer_.Finish();
+    return document_.Finish();
+  }
+  int error() const { return document_.error(); }
+  bool sent_anything() const { return sent_anything_; }
+
+ private:
+  PageGeometry geometry_;
+  PdfDocument document_;
+  DotMatrixPrinter printer_;
+  bool sent_anything_ = false;
+};
+
+// Renames from to to unless to exists: EEXIST then.  Where the file system cannot refuse a
+// replacing rename by itself, a link does the same; where it has no links either, the name
+// is looked at first.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  if (::access(to.c_str(), F_OK) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+void SyncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+class PdfFolderPrinter : public PrinterFace {
+ public:
+  PdfFolderPrinter(fs::path dir, Paper paper, std::function<std::time_t()> clock)
+      : dir_(std::move(dir)), paper_(paper), clock_(std::move(clock)) {}
+  ~PdfFolderPrinter() override { Abandon(); }
+
+  int BeginJob(const PrinterCodes& codes) override {
+    Abandon();
+    began_ = clock_ ? clock_() : std::time(nullptr);
+    std::string name = (dir_ / ".katalox-XXXXXX.part").string();
+    fd_ = ::mkostemps(name.data(), 5, O_CLOEXEC);
+    if (fd_ < 0) return errno;
+    temp_ = name;
+    job_ = std::make_unique<PdfJob>(fd_, paper_, codes);
+    if (const int e = job_->error(); e != 0) {
+      Abandon();
+      return e;
+    }
+    return 0;
+  }
+
+  int Write(std::span<const std::uint8_t> bytes) override {
+    if (!job_) return EBADF;
+    const int e = job_->Write(bytes);
+    if (e != 0) Abandon();  // a disk that is full now stays full: nothing half-done is kept
+    return e;
+  }
+
+  int EndJob() override {
+    if (!job_) return 0;
+    if (!job_->sent_anything()) {
+      Abandon();
+      return 0;
+    }
+    int e = job_->Finish();
+    if (e == 0 && ::fsync(fd_) != 0) e = errno;
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0 && e == 0) e = errno;
+    if (e == 0) e = TakeName();
+    Abandon();
+    return e;
+  }
+
+ private:
+  int TakeName() {
+    for (int n = 1; n <= kMaxNamesPerSecond; ++n) {
+      const int e = RenameNoReplace(temp_, dir_ / PdfJobName(began_, n));
+      if (e == EEXIST) continue;
+      if (e == 0) {
+        temp_.clear();
+        SyncDirectory(dir_);
+      }
+      return e;
+    }
+    return EEXIST;
+  }
+
+  // Gives up the job in progress: its temporary file goes.
+  void Abandon() {
+    job_.reset();
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+
+  fs::path dir_;
+  Paper paper_;
+  std::function<std::time_t()> clock_;
+  std::time_t began_ = 0;
+  int fd_ = -1;
+  fs::path temp_;
+  std::unique_ptr<PdfJob> job_;
+};
+
+class LpPdfPrinter : public PrinterFace {
+ public:
+  LpPdfPrinter(std::optional<std::string> queue, Paper paper)
+      : queue_(std::move(queue)), paper_(paper) {}
+  ~LpPdfPrinter() override { Abandon(); }
+
+  int BeginJob(const PrinterCodes& codes) override {
+    Abandon();
+    program_ = FindLp();
+    if (!program_) return ENOENT;
+    fd_ = MakeJobFile();
+    if (fd_ < 0) return errno;
+    job_ = std::make_unique<PdfJob>(fd_, paper_, codes);
+    if (const int e = job_->error(); e != 0) {
+      Abandon();
+      return e;
+    }
+    return 0;
+  }
+
+  int Write(std::span<const std::uint8_t> bytes) override {
+    if (!job_) return EBADF;
+    const int e = job_->Write(bytes);
+    if (e != 0) Abandon();
+    return e;
+  }
+
+  int EndJob() override {
+    if (!job_) return 0;
+    int e = 0;
+    // A job with nothing in it is no job at all.
+    if (job_->sent_anything()) {
+      e = job_->Finish();
+      if (e == 0) e = RunLp(*program_, queue_, {"-t", "katalox"}, fd_);
+    }
+    Abandon();
+    return e;
+  }
+
+ private:
+  void Abandon() {
+    job_.reset();
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  }
+
+  std::optional<std::string> queue_;
+  Paper paper_;
+  std::optional<std::string> program_;
+  int fd_ = -1;
+  std::unique_ptr<PdfJob> job_;
+};
+
+}  // namespace
+
+std::optional<Paper> PaperNamed(std::string_view word) {
+  std::string lower;
+  for (const char c : word) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  if (lower == "a4") return Paper::A4;
+  if (lower == "letter") return Paper::Letter;
+  return std::nullopt;
+}
+
+std::string PdfJobName(std::time_t t, int n) {
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string name = std::string("katalox-") + stamp;
+  if (n > 1) name += "-" + std::to_string(n);
+  return name + ".pdf";
+}
+
+std::unique_ptr<PrinterFace> MakePdfFolderPrinter(std::filesystem::path dir, Paper paper,
+                                                  std::function<std::time_t()> clock) {
+  return std::make_unique<PdfFolderPrinter>(std::move(dir), paper, std::move(clock));
+}
+
+std::unique_ptr<PrinterFace> MakeLpPdfPrinter(std::optional<std::string> queue, Paper paper) {
+  return std::make_unique<LpPdfPrinter>(std::move(queue), paper);
+}
+
+}  // namespace katalox::platform
