@@ -14,6 +14,7 @@
 #include "platform/device_config.h"
 #include "platform/headless_device.h"
 #include "platform/headless_printer.h"
+#include "support/fake_lp.h"
 #include "support/files.h"
 #include "support/test_program.h"
 
@@ -21,6 +22,7 @@ namespace katalox::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FakeLp;
 using testing::MakeTempDir;
 using testing::ReadFileBytes;
 using testing::WriteFileBytes;
@@ -130,38 +132,6 @@ TEST(PrinterFile, ADeviceIsWrittenWithoutCreating) {
 TEST(PrinterFile, AFileSizeLimitIsAPrinterErrorAtTheWriteThatMeetsIt) {
   EXPECT_EXIT(WriteBeyondAFileSizeLimit(), ::testing::ExitedWithCode(0), "");
 }
-
-// A stand-in lp on PATH that records its arguments and its input.
-class FakeLp : public ::testing::Test {
- protected:
-  void SetUp() override {
-    bin_ = MakeTempDir();
-    old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    Install(
-        "#!/bin/sh\n"
-        "n=$(ls \"$LOGDIR\" | grep -c '^args' )\n"
-        "printf '%s\\n' \"$@\" > \"$LOGDIR/args$n\"\n"
-        "cat > \"$LOGDIR/input$n\"\n"
-        "echo 'request id is office-1 (1 file(s))'\n"
-        "exit ${LP_STATUS:-0}\n");
-    setenv("LOGDIR", bin_.c_str(), 1);
-    setenv("PATH", (bin_.string() + ":" + old_path_).c_str(), 1);
-    unsetenv("LP_STATUS");
-  }
-  void TearDown() override {
-    setenv("PATH", old_path_.c_str(), 1);
-    unsetenv("LOGDIR");
-    unsetenv("LP_STATUS");
-    fs::remove_all(bin_);
-  }
-  void Install(const std::string& script) {
-    WriteFileBytes(bin_ / "lp", script);
-    fs::permissions(bin_ / "lp", fs::perms::owner_all);
-  }
-  std::string Log(const std::string& name) { return ReadFileBytes(bin_ / name); }
-  fs::path bin_;
-  std::string old_path_;
-};
 
 TEST_F(FakeLp, OneRawJobPerReportThroughAnArgumentList) {
   PrinterMachine pm("lp $(touch${IFS}pwned)");

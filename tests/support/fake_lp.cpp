@@ -1,0 +1,41 @@
+#include "support/fake_lp.h"
+
+#include <cstdlib>
+
+#include "support/files.h"
+#include "support/test_program.h"
+
+namespace katalox::testing {
+
+void FakeLp::SetUp() {
+  bin_ = MakeTempDir();
+  old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+  Install(
+      "#!/bin/sh\n"
+      "n=$(ls \"$LOGDIR\" | grep -c '^args' )\n"
+      "printf '%s\\n' \"$@\" > \"$LOGDIR/args$n\"\n"
+      "cat > \"$LOGDIR/input$n\"\n"
+      "echo 'request id is office-1 (1 file(s))'\n"
+      "exit ${LP_STATUS:-0}\n");
+  setenv("LOGDIR", bin_.c_str(), 1);
+  setenv("PATH", (bin_.string() + ":" + old_path_).c_str(), 1);
+  unsetenv("LP_STATUS");
+}
+
+void FakeLp::TearDown() {
+  setenv("PATH", old_path_.c_str(), 1);
+  unsetenv("LOGDIR");
+  unsetenv("LP_STATUS");
+  std::filesystem::remove_all(bin_);
+}
+
+void FakeLp::Install(const std::string& script) {
+  WriteFileBytes(bin_ / "lp", script);
+  std::filesystem::permissions(bin_ / "lp", std::filesystem::perms::owner_all);
+}
+
+std::string FakeLp::Log(const std::string& name) {
+  return ReadFileBytes(bin_ / name);
+}
+
+}  // namespace katalox::testing

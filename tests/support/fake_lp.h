@@ -1,0 +1,22 @@
+#pragma once
+// A stand-in lp on PATH that records, per run, its arguments ("args0", "args1", ...) and its
+// input ("input0", ...), and ends with $LP_STATUS (0 unless set).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace katalox::testing {
+
+class FakeLp : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  void Install(const std::string& script);
+  std::string Log(const std::string& name);
+  std::filesystem::path bin_;
+  std::string old_path_;
+};
+
+}  // namespace katalox::testing
