@@ -236,7 +236,8 @@ TEST_F(PdfFolder, ALabelStandsInSmallTypeSevenSeventySecondsApart) {
   ASSERT_TRUE(Print(LabelBytes(6) + OneColumnReport(1).bytes));
   std::vector<PdfWord> names;
   const PdfWord* report_word = nullptr;
-  for (const PdfWord& w : PdfWords(OnlyPdf(dir_))) {
+  const std::vector<PdfWord> words = PdfWords(OnlyPdf(dir_));
+  for (const PdfWord& w : words) {
     if (w.text.rfind("NAME", 0) == 0) names.push_back(w);
     if (w.text == "FILE0001") report_word = &w;
   }

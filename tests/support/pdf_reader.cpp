@@ -1,7 +1,6 @@
 #include "support/pdf_reader.h"
 
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 
 #include "support/tmux_shell.h"
@@ -12,14 +11,26 @@ bool PopplerInstalled() {
   return !Shell("command -v pdftotext").empty() && !Shell("command -v pdfinfo").empty();
 }
 
+namespace {
+
+// The number after key in text, or 0.
+double NumberAfter(const std::string& text, const std::string& key) {
+  const std::size_t at = text.find(key);
+  if (at == std::string::npos) return 0;
+  return std::strtod(text.c_str() + at + key.size(), nullptr);
+}
+
+}  // namespace
+
 PdfInfo ReadPdfInfo(const std::filesystem::path& pdf) {
   PdfInfo info;
   const std::string out = Shell("pdfinfo " + Quote(pdf.string()));
-  std::smatch m;
-  if (std::regex_search(out, m, std::regex(R"(Pages:\s+(\d+))"))) info.pages = std::stoi(m[1]);
-  if (std::regex_search(out, m, std::regex(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"))) {
-    info.width = std::stod(m[1]);
-    info.height = std::stod(m[2]);
+  for (const std::string& line : SplitLines(out)) {
+    if (line.rfind("Pages:", 0) == 0) info.pages = static_cast<int>(NumberAfter(line, ":"));
+    if (line.rfind("Page size:", 0) == 0) {
+      info.width = NumberAfter(line, ":");
+      info.height = NumberAfter(line, " x ");
+    }
   }
   return info;
 }
@@ -31,15 +42,17 @@ std::string PdfLayoutText(const std::filesystem::path& pdf) {
 std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf) {
   std::vector<PdfWord> words;
   const std::string out = Shell("pdftotext -bbox " + Quote(pdf.string()) + " -");
-  const std::regex word(
-      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
   int page = 0;
   for (const std::string& line : SplitLines(out)) {
     if (line.find("<page ") != std::string::npos) ++page;
-    std::smatch m;
-    if (!std::regex_search(line, m, word)) continue;
-    words.push_back(
-        {page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+    const std::size_t open = line.find("<word ");
+    if (open == std::string::npos) continue;
+    const std::size_t text = line.find('>', open);
+    const std::size_t close = line.find("</word>", open);
+    if (text == std::string::npos || close == std::string::npos) continue;
+    words.push_back({page, NumberAfter(line, "xMin=\""), NumberAfter(line, "yMin=\""),
+                     NumberAfter(line, "xMax=\""), NumberAfter(line, "yMax=\""),
+                     line.substr(text + 1, close - text - 1)});
   }
   return words;
 }

@@ -87,7 +87,7 @@ class DotMatrixPrinter {
   PageGeometry geometry_;
   std::vector<UserCode> codes_;  // longest first
   std::function<void(const PrintedPage&)> page_out_;
-  bool settings_only_ = false;       // reading a code of the settings for what it sets
+  bool settings_only_ = false;      // reading a code of the settings for what it sets
   std::vector<std::uint8_t> held_;  // the start of a command cut off at the end of a write
   PrintedPage page_;
   int pages_out_ = 0;

@@ -42,7 +42,7 @@ void PdfDocument::AddPage(const PrintedPage& page) {
   cairo_set_source_rgb(cr_, 0, 0, 0);
   for (const GlyphRun& run : page.runs) {
     const double cell = CellWidth(run.pitch);
-    const double left = run.x + font_.GlyphLeft(run.pitch, run.script);
+    const double left = run.x;
     const double baseline = run.line_top + PrinterFont::Baseline(run.script);
     glyphs_.clear();
     clusters_.clear();

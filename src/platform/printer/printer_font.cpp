@@ -1,9 +1,13 @@
 #include "platform/printer/printer_font.h"
 
 #include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/cp437.h"
 
@@ -12,11 +16,11 @@ namespace katalox::platform {
 namespace {
 
 // The print head's type in points: the body a little under the 1/6-inch line, so that box
-// characters of successive lines just meet; the script glyphs half as tall, as the printers
-// made them with half the dots, narrower and on the lower (subscript) or upper half.
+// characters of successive lines just meet; the script glyphs about half as tall and as
+// wide as the cell, as the printers made them with half the dots, on the lower (subscript)
+// or the upper half of the line.
 constexpr double kBodySize = 11;
 constexpr double kScriptSize = 6;
-constexpr double kScriptWidth = 1;  // of the body's width
 constexpr double kBodyBaseline = 9;
 constexpr double kSubBaseline = 10.5;
 constexpr double kSuperBaseline = 5.5;
@@ -40,29 +44,70 @@ cairo_scaled_font_t* MakeScaled(cairo_font_face_t* face, double sx, double sy) {
   return font;
 }
 
+// The font file as Debian's fonts-dejavu-core installs it, or where other systems keep it.
+std::optional<std::string> FindFontFile() {
+  const char* env = std::getenv("XDG_DATA_DIRS");
+  const std::string_view dirs = env != nullptr && *env != 0 ? env : "/usr/local/share:/usr/share";
+  const char* const places[] = {"/fonts/truetype/dejavu/", "/fonts/dejavu/", "/fonts/TTF/"};
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = dirs.find(':', start);
+    const std::string dir(dirs.substr(start, end == std::string_view::npos ? end : end - start));
+    for (const char* place : places) {
+      const std::string file = dir + place + kPrinterFontFile;
+      if (!dir.empty() && ::access(file.c_str(), R_OK) == 0) return file;
+    }
+    if (end == std::string_view::npos) return std::nullopt;
+    start = end + 1;
+  }
+}
+
+// The FreeType face lives as long as cairo's font face, which cairo may keep in its caches
+// after the last PDF is done with it.
+struct FreeTypeFace {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+};
+const cairo_user_data_key_t kFreeTypeFaceKey{};
+
+void ReleaseFreeTypeFace(void* data) {
+  auto* ft = static_cast<FreeTypeFace*>(data);
+  if (ft->face != nullptr) FT_Done_Face(ft->face);
+  if (ft->library != nullptr) FT_Done_FreeType(ft->library);
+  delete ft;
+}
+
+cairo_font_face_t* LoadFace(const std::string& file, char (&family)[64]) {
+  auto* ft = new FreeTypeFace;
+  if (FT_Init_FreeType(&ft->library) != 0 ||
+      FT_New_Face(ft->library, file.c_str(), 0, &ft->face) != 0) {
+    ReleaseFreeTypeFace(ft);
+    return nullptr;
+  }
+  if (ft->face->family_name != nullptr) {
+    std::strncpy(family, ft->face->family_name, sizeof family - 1);
+  }
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ft->face, 0);
+  if (cairo_font_face_set_user_data(face, &kFreeTypeFaceKey, ft, ReleaseFreeTypeFace) !=
+      CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(face);
+    ReleaseFreeTypeFace(ft);
+    return nullptr;
+  }
+  if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(face);
+    return nullptr;
+  }
+  return face;
+}
+
 }  // namespace
 
 PrinterFont::PrinterFont() {
-  if (FcInit() == FcFalse) return;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kPrinterFontFamily));
-  FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (match == nullptr) return;
-  FcChar8* family = nullptr;
-  if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
-    std::strncpy(family_, reinterpret_cast<const char*>(family), sizeof family_ - 1);
-  }
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
-  FcPatternDestroy(match);
-  if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
-    cairo_font_face_destroy(face);
-    return;
-  }
+  const std::optional<std::string> file = FindFontFile();
+  if (!file) return;
+  cairo_font_face_t* face = LoadFace(*file, family_);
+  if (face == nullptr) return;
 
   cairo_scaled_font_t* measure = MakeScaled(face, kMeasureSize, kMeasureSize);
   if (cairo_scaled_font_status(measure) != CAIRO_STATUS_SUCCESS) {
@@ -92,10 +137,8 @@ PrinterFont::PrinterFont() {
     const double cell = CellWidth(pitch);
     const double body_x = cell / advance_per_em;
     fonts_[Index(pitch, Script::None)] = MakeScaled(face_, body_x, kBodySize);
-    glyph_left_[Index(pitch, Script::None)] = 0;
     for (const Script script : {Script::Sub, Script::Super}) {
-      fonts_[Index(pitch, script)] = MakeScaled(face_, body_x * kScriptWidth, kScriptSize);
-      glyph_left_[Index(pitch, script)] = cell * (1 - kScriptWidth) / 2;
+      fonts_[Index(pitch, script)] = MakeScaled(face_, body_x, kScriptSize);
     }
   }
 }
@@ -109,10 +152,6 @@ PrinterFont::~PrinterFont() {
 
 cairo_scaled_font_t* PrinterFont::For(Pitch pitch, Script script) const {
   return fonts_[Index(pitch, script)];
-}
-
-double PrinterFont::GlyphLeft(Pitch pitch, Script script) const {
-  return glyph_left_[Index(pitch, script)];
 }
 
 double PrinterFont::Baseline(Script script) {

@@ -1,6 +1,6 @@
 #pragma once
 // The printer's type: the CP437 glyphs of a monospaced font with the box and block
-// characters (DejaVu Sans Mono, found through fontconfig), scaled for each print style.
+// characters (DejaVu Sans Mono, read with FreeType from its file), scaled for each style.
 
 #include <cairo.h>
 
@@ -12,6 +12,7 @@
 namespace katalox::platform {
 
 inline constexpr const char* kPrinterFontFamily = "DejaVu Sans Mono";
+inline constexpr const char* kPrinterFontFile = "DejaVuSansMono.ttf";
 
 class PrinterFont {
  public:
@@ -20,16 +21,13 @@ class PrinterFont {
   PrinterFont(const PrinterFont&) = delete;
   PrinterFont& operator=(const PrinterFont&) = delete;
 
-  // The font for characters of that style; its advance is the style's cell, or less for the
-  // small script glyphs, which stand in the middle of their cell.
+  // The font for characters of that style; its advance is the style's cell.
   cairo_scaled_font_t* For(Pitch pitch, Script script) const;
-  // Where a glyph of that style starts in its cell and where its baseline lies below the top
-  // of the print line.
-  double GlyphLeft(Pitch pitch, Script script) const;
+  // Where the baseline of a glyph of that style lies below the top of the print line.
   static double Baseline(Script script);
   // The font's glyph for a CP437 code; 0 (the font's "missing" glyph) when it has none.
   unsigned long Glyph(std::uint8_t code) const { return glyphs_[code]; }
-  // The family fontconfig gave for kPrinterFontFamily.
+  // The family of the font file found.
   const char* family() const { return family_; }
   bool ok() const { return face_ != nullptr; }
 
@@ -38,7 +36,6 @@ class PrinterFont {
   static constexpr int kScripts = 3;
   cairo_font_face_t* face_ = nullptr;
   std::array<cairo_scaled_font_t*, kPitches * kScripts> fonts_{};
-  std::array<double, kPitches * kScripts> glyph_left_{};
   std::array<unsigned long, 256> glyphs_{};
   char family_[64] = {};
 };
