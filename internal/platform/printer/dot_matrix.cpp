@@ -154,19 +154,18 @@ DotMatrixPrinter::DotMatrixPrinter(PageGeometry geometry, PrinterCodes codes,
       {&codes.subscript_on, Action::SubscriptOn}, {&codes.subscript_off, Action::SubscriptOff},
       {&codes.spacing_7_72, Action::Spacing772},  {&codes.spacing_1_8, Action::Spacing18},
   };
-  for (const auto& [bytes, action] : texts) {
+  for (const auto& text : texts) {
+    const std::string& bytes = *text.first;
     // A code that begins with a printable character would print on any printer: such a text
     // is left to the printer, or every letter it begins with would vanish from the paper.
-    if (bytes->empty() || (static_cast<std::uint8_t>((*bytes)[0]) >= 32 &&
-                           static_cast<std::uint8_t>((*bytes)[0]) != kDel)) {
-      continue;
-    }
+    const auto first = bytes.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(bytes[0]);
+    if (bytes.empty() || (first >= 32 && first != kDel)) continue;
     auto same = std::find_if(codes_.begin(), codes_.end(),
-                             [&](const UserCode& c) { return c.bytes == *bytes; });
+                             [&](const UserCode& c) { return c.bytes == bytes; });
     if (same != codes_.end()) {
-      same->actions.push_back(action);
+      same->actions.push_back(text.second);
     } else {
-      codes_.push_back({*bytes, {action}});
+      codes_.push_back({bytes, {text.second}});
     }
   }
   std::stable_sort(codes_.begin(), codes_.end(), [](const UserCode& a, const UserCode& b) {
