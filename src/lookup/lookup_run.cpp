@@ -16,18 +16,20 @@
 namespace katalox::lookup {
 namespace {
 
+// A whole catalogue is read; a larger file is judged by its size alone.
+constexpr std::size_t kLargestCatalogue = std::size_t{kCatalogCapacity} * kEntrySize;
+
 // A file that the program would shorten (a partial record at its end) or refuse (more
 // records than a catalogue holds) is damaged here: a lookup must not quietly answer from
-// less than the file holds.  Empty when the bytes are a whole catalogue.
-std::string Damage(std::span<const std::uint8_t> bytes) {
+// less than the file holds.  Empty when the file is a whole catalogue.
+std::string Damage(std::uint64_t size) {
   const std::string name = kCatalogFileName;
-  if (bytes.size() % kEntrySize != 0) {
-    return name + " is damaged: its " + std::to_string(bytes.size()) +
-           " bytes end in a partial record (" + std::to_string(bytes.size() % kEntrySize) + " of " +
-           std::to_string(kEntrySize) + " bytes)";
+  if (size % kEntrySize != 0) {
+    return name + " is damaged: its " + std::to_string(size) + " bytes end in a partial record (" +
+           std::to_string(size % kEntrySize) + " of " + std::to_string(kEntrySize) + " bytes)";
   }
-  if (RecordCount(bytes) > static_cast<std::size_t>(kCatalogCapacity)) {
-    return name + " is damaged: it holds " + std::to_string(RecordCount(bytes)) +
+  if (size > kLargestCatalogue) {
+    return name + " is damaged: it holds " + std::to_string(size / kEntrySize) +
            " records, more than the " + std::to_string(kCatalogCapacity) + " a catalogue can hold";
   }
   return {};
@@ -70,13 +72,14 @@ void List(std::span<const std::uint8_t> bytes, ListOrder order, std::string& out
 
 int RunLookup(const LookupRequest& request, const std::filesystem::path& dir, std::string& out,
               std::string& err) {
-  const platform::MappedFile file = platform::MappedFile::Open(dir, kCatalogFileName);
+  const platform::MappedFile file =
+      platform::MappedFile::Open(dir, kCatalogFileName, kLargestCatalogue);
   if (file.missing()) return request.kind == LookupKind::Find ? kLookupNothingFound : kLookupFound;
   if (!file.problem().empty()) {
     err = std::string("cannot read ") + kCatalogFileName + ": " + file.problem();
     return kLookupError;
   }
-  err = Damage(file.bytes());
+  err = Damage(file.file_size());
   if (!err.empty()) return kLookupError;
   switch (request.kind) {
     case LookupKind::Find:

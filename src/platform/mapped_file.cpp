@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -13,7 +14,8 @@
 
 namespace katalox::platform {
 
-MappedFile MappedFile::Open(const std::filesystem::path& dir, std::string_view name) {
+MappedFile MappedFile::Open(const std::filesystem::path& dir, std::string_view name,
+                            std::size_t max_bytes) {
   MappedFile file;
   const auto found = FindNoCase(dir, name);
   if (!found) {
@@ -40,14 +42,17 @@ MappedFile MappedFile::Open(const std::filesystem::path& dir, std::string_view n
     file.problem_ = std::strerror(errno);
   } else if (!S_ISREG(st.st_mode)) {
     file.problem_ = "not a regular file";
-  } else if (st.st_size > 0) {
-    void* data = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
-                        MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  } else {
+    file.file_size_ = static_cast<std::uint64_t>(st.st_size);
+    const std::size_t size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(file.file_size_, max_bytes));
+    void* data =
+        size == 0 ? nullptr : ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     if (data == MAP_FAILED) {
       file.problem_ = std::strerror(errno);
     } else {
       file.data_ = static_cast<const std::uint8_t*>(data);
-      file.size_ = static_cast<std::size_t>(st.st_size);
+      file.size_ = size;
     }
   }
   ::close(fd);
@@ -57,6 +62,7 @@ MappedFile MappedFile::Open(const std::filesystem::path& dir, std::string_view n
 MappedFile::MappedFile(MappedFile&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
+      file_size_(other.file_size_),
       missing_(other.missing_),
       problem_(std::move(other.problem_)) {}
 

@@ -12,9 +12,11 @@ namespace katalox::platform {
 
 class MappedFile {
  public:
-  // The file called name in dir, found without regard to case.  Never blocks: a name that
-  // holds no regular file (a pipe, a device) cannot be read.
-  static MappedFile Open(const std::filesystem::path& dir, std::string_view name);
+  // The file called name in dir, found without regard to case, its first max_bytes mapped
+  // (a huge file is never read whole).  Never blocks: a name that holds no regular file (a
+  // pipe, a device) cannot be read.
+  static MappedFile Open(const std::filesystem::path& dir, std::string_view name,
+                         std::size_t max_bytes);
   ~MappedFile();
   MappedFile(MappedFile&& other) noexcept;
   MappedFile& operator=(MappedFile&&) = delete;
@@ -25,12 +27,15 @@ class MappedFile {
   // Why the file cannot be read ("Permission denied", "not a regular file"), empty when it
   // can; a missing file is not a problem here.
   const std::string& problem() const { return problem_; }
+  // The mapped bytes: the whole file, or its first max_bytes.
   std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+  std::uint64_t file_size() const { return file_size_; }
 
  private:
   MappedFile() = default;
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
+  std::uint64_t file_size_ = 0;
   bool missing_ = false;
   std::string problem_;
 };

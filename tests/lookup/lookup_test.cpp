@@ -252,6 +252,11 @@ TEST_F(Lookup, AMissingCatalogueIsEmptyAndADamagedOneAnError) {
       EXPECT_EQ(run.err.rfind("katalox: VQMkx.dbs is damaged", 0), 0u) << run.err;
     }
   }
+  // A huge file is judged by its size, never read whole (a sparse one here).
+  fs::resize_file(dir_ / kCatalogFileName, 4'000'000'000);
+  const Outcome huge = RunIn(dir_, {"--find", "x"});
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_NE(huge.err.find("40000000 records, more than the 10000"), std::string::npos) << huge.err;
   // Exactly 10000 records is a full catalogue, not a damaged one.
   WriteFileBytes(dir_ / kCatalogFileName, full.substr(kEntrySize));
   EXPECT_EQ(RunUnchanged({"--find", "readme"}).status, 0);
