@@ -251,7 +251,7 @@ bool AcceptForm(Program& p, int mode) {
     entry.VolumeLabel = std::string_view(kTypedVolume);
     entry.Comment = f.CommentField.view();
     AppendEntry(c, entry);
-    c.NextDiskNumber = static_cast<std::int16_t>(c.NextDiskNumber + 1);
+    c.NextDiskNumber = DiskNumberAfter(c.NextDiskNumber);
   } else {
     CatalogEntry& entry = c.At(p.browse.CurrentIndex);
     const char mark = entry.TagMark();

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,25 @@ inline ::testing::AssertionResult ShowsAt(const Program& p, int col, int row,
   if (shown == text) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "(" << col << ", " << row << ") shows \"" << shown << "\", not \"" << text << "\"";
+}
+
+// Each step a key by name ("Enter", "Ctrl+A", "Backspace") or else text typed key by key.
+inline void Script(HeadlessDevice& dev, const std::vector<std::string>& steps) {
+  for (const std::string& step : steps) {
+    bool named = step.size() > 1;
+    if (named) {
+      try {
+        platform::KeyCodes(step);
+      } catch (const std::invalid_argument&) {
+        named = false;
+      }
+    }
+    if (named) {
+      dev.Key(step);
+    } else {
+      dev.Type(step);
+    }
+  }
 }
 
 struct BrowseSession {
