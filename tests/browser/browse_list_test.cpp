@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "browse_session.h"
@@ -313,23 +314,24 @@ struct ZoneCase {
   int col;
   int help_line;  // 0: the list box's left column, row given by list_row
   int list_row;
-  int cursor;  // CurrentIndex afterwards
+  int cursor;  // CurrentIndex afterwards in the 25-line layout
   int bells;
   bool tagged_1;  // whether entry 1 is tagged afterwards
   bool comment_view;
+  int cursor_per_extra_row = 0;  // how the cursor moves with ListExtraRows
 };
 
-class BrowseZones : public ::testing::TestWithParam<ZoneCase> {};
+class BrowseZones : public ::testing::TestWithParam<std::tuple<ZoneCase, int>> {};
 
 // Each click is followed by "H": read as an ordinary key it beeps, as an extended one it is Up.
 TEST_P(BrowseZones, AClickStandsForItsKey) {
-  const ZoneCase& c = GetParam();
-  BrowseSession s({.mouse = true});
+  const ZoneCase& c = std::get<0>(GetParam());
+  BrowseSession s({.rows = std::get<1>(GetParam()), .mouse = true});
   s.Fill(30);
   const int row = c.help_line > 0 ? s.HelpRow(c.help_line) : s.R() + 4 + c.list_row;
   s.t.dev.Click(c.col, row);
   s.t.dev.Then([&] {
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, c.cursor) << s.Dump();
+    EXPECT_EQ(s.t.p.browse.CurrentIndex, c.cursor + c.cursor_per_extra_row * s.E()) << s.Dump();
     EXPECT_EQ(s.t.dev.bells(), c.bells);
     EXPECT_EQ(s.t.p.catalog.At(1).Tagged(), c.tagged_1);
     EXPECT_EQ(s.t.p.browse.CommentView, c.comment_view);
@@ -343,18 +345,23 @@ TEST_P(BrowseZones, AClickStandsForItsKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Zones, BrowseZones,
-    ::testing::Values(ZoneCase{"DownMark", 11, 0, 0, 2, 0, false, false},
-                      ZoneCase{"DownArrowLabel", 22, 1, 0, 2, 0, false, false},
-                      ZoneCase{"PgDnLabel", 30, 1, 0, 11, 0, false, false},
-                      ZoneCase{"EndLabel", 47, 1, 0, 21, 0, false, false},
-                      ZoneCase{"BetweenLabelsNothing", 23, 1, 0, 1, 0, false, false},
-                      ZoneCase{"PastTheHotColumns", 50, 1, 0, 1, 0, false, false},
-                      ZoneCase{"TagLabel", 59, 2, 0, 2, 0, true, false},
-                      ZoneCase{"TagGapNothing", 40, 2, 0, 1, 0, false, false},
-                      ZoneCase{"ViewLabel", 21, 5, 0, 1, 0, false, true},
-                      ZoneCase{"ViewPastItsEnd", 36, 5, 0, 1, 0, false, false},
-                      ZoneCase{"OutsideTheLeftEdge", 20, 3, 0, 1, 0, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(ZoneCase{"DownMark", 11, 0, 0, 2, 0, false, false},
+                          ZoneCase{"DownArrowLabel", 22, 1, 0, 2, 0, false, false},
+                          ZoneCase{"PgDnLabel", 30, 1, 0, 11, 0, false, false, 1},
+                          ZoneCase{"EndLabel", 47, 1, 0, 21, 0, false, false, -1},
+                          ZoneCase{"BetweenLabelsNothing", 23, 1, 0, 1, 0, false, false},
+                          ZoneCase{"PastTheHotColumns", 50, 1, 0, 1, 0, false, false},
+                          ZoneCase{"TagLabel", 59, 2, 0, 2, 0, true, false},
+                          ZoneCase{"TagGapNothing", 40, 2, 0, 1, 0, false, false},
+                          ZoneCase{"ViewLabel", 21, 5, 0, 1, 0, false, true},
+                          ZoneCase{"ViewPastItsEnd", 36, 5, 0, 1, 0, false, false},
+                          ZoneCase{"OutsideTheLeftEdge", 20, 3, 0, 1, 0, false, false}),
+        ::testing::Values(25, 43, 50)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" +
+             std::to_string(std::get<1>(info.param));
+    });
 
 TEST(BrowseMouse, AClickBelowTheLastEntryOpensTheFormForItAndTheMarksScroll) {
   BrowseSession s({.mouse = true});
