@@ -1,0 +1,195 @@
+// The browse list over a full catalogue of 10000 entries: a search that finds nothing, one
+// cursor step inside the page and one that scrolls it, in-process on the headless machine;
+// and on a pty the bytes the real katalox sends for each of those two Down keys, beside the
+// rows that they change.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "browser/browse_layout.h"
+#include "browser/browse_page.h"
+#include "browser/catalog_search.h"
+#include "browser/list_moves.h"
+#include "catalog/catalog_file.h"
+#include "catalog/catalog_ops.h"
+#include "config/settings_file.h"
+#include "config/start_up_settings.h"
+#include "platform/headless_device.h"
+#include "platform/text_layer.h"
+#include "pty_program.h"
+#include "screen/program.h"
+
+namespace katalox {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEntries = 10000;
+constexpr int kListWidth = 59;  // cells of one row of the list window
+
+void FillCatalogue(Catalog& catalog) {
+  std::mt19937 random(1992);
+  const char* names[] = {"README  .TXT", "SETUP   .EXE", "INSTALL .BAT", "GAME    .EXE",
+                         "MANUAL  .DOC", "PIC     .GIF", "LETTER  .DOC", "DATA    .DAT"};
+  for (int i = 0; i < kEntries; ++i) {
+    CatalogEntry e;
+    e.DiskNumber = static_cast<std::int16_t>(1 + i / 25);
+    e.Listing = std::string(names[random() % 8]) + " " +
+                PadLeft(std::to_string(random() % 900000), 7) + "  01/05/92   1:07p";
+    e.Comment = "comment number " + std::to_string(i);
+    e.VolumeLabel = "DISK" + std::to_string(e.DiskNumber);
+    AppendEntry(catalog, e);
+  }
+}
+
+struct Headless {
+  Headless() {
+    std::string pattern = (fs::temp_directory_path() / "katalox-browse-bench-XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
+    p.machine = platform::MakeMachine(std::make_unique<platform::HeadlessDevice>(25, false), dir);
+    SetStartUpSettings(p);
+    FillCatalogue(p.catalog);
+  }
+  ~Headless() { fs::remove_all(dir); }
+  fs::path dir;
+  Program p;
+};
+
+// Forward through all 10000 listings, both cases of a text that none holds.
+void BM_BrowseSearchFindsNothing(benchmark::State& state) {
+  Headless h;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FindInListings(h.p.catalog, 1, "zq!x", "ZQ!X"));
+  }
+}
+BENCHMARK(BM_BrowseSearchFindsNothing)->Unit(benchmark::kMicrosecond);
+
+// Cells of the screen that differ between two copies of video memory, and their rows.
+void CountChanges(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                  int& cells, int& rows) {
+  cells = 0;
+  rows = 0;
+  for (std::size_t row = 0; row * 160 < a.size(); ++row) {
+    int here = 0;
+    for (std::size_t i = row * 160; i < (row + 1) * 160; i += 2) {
+      here += a[i] != b[i] || a[i + 1] != b[i + 1] ? 1 : 0;
+    }
+    cells += here;
+    rows += here > 0 ? 1 : 0;
+  }
+}
+
+// Arg 0: Down from the first row to the second; arg 1: Down on the last row, which scrolls
+// the entry rows.  Counters: the screen rows and cells one step changes.
+void BM_BrowseCursorStep(benchmark::State& state) {
+  const bool scroll = state.range(0) != 0;
+  Headless h;
+  Program& p = h.p;
+  auto& m = p.m();
+  const auto video = [&] {
+    return std::vector<std::uint8_t>(m.video.bytes, m.video.bytes + m.video.rows * 160);
+  };
+  const auto place = [&] {
+    RebuildPage(p, 1);
+    if (scroll) {
+      for (int i = 1; i < PageRows(p); ++i) CursorDown(p);
+    }
+  };
+  DrawBrowsePage(p, 1);
+  place();
+  int cells = 0, rows = 0;
+  {
+    const auto before = video();
+    CursorDown(p);
+    CountChanges(before, video(), cells, rows);
+  }
+  for (auto _ : state) {
+    if (!scroll || p.browse.CurrentIndex >= p.catalog.EntryCount()) {
+      state.PauseTiming();
+      place();
+      state.ResumeTiming();
+    }
+    CursorDown(p);
+  }
+  state.counters["rows_changed"] = rows;
+  state.counters["cells_changed"] = cells;
+}
+BENCHMARK(BM_BrowseCursorStep)->ArgName("scroll")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The real katalox on a pty, in the browse list of a full catalogue.  Arg 0: Home then one
+// measured Down (two rows change); arg 1: Down on the last row, the page scrolling by one.
+// Counters per key: the bytes sent to the terminal, the rows the key changes and the bytes
+// their cells alone take.
+void BM_BrowseBytesForDown(benchmark::State& state) {
+  const bool scroll = state.range(0) != 0;
+  char pattern[] = "/tmp/kx_browse_bench_XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  const fs::path dir = pattern;
+  {
+    Program p;
+    SetStartUpSettings(p);
+    FillCatalogue(p.catalog);
+    const std::vector<std::uint8_t> bytes = CatalogToBytes(p.catalog);
+    std::ofstream(dir / kCatalogFileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / "dks.cfg", std::ios::binary) << SettingsFileText(p.settings);
+    std::ofstream(dir / "devices.cfg") << "MOUSE = off\n";
+  }
+  bench::PtyProgram pty;
+  const std::string program = std::string(KX_BINARY_DIR) + "/katalox";
+  if (const std::string error = bench::Start(pty, program, {"/m"}, dir, "PRESS ANY KEY");
+      !error.empty()) {
+    bench::Stop(pty, "");
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const std::string down = "\x1b[B";
+  bench::Send(pty, " ");
+  bench::Drain(pty, 300, 3000);
+  bench::Send(pty, "e");
+  bench::Drain(pty, 300, 3000);
+  if (pty.output.find("TAGGED FILES") == std::string::npos) {
+    bench::Stop(pty, "");
+    state.SkipWithError("the browse list did not open");
+    return;
+  }
+  if (scroll) {
+    for (int i = 1; i < 10; ++i) bench::Send(pty, down);
+    bench::Drain(pty, 300, 3000);
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    if (!scroll) {
+      bench::Send(pty, "\x1b[H");
+      bench::Drain(pty, 100, 2000);
+    }
+    bench::Send(pty, down);
+    bytes += bench::Drain(pty, 100, 2000);
+  }
+  bench::Stop(pty, "");
+  const int rows = scroll ? 10 : 2;
+  const auto per_key = benchmark::Counter::kAvgIterations;
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), per_key);
+  state.counters["rows_changed"] = rows;
+  state.counters["row_cell_bytes"] = rows * kListWidth;
+}
+BENCHMARK(BM_BrowseBytesForDown)
+    ->ArgName("scroll")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace katalox
