@@ -304,6 +304,14 @@ TEST(DotMatrixCodes, OtherEscapeSequencesAreSkippedWithTheirParameters) {
   EXPECT_EQ(out.PageText(1), "wxyzEFG");
 }
 
+TEST(DotMatrixCodes, TabStopsEndWhereTheyStopRising) {
+  PrinterCodes none;  // the printer alone: ESC B is its vertical tab stops
+  EXPECT_EQ(Print("\x1b"s + "B\x03\x05\x02" + "ab\r\n", none).PageText(1), "ab");
+  EXPECT_EQ(Print("\x1b"s + "B\x03\x05" + "ab\r\ncd\r\n", none).PageText(1), "cd")
+      << "rising bytes are tab stops still";
+  EXPECT_EQ(Print("\x1b"s + "D\x08\x10\0"s + "ab\r\n", none).PageText(1), "ab");
+}
+
 TEST(DotMatrixCodes, ACodeCutByTheEndOfAWriteIsJoinedWithTheNext) {
   PrinterCodes codes = DefaultCodes();
   const Printout out = Print({"a\x1b", "B",

@@ -25,6 +25,8 @@ constexpr double kInch = 72 * kPoint;
 constexpr double kCondensedColumns = 137;  // on the same 8 inches: about 17 per inch
 constexpr int kTabColumns = 8;             // the printers' tab stops at power-on
 constexpr double kEpsilon = 1e-6;
+constexpr std::size_t kMostTabs = 32;
+constexpr std::size_t kMostVerticalTabs = 16;
 
 // The paper was aligned so that the first line of each form prints half an inch below the
 // perforation, clear of the margin that today's printers cannot reach.
@@ -96,10 +98,14 @@ std::optional<std::size_t> EscapeLength(std::span<const std::uint8_t> data, std:
     }
     case 'B':
     case 'D':
-    case 'b': {  // tab stops, ended by a 0 byte
+    case 'b': {  // tab stops in rising order, ended by a 0 byte, by one not above the last
+      // or after the most the printer holds
       const std::size_t from = data[i + 1] == 'b' ? 3 : 2;
+      const std::size_t most = data[i + 1] == 'D' ? kMostTabs : kMostVerticalTabs;
       for (std::size_t k = from; k < left; ++k) {
         if (data[i + k] == 0) return k + 1;
+        if (k > from && data[i + k] <= data[i + k - 1]) return k;
+        if (k - from + 1 == most) return k + 1;
       }
       return std::nullopt;
     }
