@@ -13,6 +13,7 @@
 
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_ops.h"
+#include "catalog/load_and_save.h"
 #include "catalog/sorting.h"
 #include "devices/mouse_state.h"
 #include "devices/screen_writer.h"

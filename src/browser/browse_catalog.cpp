@@ -9,7 +9,7 @@
 #include "browser/entry_editing.h"
 #include "browser/entry_line.h"
 #include "browser/list_moves.h"
-#include "catalog/sorting.h"
+#include "catalog/sort_screen.h"
 #include "platform/text_layer.h"
 #include "screen/beep.h"
 #include "screen/key_codes.h"

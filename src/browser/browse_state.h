@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "catalog/short_string.h"
+#include "common/short_string.h"
 
 namespace katalox {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "catalog/short_string.h"
+#include "common/short_string.h"
 
 namespace katalox {
 

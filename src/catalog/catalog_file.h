@@ -1,15 +1,16 @@
 #pragma once
-// The catalogue file VQMkx.dbs (headerless 100-byte records) and its backup vqmkx.old.
+// The catalogue file VQMkx.dbs (headerless 100-byte records) and its backup vqmkx.old: the
+// store's file work, with no screen.
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "catalog/catalog.h"
+#include "platform/files.h"
+#include "platform/machine.h"
 
 namespace katalox {
-
-struct Program;
 
 inline constexpr const char* kCatalogFileName = "VQMkx.dbs";
 inline constexpr const char* kCatalogBackupName = "vqmkx.old";
@@ -18,13 +19,13 @@ inline constexpr const char* kCatalogBackupName = "vqmkx.old";
 // cell a space (a tag is never stored), other cells past each length zero.
 std::vector<std::uint8_t> CatalogToBytes(const Catalog& catalog);
 
-// Reads the file into the empty catalogue at start-up and sets NextDiskNumber.  A missing
-// file is created empty.  Throws platform::ProgramExit when the file cannot be used (status
-// 2) or holds more entries than the catalogue can (status 1, the file untouched).
-void LoadCatalog(Program& p);
+// Reads the whole file into bytes; false, with no bytes, when there was none and an empty
+// one has been created.  Throws the DATAFILE stop (platform::ProgramExit) when the file
+// cannot be read, opened for update or created.
+bool ReadCatalogFile(platform::Machine& m, std::vector<std::uint8_t>& bytes);
 
-// Writes the catalogue, the previous file becoming the backup.  On failure it shows what
-// failed in a box, leaves the files on disk whole and CatalogChanged set, and returns false.
-bool SaveCatalog(Program& p);
+// Writes the catalogue, the previous file becoming the backup; on failure the files on disk
+// stay whole and the status tells which step failed.
+platform::FileStatus WriteCatalogFile(platform::Machine& m, const Catalog& catalog);
 
 }  // namespace katalox

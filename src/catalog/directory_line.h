@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/short_string.h"
+#include "common/short_string.h"
 
 namespace katalox {
 

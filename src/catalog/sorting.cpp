@@ -5,12 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/text_layer.h"
-#include "screen/beep.h"
-#include "screen/box_stack.h"
-#include "screen/colors.h"
-#include "screen/program.h"
-
 namespace katalox {
 
 namespace {
@@ -85,22 +79,11 @@ void SortEntries(Catalog& catalog, int l, int r, char key, const std::function<v
   if (key == 'F') Quicksort(catalog, l, r, FileKeyOf, mark);
 }
 
-void SortCatalog(Program& p, char key) {
-  platform::Machine& m = p.m();
-  Catalog& catalog = p.catalog;
+void SortWholeCatalog(Catalog& catalog, char key, const std::function<void(int)>& mark) {
   catalog.SortedByDisk = key == 'D';
-  OpenBox(p, 23, 10, 55, 14, "", kBusyBox);
-  platform::ClearWindow(m);
-  platform::WriteLine(m, "        SORTING");
   if ((key == 'D' || key == 'F') && catalog.EntryCount() >= 1) {
-    SortEntries(catalog, 1, catalog.EntryCount(), key, [&m](int i) {
-      platform::GoToXY(m, 2, 2);
-      platform::WriteText(m, std::string(1, static_cast<char>(24 + i % 4)));
-      platform::PresentThrottled(m);
-    });
+    SortEntries(catalog, 1, catalog.EntryCount(), key, mark);
   }
-  for (int n = 0; n < 3; ++n) Beep(p);
-  CloseBox(p);
   catalog.ResortPending = false;
 }
 

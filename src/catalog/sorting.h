@@ -7,8 +7,6 @@
 
 namespace katalox {
 
-struct Program;
-
 // The quicksort on entries l .. r of the table: middle pivot copied, strict comparisons,
 // exchange when i <= j, left part first.  Equal keys end in the order these steps give,
 // which users see, so it is kept exactly.  key "D" sorts by DiskNumber, "F" by the
@@ -16,9 +14,8 @@ struct Program;
 void SortEntries(Catalog& catalog, int l, int r, char key,
                  const std::function<void(int i)>& mark = {});
 
-// Sorts the whole catalogue by key ("D" or "F"; any other key sorts nothing) in the
-// "SORTING" box with its turning mark, beeps three times and sets SortedByDisk and
-// ResortPending.  Not a change of the catalogue: CatalogChanged stays as it is.
-void SortCatalog(Program& p, char key);
+// Sorts the whole catalogue by key ("D" or "F"; any other key sorts nothing), sets
+// SortedByDisk and clears ResortPending.
+void SortWholeCatalog(Catalog& catalog, char key, const std::function<void(int i)>& mark = {});
 
 }  // namespace katalox

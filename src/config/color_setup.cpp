@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "config/settings_file.h"
+#include "config/settings_load_save.h"
 #include "devices/screen_writer.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"

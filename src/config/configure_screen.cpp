@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/sorting.h"
+#include "catalog/sort_screen.h"
 #include "config/color_setup.h"
-#include "config/settings_file.h"
+#include "config/settings_load_save.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "screen/beep.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "catalog/short_string.h"
+#include "common/short_string.h"
 #include "screen/colors.h"
 
 namespace katalox {

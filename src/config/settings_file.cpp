@@ -6,13 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "catalog/file_failure_box.h"
-#include "config/start_up_settings.h"
 #include "platform/exit_status.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/program_exit.h"
-#include "screen/program.h"
 
 namespace katalox {
 
@@ -232,30 +229,20 @@ void CheckSettingsFile(const std::filesystem::path& dir) {
                    FoundName(platform::FindNoCase(dir, kSettingsFileName)));
 }
 
-void LoadSettings(Program& p) {
-  platform::Machine& m = p.m();
+bool LoadSettingsFile(platform::Machine& m, Settings& settings) {
   std::vector<std::uint8_t> bytes;
-  if (!FileWasRead(platform::ReadWholeFile(m, kSettingsFileName, bytes, kMaxSettingsBytes))) {
-    p.frame.ConfigMissing = true;
-    WriteSettingsFile(p, true);
-    return;
-  }
+  if (!FileWasRead(platform::ReadWholeFile(m, kSettingsFileName, bytes, kMaxSettingsBytes)))
+    return false;
   const std::string text(bytes.begin(), bytes.end());
-  ReadSettingsFile(p.settings, text, FoundName(platform::FindFile(m, kSettingsFileName)));
-  p.frame.ConfigMissing = false;
+  ReadSettingsFile(settings, text, FoundName(platform::FindFile(m, kSettingsFileName)));
+  return true;
 }
 
-bool WriteSettingsFile(Program& p, bool use_defaults) {
-  if (use_defaults) SetDefaultSettings(p.settings);
-  const std::string text = SettingsFileText(p.settings);
-  const platform::FileStatus status = platform::ReplaceFile(
-      p.m(), kSettingsFileName,
+platform::FileStatus SaveSettingsFile(platform::Machine& m, const Settings& settings) {
+  const std::string text = SettingsFileText(settings);
+  return platform::ReplaceFile(
+      m, kSettingsFileName,
       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  if (!status.ok()) {
-    ShowFileFailure(p, "THE SETTINGS WERE NOT SAVED.", status);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace katalox

@@ -1,16 +1,16 @@
 #pragma once
-// dks.cfg: 27 text lines, CR LF, one setting a line.
+// dks.cfg: 27 text lines, CR LF, one setting a line; the store's file work, with no screen.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "config/settings.h"
+#include "platform/files.h"
+#include "platform/machine.h"
 #include "platform/program_exit.h"
 
 namespace katalox {
-
-struct Program;
 
 inline constexpr const char* kSettingsFileName = "dks.cfg";
 
@@ -35,13 +35,12 @@ platform::ProgramExit SettingsFileStop(std::string_view file_name, int line,
 // No file is fine: it is written with the defaults later.
 void CheckSettingsFile(const std::filesystem::path& dir);
 
-// At start-up: reads dks.cfg, or when there is none sets ConfigMissing and writes the
-// defaults.  A file that exists but cannot be read stops the program (SettingsFileStop), so
-// a file the user may still want is never overwritten; so does a directory of that name.
-void LoadSettings(Program& p);
+// Reads dks.cfg into settings; false when there is none.  A file that exists but cannot be
+// read or used throws its stop (SettingsFileStop), so a file the user may still want is
+// never overwritten; so does a directory of that name.
+bool LoadSettingsFile(platform::Machine& m, Settings& settings);
 
-// Writes dks.cfg (with use_defaults, after resetting the members to their defaults).  On
-// failure the previous file stays whole, a box tells why, and the result is false.
-bool WriteSettingsFile(Program& p, bool use_defaults);
+// Writes dks.cfg; on failure the previous file stays whole and the status tells why.
+platform::FileStatus SaveSettingsFile(platform::Machine& m, const Settings& settings);
 
 }  // namespace katalox

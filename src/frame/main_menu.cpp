@@ -5,7 +5,7 @@
 #include <string>
 
 #include "browser/browse_catalog.h"
-#include "catalog/catalog_file.h"
+#include "catalog/load_and_save.h"
 #include "config/configure_screen.h"
 #include "devices/text_windows.h"
 #include "frame/help_screen.h"

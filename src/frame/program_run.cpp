@@ -1,7 +1,9 @@
 #include "frame/program_run.h"
 
 #include "catalog/catalog_file.h"
+#include "catalog/load_and_save.h"
 #include "config/settings_file.h"
+#include "config/settings_load_save.h"
 #include "config/start_up_settings.h"
 #include "devices/mouse_state.h"
 #include "devices/screen_writer.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "catalog/sorting.h"
+#include "catalog/sort_screen.h"
 #include "devices/text_windows.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"

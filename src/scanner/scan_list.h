@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "catalog/short_string.h"
+#include "common/short_string.h"
 
 namespace katalox {
 

@@ -1,4 +1,3 @@
-#include "catalog/catalog_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -14,7 +13,8 @@
 #include <tuple>
 
 #include "catalog/catalog_ops.h"
-#include "config/settings_file.h"
+#include "catalog/load_and_save.h"
+#include "config/settings_load_save.h"
 #include "platform/program_exit.h"
 #include "platform/text_layer.h"
 #include "support/files.h"

@@ -1,3 +1,5 @@
+#include "catalog/sort_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "catalog/catalog_ops.h"
-#include "catalog/sorting.h"
 #include "devices/mouse_state.h"
 #include "devices/screen_writer.h"
 #include "platform/headless_device.h"

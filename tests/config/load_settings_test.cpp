@@ -6,6 +6,7 @@
 #include <set>
 
 #include "config/settings_file.h"
+#include "config/settings_load_save.h"
 #include "config/start_up_settings.h"
 #include "platform/exit_status.h"
 #include "platform/program_exit.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog_file.h"
 #include "catalog/catalog_ops.h"
+#include "catalog/load_and_save.h"
 #include "platform/text_layer.h"
 #include "scan_session.h"
 #include "scanner/add_method.h"

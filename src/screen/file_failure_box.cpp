@@ -1,4 +1,4 @@
-#include "catalog/file_failure_box.h"
+#include "screen/file_failure_box.h"
 
 #include <string>
 

@@ -1,0 +1,65 @@
+#include "catalog/load_and_save.h"
+
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_file.h"
+#include "catalog/catalog_records.h"
+#include "platform/exit_status.h"
+#include "platform/files.h"
+#include "platform/program_exit.h"
+#include "platform/text_layer.h"
+#include "screen/box_stack.h"
+#include "screen/colors.h"
+#include "screen/file_failure_box.h"
+#include "screen/program.h"
+#include "screen/wait_key.h"
+
+namespace katalox {
+
+void LoadCatalog(Program& p) {
+  platform::Machine& m = p.m();
+  Catalog& catalog = p.catalog;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadCatalogFile(m, bytes)) {
+    catalog.NextDiskNumber = 1;
+    return;
+  }
+
+  platform::WriteLine(m, "LOADING DATABASE FILES");
+  const RecordsRead result = CatalogFromBytes(bytes, catalog, [&m](int count) {
+    platform::SetTextColor(m, count % 16 + 1);
+    platform::WriteText(m, "*");
+  });
+  if (result == RecordsRead::TooMany)
+    throw platform::ProgramExit{platform::kExitOutOfMemory, "SORRY NOT ENOUGH MEMORY!!!!!"};
+}
+
+bool SaveCatalog(Program& p) {
+  platform::Machine& m = p.m();
+  const char drive = p.frame.ProgramDrive;
+  if (drive == 'A' || drive == 'B') {
+    platform::GoToXY(m, 1, 1);
+    platform::ClearToEndOfLine(m);
+    platform::WriteText(
+        m, std::string("INSERT PROGRAM DISK IN DRIVE ") + drive + " AND PRESS ANY KEY!");
+    WaitKey(p);
+  }
+
+  OpenBox(p, 23, 10, 55, 14, "", kBusyBox);
+  platform::ClearWindow(m);
+  platform::WriteLine(m);
+  platform::WriteText(m, " SAVING DATA...");
+  platform::Present(m);
+
+  const platform::FileStatus status = WriteCatalogFile(m, p.catalog);
+  CloseBox(p);
+  if (!status.ok()) {
+    ShowFileFailure(p, "THE CATALOGUE WAS NOT SAVED.", status);
+    return false;
+  }
+  p.frame.CatalogChanged = false;
+  return true;
+}
+
+}  // namespace katalox
