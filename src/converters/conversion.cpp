@@ -1,13 +1,16 @@
 #include "converters/conversion.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "converters/io_error.h"
 #include "converters/record_input.h"
-#include "converters/replacement_file.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 
@@ -21,6 +24,22 @@ std::optional<RecordInput> OpenInput(const std::filesystem::path& dir, std::stri
   const auto path = platform::FindNoCase(dir, name);
   if (!path) return std::nullopt;
   return RecordInput::Open(*path, problem);
+}
+
+// Like the old programs, which could not open such a file for writing, a directory or a
+// write-protected file in the output's place is refused before anything is converted.
+bool OutputRefused(const std::filesystem::path& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0;
+}
+
+// The report of a failed write in the converters' words: "writing NEWkx.dbs: ...".
+IoError WriteError(const platform::FileStatus& status) {
+  const char* what = status.step == "close"    ? "closing"
+                     : status.step == "rename" ? "replacing"
+                                               : "writing";
+  return IoError{std::string(what) + " " + status.file + ": " + platform::ErrorText(status.error)};
 }
 
 }  // namespace
@@ -41,9 +60,10 @@ int RunConversion(const Conversion& conversion, const std::filesystem::path& dir
     }
     return kExitFileError;
   }
-  std::optional<ReplacementFile> output =
-      ReplacementFile::Create(platform::PathForWrite(dir, conversion.output_name));
-  if (!output) {
+  const std::filesystem::path target = platform::PathForWrite(dir, conversion.output_name);
+  std::optional<platform::FileReplacement> output;
+  if (!OutputRefused(target)) output.emplace(target);
+  if (!output || !output->status().ok()) {
     console.out << conversion.cannot_create_line << '\n' << std::flush;
     return kExitFileError;
   }
@@ -62,10 +82,17 @@ int RunConversion(const Conversion& conversion, const std::filesystem::path& dir
         break;
       }
       conversion.convert(in, out);
-      output->Write(out);
+      if (const platform::FileStatus written = output->Write(out); !written.ok()) {
+        throw WriteError(written);
+      }
       ++count;
     }
-    output->Commit();
+    // Once renamed into place the output is whole; a directory that cannot be flushed
+    // after that is let be.
+    if (const platform::FileStatus done = output->Commit();
+        !done.ok() && done.step != "flush directory") {
+      throw WriteError(done);
+    }
   } catch (const IoError& error) {
     failure = error;
   }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/file_names.h"
 
@@ -32,6 +33,11 @@ namespace {
 int Fault(Machine& m, std::string_view step, const fs::path& file) {
   if (!m.file_fault) return 0;
   return m.file_fault(std::string(step) + " " + file.filename().string());
+}
+
+// Without a machine (a converter) there is no hook.
+int Fault(Machine* m, std::string_view step, const fs::path& file) {
+  return m != nullptr ? Fault(*m, step, file) : 0;
 }
 
 FileStatus Failed(std::string_view step, const fs::path& file, int error) {
@@ -135,10 +141,9 @@ bool ProcessRuns(long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// Writes bytes into a fresh temporary in dir and flushes it to disk.
-FileStatus WriteTemp(Machine& m, const fs::path& target, std::span<const std::uint8_t> bytes,
-                     fs::path& temp) {
-  int fd = -1;
+// Opens a fresh temporary beside target, with target's permissions.
+FileStatus OpenTemp(Machine* m, const fs::path& target, int& fd, fs::path& temp) {
+  fd = -1;
   if (int e = Fault(m, "create", target)) return Failed("create", target, e);
   for (int attempt = 0; fd < 0; ++attempt) {
     temp = TempName(target.parent_path(), target.filename().string(), attempt);
@@ -151,26 +156,46 @@ FileStatus WriteTemp(Machine& m, const fs::path& target, std::span<const std::ui
   // The replacement keeps the permissions of the file it replaces.
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  return {};
+}
 
+// A failed write closes the temporary (fd becomes -1).
+FileStatus WriteToTemp(Machine* m, const fs::path& target, int& fd,
+                       std::span<const std::uint8_t> bytes) {
   int e = Fault(m, "write", target);
   if (e == 0) e = WriteAll(fd, bytes);
   if (e != 0) {
-    ::close(fd);
+    ::close(std::exchange(fd, -1));
     return Failed("write", target, e);
   }
-  e = Fault(m, "flush", target);
+  return {};
+}
+
+// Flushes the temporary to disk and closes it (fd becomes -1).
+FileStatus CloseTemp(Machine* m, const fs::path& target, int& fd) {
+  int e = Fault(m, "flush", target);
   if (e == 0 && ::fsync(fd) != 0) e = errno;
   if (e != 0) {
-    ::close(fd);
+    ::close(std::exchange(fd, -1));
     return Failed("flush", target, e);
   }
   e = Fault(m, "close", target);
-  if (::close(fd) != 0 && e == 0) e = errno;
+  if (::close(std::exchange(fd, -1)) != 0 && e == 0) e = errno;
   if (e != 0) return Failed("close", target, e);
   return {};
 }
 
-FileStatus RenameOver(Machine& m, const fs::path& from, const fs::path& to) {
+// Writes bytes into a fresh temporary in dir and flushes it to disk.
+FileStatus WriteTemp(Machine& m, const fs::path& target, std::span<const std::uint8_t> bytes,
+                     fs::path& temp) {
+  int fd = -1;
+  FileStatus status = OpenTemp(&m, target, fd, temp);
+  if (status.ok()) status = WriteToTemp(&m, target, fd, bytes);
+  if (status.ok()) status = CloseTemp(&m, target, fd);
+  return status;
+}
+
+FileStatus RenameOver(Machine* m, const fs::path& from, const fs::path& to) {
   int e = Fault(m, "rename", to);
   if (e == 0 && ::rename(from.c_str(), to.c_str()) != 0) e = errno;
   if (e != 0) return Failed("rename", to, e);
@@ -178,7 +203,7 @@ FileStatus RenameOver(Machine& m, const fs::path& from, const fs::path& to) {
 }
 
 // Makes the renames durable.  File systems that cannot flush a directory say EINVAL.
-FileStatus FlushDirectory(Machine& m, const fs::path& file) {
+FileStatus FlushDirectory(Machine* m, const fs::path& file) {
   if (int e = Fault(m, "flush directory", file)) return Failed("flush directory", file, e);
   const int fd = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Failed("flush directory", file, errno);
@@ -293,12 +318,12 @@ FileStatus ReplaceFile(Machine& m, std::string_view name, std::span<const std::u
   const fs::path target = PathForWrite(m.dir, name);
   fs::path temp;
   FileStatus status = WriteTemp(m, target, bytes, temp);
-  if (status.ok()) status = RenameOver(m, temp, target);
+  if (status.ok()) status = RenameOver(&m, temp, target);
   if (!status.ok()) {
     RemoveTemp(temp);
     return status;
   }
-  return FlushDirectory(m, target);
+  return FlushDirectory(&m, target);
 }
 
 FileStatus ReplaceFileKeepingBackup(Machine& m, std::string_view name, std::string_view backup,
@@ -311,15 +336,38 @@ FileStatus ReplaceFileKeepingBackup(Machine& m, std::string_view name, std::stri
   // Everything that can fail for want of space comes before the first rename.
   FileStatus status = WriteTemp(m, target, bytes, new_temp);
   if (status.ok() && current) status = KeepCopy(m, *current, backup_target, old_temp);
-  if (status.ok() && current) status = RenameOver(m, old_temp, backup_target);
+  if (status.ok() && current) status = RenameOver(&m, old_temp, backup_target);
   if (status.ok()) old_temp.clear();
-  if (status.ok()) status = RenameOver(m, new_temp, target);
+  if (status.ok()) status = RenameOver(&m, new_temp, target);
   if (!status.ok()) {
     RemoveTemp(new_temp);
     RemoveTemp(old_temp);
     return status;
   }
-  return FlushDirectory(m, target);
+  return FlushDirectory(&m, target);
+}
+
+FileReplacement::FileReplacement(const fs::path& target, Machine* m) : m_(m), target_(target) {
+  status_ = OpenTemp(m_, target_, fd_, temp_);
+}
+
+FileReplacement::~FileReplacement() {
+  if (fd_ >= 0) ::close(fd_);
+  RemoveTemp(temp_);
+}
+
+FileStatus FileReplacement::Write(std::span<const std::uint8_t> bytes) {
+  if (status_.ok()) status_ = WriteToTemp(m_, target_, fd_, bytes);
+  return status_;
+}
+
+FileStatus FileReplacement::Commit() {
+  if (status_.ok()) status_ = CloseTemp(m_, target_, fd_);
+  if (status_.ok()) status_ = RenameOver(m_, temp_, target_);
+  if (!status_.ok()) return status_;
+  temp_.clear();
+  status_ = FlushDirectory(m_, target_);
+  return status_;
 }
 
 int RemoveLeftoverTemporaries(Machine& m, std::initializer_list<std::string_view> names) {

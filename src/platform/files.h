@@ -63,6 +63,31 @@ FileStatus ReplaceFile(Machine& m, std::string_view name, std::span<const std::u
 FileStatus ReplaceFileKeepingBackup(Machine& m, std::string_view name, std::string_view backup,
                                     std::span<const std::uint8_t> bytes);
 
+// A replacing write done piece by piece, for output that need not be held whole: written to
+// the temporary ReplaceFile would use, beside target, and renamed over target only by
+// Commit.  Until then, and after any failure, target stands as it was; a replacement never
+// committed leaves no temporary behind.  m, when given, supplies the fault hook.
+class FileReplacement {
+ public:
+  explicit FileReplacement(const std::filesystem::path& target, Machine* m = nullptr);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // The first failure, if any: not ok() at once when no temporary could be made.
+  const FileStatus& status() const { return status_; }
+  FileStatus Write(std::span<const std::uint8_t> bytes);
+  // Flushes and closes the temporary, renames it over target and flushes the directory.
+  FileStatus Commit();
+
+ private:
+  Machine* m_;
+  std::filesystem::path target_;
+  std::filesystem::path temp_;  // empty once renamed into place
+  int fd_ = -1;
+  FileStatus status_;
+};
+
 // Removes what replacing writes of the named files left behind when their process was
 // killed: regular files named exactly as those writes name their temporaries (the file
 // name in any case), whose process no longer runs.  Every other name is left alone.

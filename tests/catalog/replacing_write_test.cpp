@@ -94,6 +94,31 @@ TEST_F(ReplacingWrite, AFailingStepLeavesTheFilesWholeAndNoTemporaries) {
   }
 }
 
+// The piece-by-piece form the converters write with: the file changes only on Commit, and a
+// failure at any step, or no commit at all, leaves it as it was and no temporary.
+TEST_F(ReplacingWrite, APieceByPieceReplacementTakesThePlaceOnlyWhenCommitted) {
+  const auto piece = Bytes("new ");
+  for (const char* step : {"", "create NEWkx.dbs", "write NEWkx.dbs", "flush NEWkx.dbs",
+                           "close NEWkx.dbs", "rename NEWkx.dbs", "uncommitted"}) {
+    WriteFileBytes(dir_ / "NEWkx.dbs", "old");
+    const std::string fault = step;
+    m_.file_fault = [fault](std::string_view s) { return s == fault ? ENOSPC : 0; };
+    {
+      FileReplacement out(dir_ / "NEWkx.dbs", &m_);
+      out.Write(piece);
+      out.Write(piece);
+      EXPECT_EQ(ReadFileBytes(dir_ / "NEWkx.dbs"), "old") << step;
+      const FileStatus status = fault == "uncommitted" ? out.status() : out.Commit();
+      EXPECT_EQ(status.ok(), fault.empty() || fault == "uncommitted") << step;
+      if (!status.ok()) {
+        EXPECT_EQ(status.step + " " + status.file, fault);
+      }
+    }
+    EXPECT_EQ(ReadFileBytes(dir_ / "NEWkx.dbs"), fault.empty() ? "new new " : "old") << step;
+    EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"NEWkx.dbs"})) << step;
+  }
+}
+
 TEST_F(ReplacingWrite, FallsBackToACopyWhereLinksAreRefused) {
   WriteFileBytes(dir_ / "VQMkx.dbs", "current");
   m_.file_fault = [](std::string_view s) { return s == "link vqmkx.old" ? EPERM : 0; };
