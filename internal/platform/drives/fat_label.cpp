@@ -1,5 +1,6 @@
 #include "platform/drives/fat_label.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -55,12 +56,14 @@ int GrowFat32Root(const FatVolume& vol, FatDirectory& root, std::uint64_t& slot_
   if (vol.fsinfo_sector != 0 && ReadAt(vol.src, info_at, info) == kFound &&
       Get32(info.data()) == 0x41615252 && Get32(info.data() + 484) == 0x61417272)
     have_info = true;
+  if (vol.src.size < vol.data_offset + vol.cluster_bytes) return kGeneralFailure;
+  const std::uint32_t usable = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(vol.clusters, (vol.src.size - vol.data_offset) / vol.cluster_bytes));
   std::uint32_t start = have_info ? Get32(info.data() + 492) : 2;
-  if (start < 2 || start > vol.clusters + 1) start = 2;
+  if (start < 2 || start > usable + 1) start = 2;
   std::uint32_t free_cluster = 0;
-  for (std::uint64_t k = 0; k < vol.clusters; ++k) {
-    const auto c = static_cast<std::uint32_t>(2 + (start - 2 + k) % vol.clusters);
-    if (ClusterOffset(vol, c) + vol.cluster_bytes > vol.src.size) continue;
+  for (std::uint64_t k = 0; k < usable; ++k) {
+    const auto c = static_cast<std::uint32_t>(2 + (start - 2 + k) % usable);
     std::uint32_t entry = 0;
     if (const int rc = FatEntry(vol, c, entry); rc != kFound) return rc;
     if (entry == 0) {
