@@ -254,6 +254,9 @@ TEST_F(TerminalInTmux, AnAbsurdSizeCountsAsTheLargestTheScreenUses) {
   Keys("b");
   EXPECT_TRUE(ScreenHas("K: 98\n")) << Screen();
   EXPECT_EQ(Row(20).rfind("READY", 0), 0u) << Screen();
+  // Too few rows for the layout: the notice tells the size the terminal reports.
+  ASSERT_EQ(Shell("stty -F " + tty + " rows 20 cols 65535 2>&1"), "");
+  EXPECT_TRUE(ScreenHas("katalox needs 80 x 25\nthis terminal: 65535 x 20")) << Screen();
   ASSERT_EQ(Shell("stty -F " + tty + " rows 25 cols 80 2>&1"), "");
   Keys("c");
   EXPECT_TRUE(ScreenHas("K: 98 99\n")) << Screen();

@@ -61,14 +61,16 @@ void SetCursor(PresenterState& s, int visible) {
 
 void ShowNotice(PresenterState& s) {
   const int rows = s.last.rows;
-  if (s.notice && s.notice_lines == LINES && s.notice_cols == COLS) return;
+  const int has_lines = s.terminal_rows > 0 ? s.terminal_rows : LINES;
+  const int has_cols = s.terminal_cols > 0 ? s.terminal_cols : COLS;
+  if (s.notice && s.notice_lines == has_lines && s.notice_cols == has_cols) return;
   s.notice = true;
-  s.notice_lines = LINES;
-  s.notice_cols = COLS;
+  s.notice_lines = has_lines;
+  s.notice_cols = has_cols;
   s.shown_valid = false;
   const std::string lines[] = {
       "katalox needs " + std::to_string(kColumns) + " x " + std::to_string(rows),
-      "this terminal: " + std::to_string(COLS) + " x " + std::to_string(LINES),
+      "this terminal: " + std::to_string(has_cols) + " x " + std::to_string(has_lines),
   };
   wattrset(stdscr, A_NORMAL);
   werase(stdscr);

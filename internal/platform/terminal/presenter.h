@@ -34,6 +34,9 @@ struct PresenterState {
   bool shown_bright = false;
   int cursor_shown = -1;  // curs_set state, -1 unknown
 
+  // The size the terminal reports, which ncurses is told only up to 80 x 50; 0 when unknown.
+  int terminal_rows = 0, terminal_cols = 0;
+
   bool notice = false;  // the too-small notice is up
   int notice_lines = 0, notice_cols = 0;
 };

@@ -73,8 +73,6 @@ bool TerminalReportsMouse() {
   return false;
 }
 
-// The glyphs need a UTF-8 locale.  An unset or plain C locale is nearly always a UTF-8
-// terminal with nobody having said so; a real other character set is left alone.
 // The screen never uses more than 80 x 50 cells.  A terminal that claims more (65535 x 65535
 // from a broken emulator or a stray stty) is taken as that large, so that ncurses keeps
 // cells for nobody to see neither by the gigabyte nor past what it can allocate.
@@ -90,20 +88,21 @@ int UsableCols(int cols) {
 // through LINES and COLUMNS only, always cut to what the screen can use and kept up to date
 // at every resize.  False when the terminal tells no size: ncurses then falls back on its
 // terminfo entry.
-bool TellSize(int tty_fd, int& rows, int& cols) {
-  winsize size{};
+// The size the terminal reports comes back in size, for the too-small notice.
+bool TellSize(int tty_fd, winsize& size) {
+  size = winsize{};
   if (ioctl(tty_fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
     unsetenv("LINES");
     unsetenv("COLUMNS");
     return false;
   }
-  rows = UsableRows(size.ws_row);
-  cols = UsableCols(size.ws_col);
-  setenv("LINES", std::to_string(rows).c_str(), 1);
-  setenv("COLUMNS", std::to_string(cols).c_str(), 1);
+  setenv("LINES", std::to_string(UsableRows(size.ws_row)).c_str(), 1);
+  setenv("COLUMNS", std::to_string(UsableCols(size.ws_col)).c_str(), 1);
   return true;
 }
 
+// The glyphs need a UTF-8 locale.  An unset or plain C locale is nearly always a UTF-8
+// terminal with nobody having said so; a real other character set is left alone.
 void ChooseLocale() {
   std::setlocale(LC_CTYPE, "");
   const std::string_view codeset = nl_langinfo(CODESET);
@@ -159,8 +158,8 @@ TerminalDevice::TerminalDevice(const DeviceConfig& config)
   };
   // The size comes from the terminal itself, as after a resize: a LINES or COLUMNS left in
   // the environment would choose the layout and the adapter for a screen that is not there.
-  int rows = 0, cols = 0;
-  TellSize(tty_fd_, rows, cols);
+  winsize size{};
+  TellSize(tty_fd_, size);
   use_env(TRUE);
   use_tioctl(FALSE);
   screen_ = newterm(nullptr, tty_, tty_);
@@ -191,6 +190,8 @@ TerminalDevice::TerminalDevice(const DeviceConfig& config)
   }
 
   InitPresenter(presenter_, config.palette);
+  presenter_.terminal_rows = size.ws_row;
+  presenter_.terminal_cols = size.ws_col;
   if (presenter_.mode == ColorMode::VgaRedefined) AppendRestoreSequence(r, Capability("oc"));
   start_rows_ = LINES;
 
@@ -268,12 +269,16 @@ void TerminalDevice::DrainWake() {
 void TerminalDevice::HandleResize() {
   DrainWake();
   const int old_rows = LINES, old_cols = COLS;
-  int rows = 0, cols = 0;
-  // Without memory for the new size, ncurses keeps drawing at the size it had.
-  if (TellSize(tty_fd_, rows, cols) && resize_term(rows, cols) == ERR &&
-      resize_term(old_rows, old_cols) == OK) {
-    setenv("LINES", std::to_string(old_rows).c_str(), 1);
-    setenv("COLUMNS", std::to_string(old_cols).c_str(), 1);
+  winsize size{};
+  if (TellSize(tty_fd_, size)) {
+    presenter_.terminal_rows = size.ws_row;
+    presenter_.terminal_cols = size.ws_col;
+    // Without memory for the new size, ncurses keeps drawing at the size it had.
+    if (resize_term(UsableRows(size.ws_row), UsableCols(size.ws_col)) == ERR &&
+        resize_term(old_rows, old_cols) == OK) {
+      setenv("LINES", std::to_string(old_rows).c_str(), 1);
+      setenv("COLUMNS", std::to_string(old_cols).c_str(), 1);
+    }
   }
   RedrawAll(presenter_);
 }
