@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_restore.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -81,11 +83,28 @@ void OnProcessEnd() {
   if (RestoreRecord* r = active_record.load()) RestoreFromSignal(*r);
 }
 
+using DeathCallbackSetter = void (*)(void (*)(void));
+
+// Where the sanitizers are shared libraries each keeps its own callback (a report of the
+// undefined-behaviour checker ends the process through its copy, not the address
+// checker's), so every loaded library that has the setter gets the callback.
+int SetDeathCallbackIn(dl_phdr_info* info, std::size_t, void*) {
+  if (info->dlpi_name == nullptr || info->dlpi_name[0] == '\0') return 0;
+  void* library = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD);
+  if (library == nullptr) return 0;
+  if (void* setter = dlsym(library, "__sanitizer_set_death_callback"))
+    reinterpret_cast<DeathCallbackSetter>(setter)(OnProcessEnd);
+  dlclose(library);
+  return 0;
+}
+
 void InstallEndHooks() {
   static std::atomic<bool> installed{false};
   if (installed.exchange(true)) return;
   std::atexit(OnProcessEnd);
-  if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(OnProcessEnd);
+  if (__sanitizer_set_death_callback == nullptr) return;  // no sanitizer in this build
+  __sanitizer_set_death_callback(OnProcessEnd);
+  dl_iterate_phdr(SetDeathCallbackIn, nullptr);
 }
 
 void Install(RestoreRecord& r, int sig, void (*handler)(int), bool keep_ignored, int flags) {
