@@ -220,6 +220,7 @@ TEST_F(TerminalInTmux, AReportAtAnEndWithoutASignalComesOutAfterTheTerminal) {
   ExpectGivenBack();
 #if defined(__SANITIZE_ADDRESS__)
   Tmux("kill-server");
+  socket_ += "-again";
   ASSERT_NO_FATAL_FAILURE(Start());
   Keys("u");
   ASSERT_TRUE(ScreenHas("EXIT=1")) << Screen();
@@ -265,6 +266,7 @@ TEST_F(TerminalInTmux, AnAbsurdSizeCountsAsTheLargestTheScreenUses) {
   EXPECT_TRUE(ScreenHas("EXIT=0")) << Screen();
 
   Tmux("kill-server");
+  socket_ += "-again";  // a server of its own: the old one may not be quite gone
   const std::string inner =
       "env TERM=xterm-256color LANG=C.UTF-8 sh -c 'stty rows 65535 cols "
       "65535; " +
