@@ -30,12 +30,12 @@ TEST_P(Search, FindsForwardFromWhereTheRuleSays) {
     s.Add(Entry(static_cast<std::int16_t>(i + 1), c.listings[i], "secret note", "SECRETVOL"));
   }
   for (const char* k : c.keys) s.t.dev.Key(k);
+  // The list rows before each search; the checks run later, as the script reaches them.
+  std::vector<std::vector<std::string>> pages(c.typed.size());
   for (std::size_t n = 0; n < c.typed.size(); ++n) {
     const int hit = c.hits[n];
-    std::vector<std::string> page_before;
     s.t.dev.Then([&, n] {
-      page_before.clear();
-      for (int r = 1; r <= 11; ++r) page_before.push_back(RowBytes(s.t.p, s.ListRow(r)));
+      for (int r = 1; r <= 11; ++r) pages[n].push_back(RowBytes(s.t.p, s.ListRow(r)));
     });
     s.t.dev.Type("S");
     s.t.dev.Then([&] {
@@ -51,7 +51,7 @@ TEST_P(Search, FindsForwardFromWhereTheRuleSays) {
       s.t.dev.Then([&, n] {
         EXPECT_FALSE(FindText(s.t.p, "NO MATCH").has_value()) << s.Dump();
         for (int r = 1; r <= 11; ++r) {
-          EXPECT_EQ(RowBytes(s.t.p, s.ListRow(r)), page_before[r - 1]) << n << " row " << r;
+          EXPECT_EQ(RowBytes(s.t.p, s.ListRow(r)), pages[n][r - 1]) << n << " row " << r;
         }
       });
     } else {
