@@ -13,6 +13,7 @@
 #include "frame/sort_choice.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
+#include "printing/print_menu.h"
 #include "scanner/add_method.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
@@ -106,7 +107,8 @@ bool RunCommand(Program& p, std::uint8_t key) {
     case 'E':
       BrowseCatalog(p, kBrowseMode);
       return true;
-    case 'P':  // Print opens its screen here once it exists.
+    case 'P':
+      PrintMenu(p);
       return true;
     default:
       return false;

@@ -53,6 +53,7 @@ struct Machine {
   DeviceConfig config;        // devices.cfg
   std::filesystem::path dir;  // the program's current directory: all its files live here
   std::int64_t last_present_ms = -1000;
+  std::int64_t last_key_look_ms = -1000;  // KeyWaitingNow last asked the device
   // Called before each step of a file operation (e.g. "write VQMkx.dbs"); a non-zero
   // result is an errno that the step then fails with.  Empty in normal runs.
   std::function<int(std::string_view step)> file_fault;

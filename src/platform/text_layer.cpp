@@ -14,6 +14,7 @@ constexpr std::size_t kMaxPendingMouse = 256;
 // A polling KeyPressed waits this long so that polling loops sleep in the kernel; input
 // ends the wait at once, so the length costs no latency.
 constexpr int kPollTimeoutMs = 50;
+constexpr std::int64_t kKeyLookIntervalMs = 10;
 
 int WindowWidth(const TextState& t) {
   return t.max_col - t.min_col + 1;
@@ -210,6 +211,16 @@ bool KeyPressed(Machine& m) {
   if (!m.keys.empty()) return true;
   Present(m);
   PollDevice(m, kPollTimeoutMs);
+  return !m.keys.empty();
+}
+
+bool KeyWaitingNow(Machine& m) {
+  if (!m.keys.empty()) return true;
+  const std::int64_t now = m.device->NowMs();
+  if (now - m.last_key_look_ms < kKeyLookIntervalMs) return false;
+  m.last_key_look_ms = now;
+  PresentThrottled(m);
+  PollDevice(m, 0);
   return !m.keys.empty();
 }
 

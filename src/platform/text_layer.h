@@ -41,6 +41,9 @@ void ClearToEndOfLine(Machine& m);  // in the current attribute, cursor stays
 
 // Keyboard.
 bool KeyPressed(Machine& m);
+// As KeyPressed, but never waits: long work (a report going to the printer) asks after
+// every line, so the device itself is looked at only about every 10 ms.
+bool KeyWaitingNow(Machine& m);
 std::uint8_t ReadKey(Machine& m);  // an extended key gives 0, then its scan code
 std::string ReadLine(Machine& m, int max_length = 255);  // echo, Backspace, Escape, Enter
 // Waits up to timeout_ms (negative: until input) and files what came: keys into the keyboard

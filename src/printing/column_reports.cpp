@@ -1,0 +1,239 @@
+#include "printing/column_reports.h"
+
+#include "devices/mouse.h"
+#include "devices/text_windows.h"
+#include "frame/box_stack.h"
+#include "frame/program.h"
+#include "frame/whole_key.h"
+#include "platform/printer.h"
+#include "platform/text_layer.h"
+#include "printing/escape_bytes.h"
+#include "printing/printer_error.h"
+
+namespace katalox {
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEscape = 27;
+constexpr std::uint8_t kFullBlock = 219;
+constexpr std::uint8_t kShadowAttr = 0x00;
+constexpr std::uint8_t kPanelAttr = 0x77;       // light grey
+constexpr std::uint8_t kPanelTextAttr = 0x70;   // black on light grey
+constexpr std::uint8_t kPanelRedAttr = 0x74;    // red on light grey
+constexpr std::uint8_t kHeaderAttr = 0x33;      // cyan
+constexpr std::uint8_t kHeaderTextAttr = 0x30;  // black on cyan
+constexpr std::size_t kPageHeaderMax = 40;
+constexpr int kLineInputMax = 127;
+
+// Enter or Escape, from the keyboard or, with a mouse, a left or right click (pressed and
+// released).  An extended key is read whole and ignored, as every other key.
+std::uint8_t WaitEnterOrEscape(Program& p) {
+  platform::Machine& m = p.m();
+  MouseState& s = p.mouse;
+  for (;;) {
+    std::uint8_t click = 0;
+    if (s.MousePresent) {
+      const auto read = [&] {
+        ReadMouse(m, s.MouseX, s.MouseY, s.MouseLeft, s.MouseMiddle, s.MouseRight);
+      };
+      while (click == 0 && !platform::KeyPressed(m)) {
+        read();
+        if (s.MouseLeft) {
+          while (s.MouseLeft) read();
+          click = kEnter;
+        } else if (s.MouseRight) {
+          while (s.MouseRight) read();
+          click = kEscape;
+        }
+      }
+    }
+    if (!platform::KeyPressed(m) && click != 0) return click;
+    const WholeKey key = ReadWholeKey(m);
+    if (!key.extended && (key.code == kEnter || key.code == kEscape)) return key.code;
+  }
+}
+
+void OpenShadowedBox(Program& p, int x1, int y1, int x2, int y2, std::uint8_t attr) {
+  platform::Machine& m = p.m();
+  OpenBox(p, x1 + 2, y1 + 1, x2 + 2, y2 + 1, "", kShadowAttr, kShadowAttr);
+  FillWindow(m, kFullBlock, kShadowAttr);
+  OpenBox(p, x1, y1, x2, y2, "", attr, attr);
+  FillWindow(m, kFullBlock, attr);
+}
+
+void RunReport(Program& p, const ReportKind& kind) {
+  if (ConfirmPrint(p, kind.Sample) == kEnter) PrintReport(p, kind);
+}
+
+// The pages of a report, to the job; false when the user stopped it or the printer failed
+// (job.error() tells which).
+class ReportPrinter {
+ public:
+  ReportPrinter(Program& p, const ReportKind& kind, platform::PrintJob& job,
+                const std::string& header)
+      : p_(p), kind_(kind), job_(job), header_(header) {}
+
+  bool PageTop(int page, std::optional<int> pages) {
+    return job_.WriteLine(ReportPageLine(page, pages)) && job_.WriteLine() &&
+           job_.WriteLine(header_) && job_.WriteLine() &&
+           job_.WriteLine(ReportHeadings(kind_.EntriesPerPage)) && job_.WriteLine();
+  }
+
+  // Looks for a key before a line goes out; false when the user chose to stop, after the
+  // page has been ejected.
+  bool GoOn() {
+    platform::Machine& m = p_.m();
+    if (!platform::KeyWaitingNow(m)) return true;
+    platform::ClearWindow(m);
+    platform::WriteText(m, "ESCAPE TO ABORT OR ANY OTHER KEY TO CONTINUE !");
+    WaitKey(p_);
+    if (p_.boxes.LastKey != kEscape) return true;
+    if (kind_.EntriesPerPage == kSevenColumnReport.EntriesPerPage) {
+      job_.WriteLine(EscapeBytes(p_.settings.NormalCode.view()));
+    }
+    job_.FormFeed();
+    stopped_ = true;
+    return false;
+  }
+
+  bool AllEntries() {
+    const int pages = ReportPages(p_.catalog.EntryCount(), kind_.EntriesPerPage);
+    for (int page = 1; page <= pages; ++page) {
+      if (!PageTop(page, pages)) return false;
+      for (int r = 1; r <= kReportLinesPerPage; ++r) {
+        const std::optional<std::string> line = ReportLine(p_.catalog, kind_, page, r);
+        if (!line) break;
+        if (!GoOn() || !job_.WriteLine(*line)) return false;
+      }
+      if (!job_.FormFeed()) return false;
+    }
+    return true;
+  }
+
+  bool TaggedEntries() {
+    Catalog& catalog = p_.catalog;
+    int index = 1;
+    int page = 1;
+    do {
+      if (!PageTop(page, std::nullopt)) return false;
+      for (int lines = 0; lines < kReportLinesPerPage && index <= catalog.EntryCount(); ++index) {
+        CatalogEntry& entry = catalog.At(index);
+        std::optional<std::string> line;
+        if (entry.Tagged()) line = TaggedReportLine(entry, kind_);
+        if (!GoOn()) return false;
+        if (!line) continue;
+        if (!job_.WriteLine(*line)) return false;
+        // Only a line that reached the printer loses its tag: what was not printed stays
+        // selected for the next try.
+        entry.SetTagMark(' ');
+        --catalog.TaggedCount;
+        ++lines;
+      }
+      if (!job_.FormFeed()) return false;
+      ++page;
+    } while (index <= catalog.EntryCount());
+    return true;
+  }
+
+  bool stopped() const { return stopped_; }
+
+ private:
+  Program& p_;
+  const ReportKind& kind_;
+  platform::PrintJob& job_;
+  const std::string& header_;
+  bool stopped_ = false;
+};
+
+}  // namespace
+
+void PrintOneColumnReport(Program& p) {
+  RunReport(p, kOneColumnReport);
+}
+void PrintTwoColumnReport(Program& p) {
+  RunReport(p, kTwoColumnReport);
+}
+void PrintThreeColumnReport(Program& p) {
+  RunReport(p, kThreeColumnReport);
+}
+void PrintSevenColumnReport(Program& p) {
+  RunReport(p, kSevenColumnReport);
+}
+
+void PrintTaggedReport(Program& p) {
+  if (p.catalog.TaggedCount <= 0) {
+    ConfirmPrint(p, kNoTaggedSample, true);
+    return;
+  }
+  if (ConfirmPrint(p, kTaggedReport.Sample, true) == kEnter) PrintReport(p, kTaggedReport);
+}
+
+std::uint8_t ConfirmPrint(Program& p, std::string_view sample, bool tagged_report) {
+  platform::Machine& m = p.m();
+  const int x = p.layout.ListExtraRows;
+  OpenShadowedBox(p, 2, 14, 77, 22 + x, kPanelAttr);
+  platform::SetTextAttr(m, kPanelTextAttr);
+  int row = 1;
+  if (tagged_report && p.catalog.TaggedCount > 0) {
+    platform::GoToXY(m, 1, 1);
+    platform::WriteText(
+        m, "     THERE ARE " + std::to_string(p.catalog.TaggedCount) + " FILES SELECTED TO PRINT");
+    row = 2;
+  }
+  for (; row <= 6 + x; ++row) {
+    platform::GoToXY(m, 1, row);
+    platform::WriteText(m, sample);
+  }
+  platform::GoToXY(m, 19, 7 + x);
+  platform::SetTextAttr(m, kPanelRedAttr);
+  // Red stays the colour of the messages the report writes in this box.
+  platform::WriteText(m, "ENTER TO PRINT>>>>>>>>> ESCAPE TO ABORT");
+  return WaitEnterOrEscape(p);
+}
+
+std::string AskPageHeader(Program& p) {
+  platform::Machine& m = p.m();
+  const int x = p.layout.ListExtraRows;
+  OpenShadowedBox(p, 6, 17, 73, 20 + x, kHeaderAttr);
+  platform::SetTextAttr(m, kHeaderTextAttr);
+  platform::ClearWindow(m);
+  platform::WriteLine(m, "Enter PAGE HEADER TEXT FOR REPORT.");
+  CursorOn(p);
+  std::string header = platform::ReadLine(m, kLineInputMax);
+  if (header.size() > kPageHeaderMax) header.resize(kPageHeaderMax);
+  CursorOff(p);
+  CloseBox(p);
+  CloseBox(p);
+  return header;
+}
+
+void PrintReport(Program& p, const ReportKind& kind) {
+  platform::Machine& m = p.m();
+  if (p.catalog.EntryCount() <= 0) {
+    platform::ClearWindow(m);
+    platform::WriteLine(m);
+    platform::WriteText(m, "DATABASE IS EMPTY !!! PRESS ANY KEY TO CONTINUE.");
+    p.boxes.LastKey = ReadWholeKey(m).code;
+    return;
+  }
+  platform::PrintJob job(m);
+  const std::string normal = EscapeBytes(p.settings.NormalCode.view());
+  if (!job.Write(normal)) {
+    ShowPrinterError(p);
+    return;
+  }
+  const std::string header = AskPageHeader(p);
+  bool done = true;
+  if (kind.EntriesPerPage == kSevenColumnReport.EntriesPerPage) {
+    done = job.Write(EscapeBytes(p.settings.CondensedCode.view()));
+  }
+  ReportPrinter printer(p, kind, job, header);
+  if (done) done = kind.TaggedOnly ? printer.TaggedEntries() : printer.AllEntries();
+  if (done) job.Write(normal);
+  // A printer that fails in the middle ends the report with the same message as one that
+  // was not ready, rather than printing on into nothing.
+  if (!job.End()) ShowPrinterError(p);
+}
+
+}  // namespace katalox

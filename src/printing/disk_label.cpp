@@ -1,0 +1,427 @@
+#include "printing/disk_label.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalog/sorting.h"
+#include "devices/screen_writer.h"
+#include "devices/text_windows.h"
+#include "frame/box_stack.h"
+#include "frame/program.h"
+#include "frame/whole_key.h"
+#include "platform/printer.h"
+#include "platform/text_layer.h"
+#include "printing/label_list.h"
+#include "printing/label_output.h"
+
+namespace katalox {
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEscape = 27;
+constexpr std::uint8_t kUp = 72;
+constexpr std::uint8_t kDown = 80;
+constexpr std::uint8_t kLeft = 75;
+constexpr std::uint8_t kRight = 77;
+constexpr std::uint8_t kRemove = 'D';
+constexpr std::uint8_t kTest = 'T';
+constexpr std::uint8_t kPrint = 'P';
+
+constexpr std::uint8_t kFullBlock = 219;
+constexpr std::uint8_t kTextAttr = 112;  // black on light grey
+constexpr std::uint8_t kBlack = 0;
+constexpr std::uint8_t kBlue = 17;  // blue on blue
+constexpr std::uint8_t kCyan = 51;  // cyan on cyan
+constexpr std::uint8_t kLightGrey = 119;
+constexpr std::uint8_t kPromptAttr = 27;       // light cyan on blue
+constexpr std::uint8_t kMarkerAttr = 31;       // white on blue
+constexpr std::uint8_t kStatusAttr = 30;       // yellow on blue
+constexpr std::uint8_t kScrollFillAttr = 113;  // blue on light grey
+constexpr std::uint8_t kTitleAttr = 16;
+constexpr std::uint8_t kFrameAttr = 17;
+constexpr std::uint8_t kHelpTitleAttr = 18;
+
+constexpr int kPreviewRows = 18;
+constexpr int kRightName = 16;  // column of a row's second name
+constexpr int kColumnStep = 14;
+constexpr std::size_t kMaxDigits = 11;
+constexpr std::int64_t kLargestDiskNumber = 32767;
+
+constexpr std::string_view kMore = " MORE.... .";
+constexpr std::string_view kEnd = "END!";
+
+void Run(platform::Machine& m, std::uint8_t attr, int count) {
+  platform::SetTextAttr(m, attr);
+  platform::WriteText(m, std::string(static_cast<std::size_t>(count), ' '));
+}
+
+class LabelRun {
+ public:
+  explicit LabelRun(Program& p)
+      : p_(p),
+        m_(p.m()),
+        tall_(p.layout.ScreenRows > 25),
+        x_(p.layout.ListExtraRows),
+        preview_(p.layout.PreviewExtraRows),
+        info_row_((tall_ ? 30 : 4) + (tall_ ? x_ : 0)),
+        marker_row_((tall_ ? 28 : 23) + (tall_ ? x_ : 0)),
+        codes_(LabelCodesFrom(p.settings)) {}
+
+  void Go() {
+    const std::uint8_t saved_attr = platform::TextAttr(m_);
+    const int depth = p_.boxes.BoxDepth;
+    platform::SetTextAttr(m_, kTextAttr);
+    if (Open()) Preview();
+    CursorOff(p_);
+    while (p_.boxes.BoxDepth > depth) CloseBox(p_);
+    platform::SetTextAttr(m_, saved_attr);
+  }
+
+ private:
+  // The boxes, the disk number and the files; false when the label printing is over.
+  bool Open() {
+    std::optional<std::int64_t> disk;
+    if (tall_) {
+      OpenBox(p_, 11, 8, 50, 29 + x_, "", kBlack, kBlack);
+      FillWindow(m_, kFullBlock, kBlack);
+      OpenBox(p_, 10, 7, 49, 28 + x_, "", kTitleAttr, kFrameAttr);
+      FillWindow(m_, kFullBlock, kFrameAttr);
+      DrawDiskette();
+      disk = AskDiskNumber(10, kPromptAttr);
+      if (!disk) return false;
+      platform::SetTextAttr(m_, kPromptAttr);
+      platform::GoToXY(m_, 1, 10);
+      platform::ClearToEndOfLine(m_);
+      platform::SetTextAttr(m_, kTextAttr);
+      OpenHelpBox();
+      OpenBox(p_, 15, 9 + x_, 44, 28 + x_, "", kTitleAttr, kFrameAttr);
+      platform::ClearWindow(m_);
+    } else {
+      OpenHelpBox();
+      OpenBox(p_, 14, 4, 44, 23, "", kTitleAttr, kFrameAttr);
+      FillWindow(m_, kFullBlock, kLightGrey);
+      disk = AskDiskNumber(1, kTextAttr);
+      if (!disk) return false;
+    }
+    const Catalog& c = p_.catalog;
+    if (!c.SortedByDisk || c.ResortPending) SortCatalog(p_, 'D');
+    // A number no disk can carry finds nothing, as a number no disk has.
+    if (*disk > kLargestDiskNumber) return false;
+    files_ = GatherLabelFiles(p_.catalog, *disk);
+    if (files_.empty()) return false;
+    DrawPreview();
+    CursorOn(p_);
+    platform::GoToXY(m_, 1, 1);
+    return true;
+  }
+
+  void OpenHelpBox() {
+    if (tall_) {
+      OpenBox(p_, 15, 30 + x_, 44, 34 + x_, "", kHelpTitleAttr, kFrameAttr);
+    } else {
+      OpenBox(p_, 49, 15, 71, 20, "", kHelpTitleAttr, kFrameAttr);
+    }
+    platform::ClearWindow(m_);
+    if (tall_) {
+      platform::WriteLine(m_, " E to Edit   |  D to DELETE");
+      platform::WriteLine(m_, " Press ENTER to Print Label");
+      platform::WriteText(m_, " Press ESCAPE TO ABORT");
+    } else {
+      platform::WriteLine(m_, "E to Edit");
+      platform::WriteLine(m_, "D to DELETE");
+      platform::WriteLine(m_, "ENTER to Print Label");
+      platform::WriteText(m_, "ESCAPE TO ABORT");
+    }
+  }
+
+  // A diskette drawn in spaces of four colours inside the picture box.
+  void DrawDiskette() {
+    const int rows = m_.text.max_row - m_.text.min_row + 1;
+    platform::GoToXY(m_, 1, 2);
+    const auto shutter_row = [&] {
+      Run(m_, kBlue, 9);
+      Run(m_, kCyan, 21);
+      Run(m_, kBlue, 7);
+      platform::WriteLine(m_);
+    };
+    shutter_row();
+    for (int i = 0, n = p_.layout.ScreenRows > 43 ? 6 : 5; i < n; ++i) {
+      Run(m_, kBlue, 9);
+      Run(m_, kCyan, 11);
+      Run(m_, kBlue, 6);
+      Run(m_, kCyan, 4);
+      Run(m_, kBlue, 7);
+      platform::WriteLine(m_);
+    }
+    shutter_row();
+    while (platform::WhereY(m_) < rows - 1) platform::WriteLine(m_);
+    for (int i = 0; i < 2; ++i) {
+      Run(m_, kBlue, 1);
+      Run(m_, kBlack, 2);
+      Run(m_, kBlue, 32);
+      Run(m_, kLightGrey, 2);
+      // The very last cell is put directly: writing it would scroll the picture up.
+      if (i == 0) {
+        Run(m_, kBlue, 1);
+      } else {
+        PutChars(m_, 38, rows, 1, ' ', kBlue);
+      }
+    }
+  }
+
+  // Digits until Enter (asked again while the text is no number) or Escape (nothing).
+  std::optional<std::int64_t> AskDiskNumber(int row, std::uint8_t attr) {
+    for (;;) {
+      platform::SetTextAttr(m_, attr);
+      platform::GoToXY(m_, 1, row);
+      platform::ClearToEndOfLine(m_);
+      platform::WriteText(m_, "Enter Disk # to PRINT :  ");
+      std::string digits;
+      for (;;) {
+        const WholeKey key = ReadWholeKey(m_);
+        if (!key.extended && key.code == kEscape) return std::nullopt;
+        if (!key.extended && key.code == kEnter) break;
+        // A digit past the eleventh is refused like any other key, so that what the
+        // screen shows is the number that is looked for.
+        if (!key.extended && key.code >= '0' && key.code <= '9' && digits.size() < kMaxDigits) {
+          digits += static_cast<char>(key.code);
+          platform::WriteText(m_, std::string_view(&digits.back(), 1));
+        } else {
+          Beep(p_);
+        }
+      }
+      if (!digits.empty()) return std::stoll(digits);
+    }
+  }
+
+  // The preview from the top, the MORE marker and the status line.
+  void DrawPreview() {
+    platform::ClearWindow(m_);
+    current_ = 0;
+    for (int row = 1, i = 0; row <= kPreviewRows && i < Count(); ++row, i += 2) {
+      platform::GoToXY(m_, 2, row);
+      platform::WriteText(m_, Name(i));
+      if (i + 1 < Count()) {
+        platform::GoToXY(m_, kRightName, row);
+        platform::WriteText(m_, Name(i + 1));
+      }
+    }
+    WriteMoreMarker();
+    WriteStatus(current_);
+    platform::GoToXY(m_, 2, 1);
+  }
+
+  void WriteMoreMarker() {
+    // Cleared in its whole width: eight spaces would leave ". ." of it behind.
+    ScreenWriteAt(m_, static_cast<std::uint8_t>(marker_row_), 17, kMarkerAttr,
+                  Count() > kLabelMaxFiles ? kMore : std::string(kMore.size(), ' '));
+  }
+
+  void WriteEndMarker(bool shown) {
+    ScreenWriteAt(m_, static_cast<std::uint8_t>(marker_row_), 28, kMarkerAttr,
+                  shown ? kEnd : "    ");
+  }
+
+  // "FILES:", the count, the position of file i and its name.  With no file left the
+  // position is 0 and the name blank.
+  void WriteStatus(int i) {
+    const auto row = static_cast<std::uint8_t>(info_row_);
+    const bool any = i < Count();
+    ScreenWriteAt(m_, row, 17, kStatusAttr, "FILES:");
+    ScreenWriteAt(m_, row, 23, kStatusAttr, "   ");
+    ScreenWriteAt(m_, row, 23, kStatusAttr, std::to_string(Count()));
+    ScreenWriteAt(m_, row, 26, kStatusAttr, "   ");
+    ScreenWriteAt(m_, row, 26, kStatusAttr, std::to_string(any ? i + 1 : 0));
+    ScreenWriteAt(m_, row, 30, kStatusAttr, any ? Name(i) : std::string(12, ' '));
+  }
+
+  void Preview() {
+    for (;;) {
+      WaitKey(p_);
+      switch (p_.boxes.LastKey) {
+        case kUp:
+          MoveUp();
+          break;
+        case kDown:
+          MoveDown();
+          break;
+        case kRight:
+          platform::GoToXY(m_, platform::WhereX(m_) + kColumnStep, platform::WhereY(m_));
+          WriteStatus(current_ + 1 < Count() ? current_ + 1 : current_);
+          break;
+        case kLeft:
+          platform::GoToXY(m_, platform::WhereX(m_) - kColumnStep, platform::WhereY(m_));
+          WriteStatus(current_);
+          break;
+        case kRemove:
+          Remove();
+          break;
+        case kEnter:
+          Actions();
+          break;
+        case kEscape:
+          return;
+        default:
+          break;
+      }
+    }
+  }
+
+  void WriteRow(int row, int i) {
+    platform::GoToXY(m_, kRightName, row);
+    if (i + 1 < Count()) platform::WriteText(m_, Name(i + 1));
+    platform::GoToXY(m_, 2, row);
+    platform::WriteText(m_, Name(i));
+  }
+
+  // The preview's names scroll in screen columns 16 to 43 of its 18 rows (0-based here).
+  void Scroll(bool down) {
+    const auto top = static_cast<std::uint8_t>(preview_ + 4);
+    const auto bottom = static_cast<std::uint8_t>(top + kPreviewRows - 1);
+    if (down) {
+      ScrollDown(p_, 1, top, 15, bottom, 42, kScrollFillAttr);
+    } else {
+      ScrollUp(p_, 1, top, 15, bottom, 42, kScrollFillAttr);
+    }
+  }
+
+  void MoveUp() {
+    const int row = platform::WhereY(m_);
+    if (current_ + 1 > 2 && row == 1) {
+      Scroll(true);
+      current_ -= 2;
+      WriteRow(1, current_);
+      WriteMoreMarker();
+      platform::GoToXY(m_, 1, 1);
+    } else if (row > 1) {
+      current_ -= 2;
+      platform::GoToXY(m_, 1, row - 1);
+    }
+    WriteEndMarker(false);
+    platform::GoToXY(m_, 1, platform::WhereY(m_));
+    WriteStatus(current_);
+  }
+
+  void MoveDown() {
+    if (current_ + 2 >= Count()) return;
+    const int row = platform::WhereY(m_);
+    if (row == kPreviewRows) {
+      Scroll(false);
+      WriteEndMarker(false);
+      current_ += 2;
+      platform::GoToXY(m_, 2, kPreviewRows);
+      platform::WriteText(m_, Name(current_));
+      if (current_ + 1 < Count()) {
+        platform::GoToXY(m_, kRightName, kPreviewRows);
+        platform::WriteText(m_, Name(current_ + 1));
+      }
+      platform::GoToXY(m_, 1, kPreviewRows);
+    } else {
+      platform::GoToXY(m_, 1, row + 1);
+      current_ += 2;
+    }
+    if (current_ + 1 >= Count() - 1) WriteEndMarker(true);
+    platform::GoToXY(m_, 1, platform::WhereY(m_));
+    WriteStatus(current_);
+  }
+
+  // Takes a file off the label (not out of the catalogue): the row's right file when the
+  // cursor stands on it, else its left file.
+  void Remove() {
+    if (files_.empty()) return;
+    int target = current_;
+    if (platform::WhereX(m_) > 2 && current_ + 1 < Count()) target = current_ + 1;
+    files_.erase(files_.begin() + target);
+    DrawPreview();
+  }
+
+  void Actions() {
+    OpenActionBox();
+    platform::ClearWindow(m_);
+    platform::WriteLine(m_, "    PRESS T TO TEST");
+    platform::WriteLine(m_, "    PRESS P TO PRINT");
+    platform::WriteText(m_, "    PRESS ESC TO ABORT");
+    std::uint8_t& key = p_.boxes.LastKey;
+    do {
+      WaitKey(p_);
+      if (key == kTest) {
+        platform::PrintJob job(m_);
+        SendTestPattern(job, codes_);
+        if (!job.End()) ShowPrinterError();
+      } else if (key == kPrint) {
+        PrintLabel();
+      }
+    } while (key != kEscape && key != kPrint);
+    CloseBox(p_);
+    WriteMoreMarker();
+    WriteStatus(current_);
+  }
+
+  void OpenActionBox() {
+    if (tall_) {
+      OpenBox(p_, 15, 30 + x_, 44, 34 + x_, "", kHelpTitleAttr, kFrameAttr);
+    } else {
+      OpenBox(p_, 49, 15, 80, 20, "", kHelpTitleAttr, kFrameAttr);
+    }
+  }
+
+  // A message over the action box until a key; the action box closes after it.
+  void ShowMessage(std::initializer_list<std::string_view> lines) {
+    OpenActionBox();
+    platform::ClearWindow(m_);
+    std::size_t n = 0;
+    for (std::string_view line : lines) {
+      if (++n < lines.size()) {
+        platform::WriteLine(m_, line);
+      } else {
+        platform::WriteText(m_, line);
+      }
+    }
+    WaitKey(p_);
+    p_.boxes.LastKey = kEscape;
+    CloseBox(p_);
+  }
+
+  void ShowPrinterError() {
+    ShowMessage({"PRINTER ERROR!!!", "PLEASE CHECK AND TRY AGAIN", "PRESS ANY KEY TO CONTINUE."});
+  }
+
+  void PrintLabel() {
+    if (Count() > kLabelMaxFiles) {
+      ShowMessage(
+          {"TWO MANY FILES SELECTED.", "  MAX is 36 per LABEL.", "PRESS ANY KEY TO CONTINUE."});
+      return;
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < Count(); ++i) names.push_back(Name(i));
+    platform::PrintJob job(m_);
+    SendLabel(job, codes_, names, p_.settings.LabelGap);
+    if (!job.End()) ShowPrinterError();
+    DrawPreview();
+  }
+
+  int Count() const { return static_cast<int>(files_.size()); }
+  std::string Name(int i) const { return LabelName(p_.catalog.At(files_[i])); }
+
+  Program& p_;
+  platform::Machine& m_;
+  const bool tall_;
+  const int x_;
+  const int preview_;
+  const int info_row_;
+  const int marker_row_;
+  const LabelCodes codes_;
+  std::vector<int> files_;  // entry numbers, in label order
+  int current_ = 0;         // index of the left file of the cursor's row
+};
+
+}  // namespace
+
+void PrintDiskLabel(Program& p) {
+  LabelRun(p).Go();
+}
+
+}  // namespace katalox

@@ -1,0 +1,176 @@
+#include "printing/print_menu.h"
+
+#include <cstdint>
+
+#include "devices/mouse.h"
+#include "devices/text_windows.h"
+#include "frame/box_stack.h"
+#include "frame/program.h"
+#include "frame/whole_key.h"
+#include "platform/text_layer.h"
+#include "printing/column_reports.h"
+#include "printing/disk_label.h"
+#include "printing/printer_setup.h"
+
+namespace katalox {
+
+namespace {
+
+constexpr std::uint8_t kTitleAttr = 30;
+constexpr std::uint8_t kFrameAttr = 20;
+constexpr std::uint8_t kFullBlock = 219;
+constexpr std::uint8_t kFillAttr = 1;
+constexpr int kYellow = 14;
+constexpr int kWhite = 15;
+
+// Selection codes, as the keys give them after the reduction by 48.
+constexpr std::int16_t kNone = 9;
+constexpr std::int16_t kOneColumn = 1;
+constexpr std::int16_t kTwoColumns = 2;
+constexpr std::int16_t kThreeColumns = 3;
+constexpr std::int16_t kSevenColumns = 7;
+constexpr std::int16_t kTagged = 'E' - 48;  // 21
+constexpr std::int16_t kLabels = 'L' - 48;  // 28
+constexpr std::int16_t kSetup = 'S' - 48;   // 35
+constexpr std::int16_t kLeave = 27;
+
+// The mouse is held on the box's first inside column and its eight inside rows.
+constexpr std::uint16_t kMouseX = 420;
+constexpr std::uint16_t kMouseTop = 32;
+constexpr std::uint16_t kMouseBottom = 88;
+
+struct MenuRow {
+  const char* before;  // in white
+  const char* hot;     // in yellow
+  const char* after;   // in white
+};
+constexpr MenuRow kRows[] = {
+    {"", "1", "COLUMN"},        {"", "2", "COLUMNS"},
+    {"", "3", "COLUMNS"},       {"", "7", "COLUMNS"},
+    {"S", "E", "lected Files"}, {"", "S", "etup PRINTER"},
+    {"", "L", "abel PRINT"},    {"", "ESC", ""},
+};
+
+void DrawMenu(platform::Machine& m) {
+  FillWindow(m, kFullBlock, kFillAttr);
+  int row = 1;
+  for (const MenuRow& r : kRows) {
+    platform::GoToXY(m, 1, row++);
+    platform::SetTextColor(m, kWhite);
+    platform::WriteText(m, r.before);
+    platform::SetTextColor(m, kYellow);
+    platform::WriteText(m, r.hot);
+    platform::SetTextColor(m, kWhite);
+    platform::WriteText(m, r.after);
+  }
+}
+
+// The selection of a left click by the pointer's row, in driver units.
+std::int16_t ClickSelection(std::uint16_t y) {
+  if (y >= 25 && y <= 32) return '1';
+  if (y >= 33 && y <= 40) return '2';
+  if (y >= 41 && y <= 48) return '3';
+  if (y >= 49 && y <= 56) return '7';
+  if (y >= 57 && y <= 64) return 'E';
+  if (y >= 65 && y <= 72) return 'S';
+  if (y >= 73 && y <= 80) return 'L';
+  return kLeave;
+}
+
+bool Chosen(std::int16_t selection) {
+  switch (selection) {
+    case '1':
+    case '2':
+    case '3':
+    case '7':
+    case 'E':
+    case 'L':
+    case 'S':
+    case kLeave:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One selection, before the reduction: a left click on a row or one key byte.  An extended
+// key gives its 0 here and its scan code at the next selection.
+std::int16_t ReadSelection(Program& p) {
+  platform::Machine& m = p.m();
+  MouseState& s = p.mouse;
+  if (!s.MousePresent) return UpperCaseKey(platform::ReadKey(m));
+  ShowMouse(m);
+  std::int16_t selection = kNone;
+  SetMouseXRange(m, kMouseX, kMouseX);
+  SetMouseYRange(m, kMouseBottom, kMouseTop);
+  const auto read = [&] {
+    ReadMouse(m, s.MouseX, s.MouseY, s.MouseLeft, s.MouseMiddle, s.MouseRight);
+  };
+  while (!Chosen(selection) && !platform::KeyPressed(m)) {
+    read();
+    if (s.MouseLeft) {
+      while (s.MouseLeft) read();
+      selection = ClickSelection(s.MouseY);
+    }
+  }
+  if (platform::KeyPressed(m)) selection = UpperCaseKey(platform::ReadKey(m));
+  return selection;
+}
+
+void CloseReportBoxes(Program& p) {
+  if (p.mouse.MousePresent) HideMouse(p.m());
+  CloseBox(p);
+  CloseBox(p);
+}
+
+}  // namespace
+
+void PrintMenu(Program& p) {
+  platform::Machine& m = p.m();
+  OpenBox(p, 52, 4, 70, 13, "", kTitleAttr, kFrameAttr);
+  DrawMenu(m);
+  std::int16_t& selection = p.settings.PrintSelection;
+  for (;;) {
+    selection = ReadSelection(p);
+    // Keys above 27 come down by 48, so "1" gives 1 and "E" 21; control keys are taken as
+    // they are and Ctrl+A, Ctrl+B, Ctrl+C, Ctrl+G and Ctrl+U choose the reports too.
+    if (selection > 27) selection = static_cast<std::int16_t>(selection - 48);
+    switch (selection) {
+      case kOneColumn:
+        PrintOneColumnReport(p);
+        CloseReportBoxes(p);
+        break;
+      case kTwoColumns:
+        PrintTwoColumnReport(p);
+        CloseReportBoxes(p);
+        break;
+      case kThreeColumns:
+        PrintThreeColumnReport(p);
+        CloseReportBoxes(p);
+        break;
+      case kSevenColumns:
+        PrintSevenColumnReport(p);
+        CloseReportBoxes(p);
+        break;
+      case kTagged:
+        PrintTaggedReport(p);
+        CloseReportBoxes(p);
+        break;
+      case kSetup:
+        PrinterSetup(p);
+        break;
+      case kLabels:
+        PrintDiskLabel(p);
+        break;
+      case kLeave:
+        if (p.mouse.MousePresent) HideMouse(m);
+        CloseBox(p);
+        return;
+      default:
+        Beep(p);
+        break;
+    }
+  }
+}
+
+}  // namespace katalox

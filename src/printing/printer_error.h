@@ -1,0 +1,10 @@
+#pragma once
+// The message of a printer that failed, shown in the current window until a key or click.
+
+namespace katalox {
+
+struct Program;
+
+void ShowPrinterError(Program& p);
+
+}  // namespace katalox

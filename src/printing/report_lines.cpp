@@ -1,0 +1,84 @@
+#include "printing/report_lines.h"
+
+#include <algorithm>
+
+#include "catalog/text_padding.h"
+
+namespace katalox {
+
+const ReportKind kOneColumnReport{
+    50, 30, true, false, "       # NAME.EXT  SIZE  MM/DD/YY        COMMENT***********************"};
+const ReportKind kTwoColumnReport{
+    100, 30, false, false,
+    "       # NAME.EXT  SIZE  MM/DD/YY        # NAME.EXT  SIZE  MM/DD/YY   "};
+const ReportKind kThreeColumnReport{
+    150, 20, false, false, "# NAME.EXT  SIZE          # NAME.EXT  SIZE           # NAME.EXT  SIZE"};
+const ReportKind kSevenColumnReport{
+    350, 12, false, false,
+    "#NAME.EXT  #NAME.EXT  #NAME.EXT  #NAME.EXT  #NAME.EXT  #NAME.EXT #NAME.EXT "};
+const ReportKind kTaggedReport{
+    50, 30, true, true, "       # NAME.EXT  SIZE  MM/DD/YY        COMMENT***********************"};
+
+std::string ReportCell(const CatalogEntry& entry, int width) {
+  std::string cell = DiskNumberText(entry.DiskNumber);
+  cell += ' ';
+  const std::string_view listing = entry.Listing.view();
+  cell.append(listing.substr(0, std::min<std::size_t>(listing.size(), width)));
+  return cell;
+}
+
+std::string ReportHeadings(int entries_per_page) {
+  switch (entries_per_page) {
+    case 50:
+      return "DISK FILENAME.EXT    SIZE      DATE  "
+             "COMMENTS   ";
+    case 100:
+      return "DISK FILENAME.EXT    SIZE    DATE    "
+             "DISK FILENAME.EXT    SIZE    DATE";
+    case 150:
+      return "DISK FILENAME.EXT    SIZE  "
+             "DISK FILENAME.EXT    SIZE  DISK FILENAME.EXT    SIZE";
+    default:
+      return "DISK FILENAME.EXT  DISK FILENAME.EXT  "
+             "DISK FILENAME.EXT  DISK FILENAME.EXT  DISK FILENAME.EXT  "
+             "DISK FILENAME.EXT  DISK FILENAME.EXT";
+  }
+}
+
+std::string ReportPageLine(int page, std::optional<int> pages) {
+  std::string line = " DISK DATA REPORT PAGE " + std::to_string(page);
+  if (pages) line += " of " + std::to_string(*pages);
+  return line;
+}
+
+int ReportPages(int count, int entries_per_page) {
+  return (count + entries_per_page - 1) / entries_per_page;
+}
+
+std::optional<std::string> ReportLine(const Catalog& catalog, const ReportKind& kind, int page,
+                                      int r) {
+  const int count = catalog.EntryCount();
+  const int first = (page - 1) * kind.EntriesPerPage + r;
+  if (first > count) return std::nullopt;
+  const int last = std::min(count, page * kind.EntriesPerPage);
+  std::string line;
+  line.reserve(96);
+  for (int e = first; e <= last; e += kReportLinesPerPage) {
+    if (e != first) line += "  ";
+    line += ReportCell(catalog.At(e), kind.ListingWidth);
+  }
+  if (kind.WithComment) {
+    line += "  ";
+    line += catalog.At(first).Comment.view();
+  }
+  return line;
+}
+
+std::string TaggedReportLine(const CatalogEntry& entry, const ReportKind& kind) {
+  std::string line = ReportCell(entry, kind.ListingWidth);
+  line += "  ";
+  line += entry.Comment.view();
+  return line;
+}
+
+}  // namespace katalox
