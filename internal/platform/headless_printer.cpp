@@ -15,10 +15,13 @@ int HeadlessPrinter::BeginJob(const PrinterCodes& codes) {
 
 int HeadlessPrinter::Write(std::span<const std::uint8_t> bytes) {
   ++writes_;
-  if (fail_from_ > 0 && writes_ >= fail_from_) return fail_error_;
-  bytes_.append(bytes.begin(), bytes.end());
-  current_.append(bytes.begin(), bytes.end());
-  return 0;
+  const bool fails = fail_from_ > 0 && writes_ >= fail_from_;
+  if (!fails) {
+    bytes_.append(bytes.begin(), bytes.end());
+    current_.append(bytes.begin(), bytes.end());
+  }
+  if (auto action = actions_.find(writes_); action != actions_.end()) action->second();
+  return fails ? fail_error_ : 0;
 }
 
 int HeadlessPrinter::EndJob() {

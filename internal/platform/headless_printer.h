@@ -2,6 +2,8 @@
 // The printer's face for tests: records every byte of every job, and can be told to fail
 // from the n-th write on, as a printer switched off in the middle of a report.
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ class HeadlessPrinter : public PrinterFace {
     fail_from_ = n;
     fail_error_ = error;
   }
+  // Runs action right after the n-th write (from 1), e.g. to press a key in the middle of a
+  // report.
+  void OnWrite(int n, std::function<void()> action) { actions_[n] = std::move(action); }
   // Every job fails to begin, as a printer that is not there at all.
   void FailBegin(int error) { begin_error_ = error; }
 
@@ -43,6 +48,7 @@ class HeadlessPrinter : public PrinterFace {
   int fail_from_ = 0;
   int fail_error_ = 5;
   int begin_error_ = 0;
+  std::map<int, std::function<void()>> actions_;
 };
 
 // Puts a headless printer in the place of LPT1 and returns it.

@@ -1,21 +1,24 @@
 #include "printing/column_reports.h"
 
-#include "devices/mouse.h"
 #include "devices/text_windows.h"
-#include "frame/box_stack.h"
-#include "frame/program.h"
-#include "frame/whole_key.h"
 #include "platform/printer.h"
 #include "platform/text_layer.h"
 #include "printing/escape_bytes.h"
 #include "printing/printer_error.h"
+#include "screen/beep.h"
+#include "screen/box_stack.h"
+#include "screen/cursor.h"
+#include "screen/input.h"
+#include "screen/key_codes.h"
+#include "screen/program.h"
+#include "screen/scroll.h"
+#include "screen/text_case.h"
+#include "screen/wait_key.h"
 
 namespace katalox {
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEscape = 27;
 constexpr std::uint8_t kFullBlock = 219;
 constexpr std::uint8_t kShadowAttr = 0x00;
 constexpr std::uint8_t kPanelAttr = 0x77;       // light grey
@@ -27,30 +30,13 @@ constexpr std::size_t kPageHeaderMax = 40;
 constexpr int kLineInputMax = 127;
 
 // Enter or Escape, from the keyboard or, with a mouse, a left or right click (pressed and
-// released).  An extended key is read whole and ignored, as every other key.
+// released; a key typed meanwhile wins).  Extended keys are ignored, as every other key.
 std::uint8_t WaitEnterOrEscape(Program& p) {
-  platform::Machine& m = p.m();
-  MouseState& s = p.mouse;
   for (;;) {
-    std::uint8_t click = 0;
-    if (s.MousePresent) {
-      const auto read = [&] {
-        ReadMouse(m, s.MouseX, s.MouseY, s.MouseLeft, s.MouseMiddle, s.MouseRight);
-      };
-      while (click == 0 && !platform::KeyPressed(m)) {
-        read();
-        if (s.MouseLeft) {
-          while (s.MouseLeft) read();
-          click = kEnter;
-        } else if (s.MouseRight) {
-          while (s.MouseRight) read();
-          click = kEscape;
-        }
-      }
-    }
-    if (!platform::KeyPressed(m) && click != 0) return click;
-    const WholeKey key = ReadWholeKey(m);
-    if (!key.extended && (key.code == kEnter || key.code == kEscape)) return key.code;
+    Input in = NextInput(p);
+    if (in.IsClick() && KeyWaiting(p)) in = ReadKeyInput(p);
+    if (in.IsClick()) return in.button == kLeftButton ? kEnter : kEscape;
+    if (in.IsKey() && (in.code == kEnter || in.code == kEscape)) return in.code;
   }
 }
 
@@ -214,7 +200,7 @@ void PrintReport(Program& p, const ReportKind& kind) {
     platform::ClearWindow(m);
     platform::WriteLine(m);
     platform::WriteText(m, "DATABASE IS EMPTY !!! PRESS ANY KEY TO CONTINUE.");
-    p.boxes.LastKey = ReadWholeKey(m).code;
+    p.boxes.LastKey = ReadKeyInput(p).code;
     return;
   }
   platform::PrintJob job(m);

@@ -8,24 +8,24 @@
 #include "catalog/sorting.h"
 #include "devices/screen_writer.h"
 #include "devices/text_windows.h"
-#include "frame/box_stack.h"
-#include "frame/program.h"
-#include "frame/whole_key.h"
 #include "platform/printer.h"
 #include "platform/text_layer.h"
 #include "printing/label_list.h"
 #include "printing/label_output.h"
+#include "screen/beep.h"
+#include "screen/box_stack.h"
+#include "screen/cursor.h"
+#include "screen/input.h"
+#include "screen/key_codes.h"
+#include "screen/program.h"
+#include "screen/scroll.h"
+#include "screen/text_case.h"
+#include "screen/wait_key.h"
 
 namespace katalox {
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kLeft = 75;
-constexpr std::uint8_t kRight = 77;
 constexpr std::uint8_t kRemove = 'D';
 constexpr std::uint8_t kTest = 'T';
 constexpr std::uint8_t kPrint = 'P';
@@ -181,12 +181,12 @@ class LabelRun {
       platform::WriteText(m_, "Enter Disk # to PRINT :  ");
       std::string digits;
       for (;;) {
-        const WholeKey key = ReadWholeKey(m_);
-        if (!key.extended && key.code == kEscape) return std::nullopt;
-        if (!key.extended && key.code == kEnter) break;
+        const Input key = ReadKeyInput(p_);
+        if (key.IsKey() && key.code == kEscape) return std::nullopt;
+        if (key.IsKey() && key.code == kEnter) break;
         // A digit past the eleventh is refused like any other key, so that what the
         // screen shows is the number that is looked for.
-        if (!key.extended && key.code >= '0' && key.code <= '9' && digits.size() < kMaxDigits) {
+        if (key.IsKey() && key.code >= '0' && key.code <= '9' && digits.size() < kMaxDigits) {
           digits += static_cast<char>(key.code);
           platform::WriteText(m_, std::string_view(&digits.back(), 1));
         } else {

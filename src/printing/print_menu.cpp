@@ -4,13 +4,19 @@
 
 #include "devices/mouse.h"
 #include "devices/text_windows.h"
-#include "frame/box_stack.h"
-#include "frame/program.h"
-#include "frame/whole_key.h"
 #include "platform/text_layer.h"
 #include "printing/column_reports.h"
 #include "printing/disk_label.h"
 #include "printing/printer_setup.h"
+#include "screen/beep.h"
+#include "screen/box_stack.h"
+#include "screen/cursor.h"
+#include "screen/input.h"
+#include "screen/key_codes.h"
+#include "screen/program.h"
+#include "screen/scroll.h"
+#include "screen/text_case.h"
+#include "screen/wait_key.h"
 
 namespace katalox {
 
@@ -24,7 +30,6 @@ constexpr int kYellow = 14;
 constexpr int kWhite = 15;
 
 // Selection codes, as the keys give them after the reduction by 48.
-constexpr std::int16_t kNone = 9;
 constexpr std::int16_t kOneColumn = 1;
 constexpr std::int16_t kTwoColumns = 2;
 constexpr std::int16_t kThreeColumns = 3;
@@ -77,44 +82,23 @@ std::int16_t ClickSelection(std::uint16_t y) {
   return kLeave;
 }
 
-bool Chosen(std::int16_t selection) {
-  switch (selection) {
-    case '1':
-    case '2':
-    case '3':
-    case '7':
-    case 'E':
-    case 'L':
-    case 'S':
-    case kLeave:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// One selection, before the reduction: a left click on a row or one key byte.  An extended
-// key gives its 0 here and its scan code at the next selection.
+// One selection before the reduction: a left click on a row, or a key upper-cased.  An
+// extended key gives its 0 first, which only beeps, and then its scan code.
 std::int16_t ReadSelection(Program& p) {
   platform::Machine& m = p.m();
-  MouseState& s = p.mouse;
-  if (!s.MousePresent) return UpperCaseKey(platform::ReadKey(m));
-  ShowMouse(m);
-  std::int16_t selection = kNone;
-  SetMouseXRange(m, kMouseX, kMouseX);
-  SetMouseYRange(m, kMouseBottom, kMouseTop);
-  const auto read = [&] {
-    ReadMouse(m, s.MouseX, s.MouseY, s.MouseLeft, s.MouseMiddle, s.MouseRight);
-  };
-  while (!Chosen(selection) && !platform::KeyPressed(m)) {
-    read();
-    if (s.MouseLeft) {
-      while (s.MouseLeft) read();
-      selection = ClickSelection(s.MouseY);
-    }
+  Input in;
+  if (p.mouse.MousePresent) {
+    ShowMouse(m);
+    SetMouseXRange(m, kMouseX, kMouseX);
+    SetMouseYRange(m, kMouseBottom, kMouseTop);
+    in = NextInput(p, {.buttons = kLeftButton});
+    if (in.IsClick() && KeyWaiting(p)) in = ReadKeyInput(p);
+    if (in.IsClick()) return ClickSelection(in.mouse.y);
+  } else {
+    in = ReadKeyInput(p);
   }
-  if (platform::KeyPressed(m)) selection = UpperCaseKey(platform::ReadKey(m));
-  return selection;
+  if (in.IsExtended()) Beep(p);
+  return UpperCaseKey(in.code);
 }
 
 void CloseReportBoxes(Program& p) {

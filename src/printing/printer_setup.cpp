@@ -5,18 +5,23 @@
 #include <string>
 
 #include "config/settings_file.h"
-#include "frame/box_stack.h"
-#include "frame/program.h"
-#include "frame/whole_key.h"
 #include "platform/text_layer.h"
 #include "printing/decimal_text.h"
+#include "screen/beep.h"
+#include "screen/box_stack.h"
+#include "screen/cursor.h"
+#include "screen/input.h"
+#include "screen/key_codes.h"
+#include "screen/program.h"
+#include "screen/scroll.h"
+#include "screen/text_case.h"
+#include "screen/wait_key.h"
 
 namespace katalox {
 
 namespace {
 
 constexpr std::uint8_t kBoxAttr = 119;
-constexpr std::uint8_t kEnter = 13;
 constexpr std::size_t kCodeTextMax = 15;
 constexpr int kLineInputMax = 127;
 
@@ -31,9 +36,9 @@ std::optional<std::string> AskItem(Program& p, const char* prompt, const std::st
   if (typed.size() > kCodeTextMax) typed.resize(kCodeTextMax);
   platform::WriteText(m, "PRESS ENTER TO ACCEPT OR ANY OTHER TO ABORT!!!.");
   // Read whole, so that an extended key's scan code cannot turn up in the next item's line.
-  const WholeKey key = ReadWholeKey(m);
+  const Input key = ReadKeyInput(p);
   p.boxes.LastKey = key.code;
-  if (key.extended || key.code != kEnter || typed.empty()) return std::nullopt;
+  if (!key.IsKey() || key.code != kEnter || typed.empty()) return std::nullopt;
   return typed;
 }
 
