@@ -36,10 +36,10 @@ TEST(OneColumnReport, PagesOfFiftyWithPageNumbersOfAll) {
     std::string expected = kNormal;
     const int pages = static_cast<int>(c.pages.size());
     for (int p = 1; p <= pages; ++p) {
-      expected += Page(" DISK DATA REPORT PAGE " + std::to_string(p) + " of " +
-                           std::to_string(pages),
-                       "MY DISKS", kOneColumnHeadings,
-                       OneColumnLines(c.pages[p - 1].first, c.pages[p - 1].second));
+      expected +=
+          Page(" DISK DATA REPORT PAGE " + std::to_string(p) + " of " + std::to_string(pages),
+               "MY DISKS", kOneColumnHeadings,
+               OneColumnLines(c.pages[p - 1].first, c.pages[p - 1].second));
     }
     expected += kNormal;
     EXPECT_EQ(s.lpt.bytes(), expected) << c.entries;
@@ -75,9 +75,9 @@ TEST(TwoColumnReport, EntriesRunDownTheFirstColumnThenTheSecond) {
     s.RunMenu({"2", "Enter", "H", "Enter"});
     std::vector<std::string> first;
     for (int r = 1; r <= 50; ++r) first.push_back(Cell(r) + "  " + Cell(r + 50));
-    std::string expected = kNormal + Page(" DISK DATA REPORT PAGE 1 of " +
-                                              std::string(entries == 100 ? "1" : "2"),
-                                          "H", headings, first);
+    std::string expected =
+        kNormal + Page(" DISK DATA REPORT PAGE 1 of " + std::string(entries == 100 ? "1" : "2"),
+                       "H", headings, first);
     if (entries == 120) {
       std::vector<std::string> second;
       for (int e = 101; e <= 120; ++e) second.push_back(Cell(e));
@@ -118,11 +118,10 @@ TEST(TaggedReport, PrintsTheTaggedEntriesAndClearsTheirTags) {
   s.AddNumbered(60);
   for (int i = 1; i <= 50; ++i) s.Tag(i);  // the 50th tagged entry is not the last entry
   s.RunMenu({"E", "Enter", "T", "Enter"});
-  EXPECT_EQ(s.lpt.bytes(), kNormal +
-                               Page(" DISK DATA REPORT PAGE 1", "T", kOneColumnHeadings,
-                                    OneColumnLines(1, 50)) +
-                               Page(" DISK DATA REPORT PAGE 2", "T", kOneColumnHeadings, {}) +
-                               kNormal);
+  EXPECT_EQ(s.lpt.bytes(),
+            kNormal +
+                Page(" DISK DATA REPORT PAGE 1", "T", kOneColumnHeadings, OneColumnLines(1, 50)) +
+                Page(" DISK DATA REPORT PAGE 2", "T", kOneColumnHeadings, {}) + kNormal);
   EXPECT_EQ(s.t.p.catalog.TaggedCount, 0);
   for (int i = 1; i <= 60; ++i) EXPECT_FALSE(s.t.p.catalog.At(i).Tagged()) << i;
 }
@@ -161,8 +160,9 @@ TEST(TaggedReport, EscapeStopsBeforeTheNextLineAndEjectsThePage) {
     EXPECT_EQ(TextAt(s.t.p, 3, 15, 46), "ESCAPE TO ABORT OR ANY OTHER KEY TO CONTINUE !");
   });
   s.RunMenu({"E", "Enter", "H", "Enter"});
-  EXPECT_EQ(s.lpt.bytes(), kNormal + Lines({" DISK DATA REPORT PAGE 1", "", "H", "",
-                                            kOneColumnHeadings, "", OneColumnLine(1)}) +
+  EXPECT_EQ(s.lpt.bytes(), kNormal +
+                               Lines({" DISK DATA REPORT PAGE 1", "", "H", "", kOneColumnHeadings,
+                                      "", OneColumnLine(1)}) +
                                kFf);
   // Entry 3 was composed but never sent: it stays tagged with those after it.
   const Catalog& c = s.t.p.catalog;

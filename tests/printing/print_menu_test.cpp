@@ -114,9 +114,12 @@ TEST(PrintMenu, LeftClicksByRow) {
     int col, text_row;
   };
   const Case cases[] = {
-      {5, kOneColumnReport.Sample, 3, 15}, {6, kTwoColumnReport.Sample, 3, 15},
-      {7, kThreeColumnReport.Sample, 3, 15}, {9, kNoTaggedSample, 3, 15},
-      {10, kSetupPrompt, 6, 15},           {11, kDiskPrompt, 15, 5},
+      {5, kOneColumnReport.Sample, 3, 15},
+      {6, kTwoColumnReport.Sample, 3, 15},
+      {7, kThreeColumnReport.Sample, 3, 15},
+      {9, kNoTaggedSample, 3, 15},
+      {10, kSetupPrompt, 6, 15},
+      {11, kDiskPrompt, 15, 5},
       {12, "", 0, 0},
   };
   for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include "catalog/catalog_ops.h"
 #include "config/start_up_settings.h"
 #include "frame/main_menu.h"
+#include "frame/screen_mode.h"
 #include "platform/headless_printer.h"
 #include "printing/print_menu.h"
 #include "screen/program.h"
@@ -32,6 +33,11 @@ struct PrintSession {
     t.p.settings.SubscriptOffCode = "27,84";
     t.p.settings.Spacing772Code = "27,49";
     t.p.settings.Spacing18Code = "27,48";
+    if (options.rows > 25) {
+      t.p.frame.InCgaMode = true;
+      t.p.frame.AdapterType = DetectAdapter(t.p);
+      SetScreenMode(t.p);
+    }
     DrawMainScreen(t.p);
   }
 
@@ -109,8 +115,9 @@ inline std::string Page(const std::string& page_line, const std::string& header,
 }
 
 inline const std::string kNormal = "\x1b@";
-inline const std::string kCondensed = "\x1b" "B\x03";
-inline const std::string kOneColumnHeadings =
-    "DISK FILENAME.EXT    SIZE      DATE  COMMENTS   ";
+inline const std::string kCondensed =
+    "\x1b"
+    "B\x03";
+inline const std::string kOneColumnHeadings = "DISK FILENAME.EXT    SIZE      DATE  COMMENTS   ";
 
 }  // namespace katalox::testing

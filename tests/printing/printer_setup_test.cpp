@@ -110,9 +110,7 @@ TEST(PrinterSetup, EachItemShowsItsPromptAndCurrentValue) {
     EXPECT_EQ(TextAt(s.t.p, 6, 16, 21), "CURRENTLY.  27,64 :  ");
   });
   for (int i = 0; i < 5; ++i) s.Keys({"Enter", "Esc"});
-  s.t.dev.Then([&] {
-    EXPECT_EQ(TextAt(s.t.p, 6, 16, 17), "CURRENTLY.  5 :  ");
-  });
+  s.t.dev.Then([&] { EXPECT_EQ(TextAt(s.t.p, 6, 16, 17), "CURRENTLY.  5 :  "); });
   s.Keys({"Enter", "Esc"});
   PrinterSetup(s.t.p);
   EXPECT_EQ(s.t.p.settings.CondensedCode.str(), "27,66,3");
