@@ -7,7 +7,9 @@
 #include "printing/printer_error.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/cursor.h"
+#include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
@@ -19,13 +21,12 @@ namespace katalox {
 
 namespace {
 
-constexpr std::uint8_t kFullBlock = 219;
-constexpr std::uint8_t kShadowAttr = 0x00;
-constexpr std::uint8_t kPanelAttr = 0x77;       // light grey
-constexpr std::uint8_t kPanelTextAttr = 0x70;   // black on light grey
-constexpr std::uint8_t kPanelRedAttr = 0x74;    // red on light grey
-constexpr std::uint8_t kHeaderAttr = 0x33;      // cyan
-constexpr std::uint8_t kHeaderTextAttr = 0x30;  // black on cyan
+constexpr std::uint8_t kShadowAttr = Attr(kBlack, kBlack);
+constexpr std::uint8_t kPanelAttr = Attr(kLightGray, kLightGray);
+constexpr std::uint8_t kPanelTextAttr = Attr(kBlack, kLightGray);
+constexpr std::uint8_t kPanelRedAttr = Attr(kRed, kLightGray);
+constexpr std::uint8_t kHeaderAttr = Attr(kCyan, kCyan);
+constexpr std::uint8_t kHeaderTextAttr = Attr(kBlack, kCyan);
 constexpr std::size_t kPageHeaderMax = 40;
 constexpr int kLineInputMax = 127;
 

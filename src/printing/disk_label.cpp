@@ -14,7 +14,9 @@
 #include "printing/label_output.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/cursor.h"
+#include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
@@ -30,19 +32,19 @@ constexpr std::uint8_t kRemove = 'D';
 constexpr std::uint8_t kTest = 'T';
 constexpr std::uint8_t kPrint = 'P';
 
-constexpr std::uint8_t kFullBlock = 219;
-constexpr std::uint8_t kTextAttr = 112;  // black on light grey
-constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kBlue = 17;  // blue on blue
-constexpr std::uint8_t kCyan = 51;  // cyan on cyan
-constexpr std::uint8_t kLightGrey = 119;
-constexpr std::uint8_t kPromptAttr = 27;       // light cyan on blue
-constexpr std::uint8_t kMarkerAttr = 31;       // white on blue
-constexpr std::uint8_t kStatusAttr = 30;       // yellow on blue
-constexpr std::uint8_t kScrollFillAttr = 113;  // blue on light grey
-constexpr std::uint8_t kTitleAttr = 16;
-constexpr std::uint8_t kFrameAttr = 17;
-constexpr std::uint8_t kHelpTitleAttr = 18;
+constexpr std::uint8_t kTextAttr = Attr(kBlack, kLightGray);
+// The diskette is drawn in spaces on these.
+constexpr std::uint8_t kBlackCell = Attr(kBlack, kBlack);
+constexpr std::uint8_t kBlueCell = Attr(kBlue, kBlue);
+constexpr std::uint8_t kCyanCell = Attr(kCyan, kCyan);
+constexpr std::uint8_t kGreyCell = Attr(kLightGray, kLightGray);
+constexpr std::uint8_t kPromptAttr = Attr(kLightCyan, kBlue);
+constexpr std::uint8_t kMarkerAttr = Attr(kWhite, kBlue);
+constexpr std::uint8_t kStatusAttr = Attr(kYellow, kBlue);
+constexpr std::uint8_t kScrollFillAttr = Attr(kBlue, kLightGray);
+constexpr std::uint8_t kTitleAttr = Attr(kBlack, kBlue);
+constexpr std::uint8_t kFrameAttr = Attr(kBlue, kBlue);
+constexpr std::uint8_t kHelpTitleAttr = Attr(kGreen, kBlue);
 
 constexpr int kPreviewRows = 18;
 constexpr int kRightName = 16;  // column of a row's second name
@@ -85,8 +87,8 @@ class LabelRun {
   bool Open() {
     std::optional<std::int64_t> disk;
     if (tall_) {
-      OpenBox(p_, 11, 8, 50, 29 + x_, "", kBlack, kBlack);
-      FillWindow(m_, kFullBlock, kBlack);
+      OpenBox(p_, 11, 8, 50, 29 + x_, "", kBlackCell, kBlackCell);
+      FillWindow(m_, kFullBlock, kBlackCell);
       OpenBox(p_, 10, 7, 49, 28 + x_, "", kTitleAttr, kFrameAttr);
       FillWindow(m_, kFullBlock, kFrameAttr);
       DrawDiskette();
@@ -102,7 +104,7 @@ class LabelRun {
     } else {
       OpenHelpBox();
       OpenBox(p_, 14, 4, 44, 23, "", kTitleAttr, kFrameAttr);
-      FillWindow(m_, kFullBlock, kLightGrey);
+      FillWindow(m_, kFullBlock, kGreyCell);
       disk = AskDiskNumber(1, kTextAttr);
       if (!disk) return false;
     }
@@ -142,32 +144,32 @@ class LabelRun {
     const int rows = m_.text.max_row - m_.text.min_row + 1;
     platform::GoToXY(m_, 1, 2);
     const auto shutter_row = [&] {
-      Run(m_, kBlue, 9);
-      Run(m_, kCyan, 21);
-      Run(m_, kBlue, 7);
+      Run(m_, kBlueCell, 9);
+      Run(m_, kCyanCell, 21);
+      Run(m_, kBlueCell, 7);
       platform::WriteLine(m_);
     };
     shutter_row();
     for (int i = 0, n = p_.layout.ScreenRows > 43 ? 6 : 5; i < n; ++i) {
-      Run(m_, kBlue, 9);
-      Run(m_, kCyan, 11);
-      Run(m_, kBlue, 6);
-      Run(m_, kCyan, 4);
-      Run(m_, kBlue, 7);
+      Run(m_, kBlueCell, 9);
+      Run(m_, kCyanCell, 11);
+      Run(m_, kBlueCell, 6);
+      Run(m_, kCyanCell, 4);
+      Run(m_, kBlueCell, 7);
       platform::WriteLine(m_);
     }
     shutter_row();
     while (platform::WhereY(m_) < rows - 1) platform::WriteLine(m_);
     for (int i = 0; i < 2; ++i) {
-      Run(m_, kBlue, 1);
-      Run(m_, kBlack, 2);
-      Run(m_, kBlue, 32);
-      Run(m_, kLightGrey, 2);
+      Run(m_, kBlueCell, 1);
+      Run(m_, kBlackCell, 2);
+      Run(m_, kBlueCell, 32);
+      Run(m_, kGreyCell, 2);
       // The very last cell is put directly: writing it would scroll the picture up.
       if (i == 0) {
-        Run(m_, kBlue, 1);
+        Run(m_, kBlueCell, 1);
       } else {
-        PutChars(m_, 38, rows, 1, ' ', kBlue);
+        PutChars(m_, 38, rows, 1, ' ', kBlueCell);
       }
     }
   }

@@ -2,15 +2,17 @@
 
 #include <cstdint>
 
-#include "devices/mouse.h"
 #include "devices/text_windows.h"
+#include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "printing/column_reports.h"
 #include "printing/disk_label.h"
 #include "printing/printer_setup.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/cursor.h"
+#include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
@@ -22,12 +24,7 @@ namespace katalox {
 
 namespace {
 
-constexpr std::uint8_t kTitleAttr = 30;
-constexpr std::uint8_t kFrameAttr = 20;
-constexpr std::uint8_t kFullBlock = 219;
-constexpr std::uint8_t kFillAttr = 1;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
+constexpr std::uint8_t kFillAttr = Attr(kBlue, kBlack);
 
 // Selection codes, as the keys give them after the reduction by 48.
 constexpr std::int16_t kOneColumn = 1;
@@ -88,9 +85,9 @@ std::int16_t ReadSelection(Program& p) {
   platform::Machine& m = p.m();
   Input in;
   if (p.mouse.MousePresent) {
-    ShowMouse(m);
-    SetMouseXRange(m, kMouseX, kMouseX);
-    SetMouseYRange(m, kMouseBottom, kMouseTop);
+    platform::ShowMouse(m);
+    platform::SetMouseXRange(m, kMouseX, kMouseX);
+    platform::SetMouseYRange(m, kMouseBottom, kMouseTop);
     in = NextInput(p, {.buttons = kLeftButton});
     if (in.IsClick() && KeyWaiting(p)) in = ReadKeyInput(p);
     if (in.IsClick()) return ClickSelection(in.mouse.y);
@@ -102,7 +99,7 @@ std::int16_t ReadSelection(Program& p) {
 }
 
 void CloseReportBoxes(Program& p) {
-  if (p.mouse.MousePresent) HideMouse(p.m());
+  if (p.mouse.MousePresent) platform::HideMouse(p.m());
   CloseBox(p);
   CloseBox(p);
 }
@@ -111,7 +108,7 @@ void CloseReportBoxes(Program& p) {
 
 void PrintMenu(Program& p) {
   platform::Machine& m = p.m();
-  OpenBox(p, 52, 4, 70, 13, "", kTitleAttr, kFrameAttr);
+  OpenBox(p, 52, 4, 70, 13, "", kChoiceBox.title, kChoiceBox.frame);
   DrawMenu(m);
   std::int16_t& selection = p.settings.PrintSelection;
   for (;;) {
@@ -147,7 +144,7 @@ void PrintMenu(Program& p) {
         PrintDiskLabel(p);
         break;
       case kLeave:
-        if (p.mouse.MousePresent) HideMouse(m);
+        if (p.mouse.MousePresent) platform::HideMouse(m);
         CloseBox(p);
         return;
       default:

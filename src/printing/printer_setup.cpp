@@ -9,6 +9,7 @@
 #include "printing/decimal_text.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
+#include "screen/colors.h"
 #include "screen/cursor.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
@@ -21,7 +22,7 @@ namespace katalox {
 
 namespace {
 
-constexpr std::uint8_t kBoxAttr = 119;
+constexpr std::uint8_t kBoxAttr = Attr(kLightGray, kLightGray);
 constexpr std::size_t kCodeTextMax = 15;
 constexpr int kLineInputMax = 127;
 
