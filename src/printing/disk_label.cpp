@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/sorting.h"
+#include "catalog/sort_screen.h"
 #include "devices/screen_writer.h"
 #include "devices/text_windows.h"
 #include "platform/printer.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "config/settings_file.h"
+#include "config/settings_load_save.h"
 #include "platform/text_layer.h"
 #include "printing/decimal_text.h"
 #include "screen/beep.h"

@@ -1,0 +1,66 @@
+// Speed of the column reports: the one-column report of a full catalogue, to a file.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "catalog/catalog_ops.h"
+#include "config/start_up_settings.h"
+#include "devices/mouse_state.h"
+#include "devices/screen_writer.h"
+#include "platform/headless_device.h"
+#include "printing/column_reports.h"
+#include "screen/box_stack.h"
+#include "screen/program.h"
+
+namespace katalox {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEntries = 10000;
+
+// From the confirmation to the last byte in the file, the page header typed: 10000 lines,
+// each passed on to the file by a write of its own.
+void BM_OneColumnReportToAFile(benchmark::State& state) {
+  std::string pattern = (fs::temp_directory_path() / "katalox-bench-XXXXXX").string();
+  const fs::path dir = ::mkdtemp(pattern.data());
+  platform::DeviceConfig config;
+  config.lpt1 = "report.prn";
+  auto device = std::make_unique<platform::HeadlessDevice>(25, false);
+  platform::HeadlessDevice& dev = *device;
+  Program p;
+  p.machine = platform::MakeMachine(std::move(device), dir, config);
+  InitMouse(p.m(), p.mouse);
+  InitScreenWriter(p.m(), p.writer);
+  SetStartUpSettings(p);
+  for (int i = 1; i <= kEntries; ++i) {
+    CatalogEntry e;
+    e.DiskNumber = static_cast<std::int16_t>(1 + i / 25);
+    e.Listing = "FILE" + std::to_string(i % 1000) + "    .TXT    1024  01/05/92   1:07p";
+    e.Comment = "a comment of some length for file " + std::to_string(i);
+    AppendEntry(p.catalog, e);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(dir / "report.prn");
+    dev.Key("Enter");
+    ConfirmPrint(p, kOneColumnReport.Sample);
+    dev.Type("MY DISKS");
+    dev.Key("Enter");
+    state.ResumeTiming();
+    PrintReport(p, kOneColumnReport);
+    state.PauseTiming();
+    CloseBox(p);
+    CloseBox(p);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kEntries);
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_OneColumnReportToAFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace katalox
