@@ -392,5 +392,29 @@ TEST(BrowseMouse, AClickBelowTheLastEntryOpensTheFormForItAndTheMarksScroll) {
   EXPECT_EQ(s.t.dev.bells(), 0);
 }
 
+TEST(BrowseMouse, TheReleaseDecidesAndAKeyTypedMeanwhileWins) {
+  BrowseSession s({.mouse = true});
+  s.Fill(30);
+  s.t.dev.Press(30, s.HelpRow(1));    // on PgDn
+  s.t.dev.Release(22, s.HelpRow(1));  // released on the down arrow
+  s.t.dev.Then([&] {
+    EXPECT_EQ(s.t.p.browse.CurrentIndex, 2) << s.Dump();
+    EXPECT_EQ(s.t.dev.bells(), 0);
+    s.t.dev.set_step_gap_ms(0);  // from here on the click and the key come together
+  });
+  s.t.dev.Click(30, s.HelpRow(1));
+  // "P" is 80, the scan code of Down: typed, it is a letter that beeps, not a cursor key.
+  s.t.dev.Type("P");
+  s.t.dev.Then([&] {
+    EXPECT_EQ(s.t.p.browse.CurrentIndex, 2) << s.Dump();
+    EXPECT_EQ(s.t.dev.bells(), 1);
+    EXPECT_EQ(s.t.p.boxes.LastKey, 'P');
+    EXPECT_FALSE(s.t.p.browse.MouseExtendedKey);
+  });
+  s.t.dev.Key("Esc");
+  BrowseCatalog(s.t.p, 1);
+  EXPECT_TRUE(s.t.dev.ScriptDone());
+}
+
 }  // namespace
 }  // namespace katalox::testing
