@@ -19,10 +19,6 @@ namespace katalox {
 
 namespace {
 
-constexpr std::uint8_t kCtrlA = 1;
-constexpr std::uint8_t kCtrlD = 4;
-constexpr std::uint8_t kCtrlV = 22;
-
 void UntagAll(Program& p) {
   Catalog& c = p.catalog;
   for (int i = 1; i <= c.EntryCount(); ++i) c.At(i).SetTagMark(' ');

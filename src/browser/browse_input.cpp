@@ -11,10 +11,6 @@ namespace katalox {
 
 namespace {
 
-constexpr std::uint8_t kCtrlA = 1;
-constexpr std::uint8_t kCtrlD = 4;
-constexpr std::uint8_t kCtrlV = 22;
-
 struct Zone {
   int first, last;  // screen columns
   std::uint8_t code;

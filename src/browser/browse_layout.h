@@ -24,6 +24,9 @@ inline int ListBottomRow(const Program& p) {
 // The list box's first and last columns (the frame).
 inline constexpr int kListLeft = 11;
 inline constexpr int kListRight = 71;
+// The "VALID KEYS" boxes' first and last columns.
+inline constexpr int kKeyHelpLeft = 18;
+inline constexpr int kKeyHelpRight = 64;
 // Screen row of key help line k (1 to 6) of the list.
 inline int KeyHelpLineRow(const Program& p, int k) {
   return KeyHelpShift(p) + 17 + k;

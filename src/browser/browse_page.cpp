@@ -51,6 +51,12 @@ void PlaceMouse(Program& p) {
 
 }  // namespace
 
+void OpenValidKeysBox(Program& p, int top) {
+  const int shift = KeyHelpShift(p);
+  OpenBox(p, kKeyHelpLeft, shift + top, kKeyHelpRight, shift + 24, "VALID KEYS", kKeyHelpBox.title,
+          kKeyHelpBox.frame);
+}
+
 void DrawMouseMarks(Program& p) {
   if (!p.mouse.MousePresent) return;
   auto& m = p.m();
@@ -75,9 +81,8 @@ void ShowTaggedCount(Program& p) {
 void DrawBrowsePage(Program& p, int top) {
   auto& m = p.m();
   const std::uint8_t normal = p.settings.Colors.EditNormal;
-  const int shift = KeyHelpShift(p);
   platform::SetTextAttr(m, normal);
-  OpenBox(p, 18, shift + 17, 64, shift + 24, "VALID KEYS", kKeyHelpBox.title, kKeyHelpBox.frame);
+  OpenValidKeysBox(p, 17);
   platform::ClearWindow(m);
   WriteKeyHelp(m);
   OpenBox(p, kListLeft, ListTopRow(p), kListRight, ListBottomRow(p),

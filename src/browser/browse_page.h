@@ -5,6 +5,9 @@ namespace katalox {
 
 struct Program;
 
+// Opens a "VALID KEYS" box from row R + E + top down to row R + E + 24, the key help of the
+// list (top 17), of a new entry's form (18) or of a change (17), or the search prompt (18).
+void OpenValidKeysBox(Program& p, int top);
 // Opens the key help and list boxes and draws the page from entry top (8 entries earlier
 // when fewer than 8 follow it); the cursor line is the page's first, CurrentIndex its entry.
 void DrawBrowsePage(Program& p, int top);

@@ -75,8 +75,7 @@ int FindInListings(const Catalog& catalog, int start, std::string_view lower,
 void SearchCatalog(Program& p) {
   auto& m = p.m();
   SearchState& s = p.search;
-  const int shift = KeyHelpShift(p);
-  OpenBox(p, 18, shift + 18, 64, shift + 24, "VALID KEYS", kKeyHelpBox.title, kKeyHelpBox.frame);
+  OpenValidKeysBox(p, 18);
   platform::ClearWindow(m);
   platform::WriteText(m, "ENTER SEARCH STRING: ");
   std::string text = platform::ReadLine(m).substr(0, kSearchTextMax);

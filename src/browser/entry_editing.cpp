@@ -42,8 +42,7 @@ void WriteFormKeyHelp(platform::Machine& m, const char* last_line) {
 }
 
 void OpenKeyHelp(Program& p, int top, const char* last_line) {
-  OpenBox(p, 18, KeyHelpShift(p) + top, 64, KeyHelpShift(p) + 24, "VALID KEYS", kKeyHelpBox.title,
-          kKeyHelpBox.frame);
+  OpenValidKeysBox(p, top);
   platform::ClearWindow(p.m());
   WriteFormKeyHelp(p.m(), last_line);
 }

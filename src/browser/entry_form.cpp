@@ -22,7 +22,6 @@ namespace katalox {
 
 namespace {
 
-constexpr std::uint8_t kCtrlA = 1;
 constexpr int kValueColumn = 12;
 constexpr int kFieldWidth = 12;  // the right-aligned columns of every value but the comment
 constexpr int kCommentRow = 7;

@@ -12,9 +12,12 @@ inline constexpr std::uint8_t kTab = 9;
 inline constexpr std::uint8_t kEnter = 13;
 inline constexpr std::uint8_t kEscape = 27;
 inline constexpr std::uint8_t kSpace = 32;
+inline constexpr std::uint8_t kCtrlA = 1;
+inline constexpr std::uint8_t kCtrlD = 4;
 inline constexpr std::uint8_t kCtrlS = 19;
 inline constexpr std::uint8_t kCtrlT = 20;
 inline constexpr std::uint8_t kCtrlU = 21;
+inline constexpr std::uint8_t kCtrlV = 22;
 
 // Scan codes of extended keys.
 inline constexpr std::uint8_t kF1 = 59;
