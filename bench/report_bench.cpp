@@ -1,4 +1,5 @@
-// Speed of the column reports: the one-column report of a full catalogue, to a file.
+// Speed of the column reports: the one-column report of a full catalogue (200 pages), to a
+// file and into a PDF.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -23,12 +24,13 @@ namespace fs = std::filesystem;
 constexpr int kEntries = 10000;
 
 // From the confirmation to the last byte in the file, the page header typed: 10000 lines,
-// each passed on to the file by a write of its own.
-void BM_OneColumnReportToAFile(benchmark::State& state) {
+// each passed on to LPT1 by a write of its own.  LPT1 is the value given; what the report
+// left in the program directory is counted in bytes.
+void OneColumnReport(benchmark::State& state, const std::string& lpt1, const char* folder) {
   std::string pattern = (fs::temp_directory_path() / "katalox-bench-XXXXXX").string();
   const fs::path dir = ::mkdtemp(pattern.data());
   platform::DeviceConfig config;
-  config.lpt1 = "report.prn";
+  config.lpt1 = lpt1;
   auto device = std::make_unique<platform::HeadlessDevice>(25, false);
   platform::HeadlessDevice& dev = *device;
   Program p;
@@ -43,9 +45,12 @@ void BM_OneColumnReportToAFile(benchmark::State& state) {
     e.Comment = "a comment of some length for file " + std::to_string(i);
     AppendEntry(p.catalog, e);
   }
+  const fs::path out = dir / folder;
+  std::uintmax_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove(dir / "report.prn");
+    fs::remove_all(out);
+    if (lpt1.rfind("pdf ", 0) == 0) fs::create_directory(out);
     dev.Key("Enter");
     ConfirmPrint(p, kOneColumnReport.Sample);
     dev.Type("MY DISKS");
@@ -55,12 +60,30 @@ void BM_OneColumnReportToAFile(benchmark::State& state) {
     state.PauseTiming();
     CloseBox(p);
     CloseBox(p);
+    bytes = 0;
+    if (fs::is_directory(out)) {
+      for (const auto& e : fs::directory_iterator(out)) bytes += fs::file_size(e.path());
+    } else if (fs::exists(out)) {
+      bytes = fs::file_size(out);
+    }
+    if (bytes == 0) state.SkipWithError("the report was not printed");
     state.ResumeTiming();
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kEntries);
+  state.counters["bytes"] = static_cast<double>(bytes);
   fs::remove_all(dir);
 }
+
+void BM_OneColumnReportToAFile(benchmark::State& state) {
+  OneColumnReport(state, "report.prn", "report.prn");
+}
 BENCHMARK(BM_OneColumnReportToAFile)->Unit(benchmark::kMillisecond);
+
+// The same report drawn into one PDF of 200 letter pages.
+void BM_OneColumnReportToAPdf(benchmark::State& state) {
+  OneColumnReport(state, "pdf reports", "reports");
+}
+BENCHMARK(BM_OneColumnReportToAPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace katalox

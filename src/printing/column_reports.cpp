@@ -4,6 +4,7 @@
 #include "platform/printer.h"
 #include "platform/text_layer.h"
 #include "printing/escape_bytes.h"
+#include "printing/printer_codes.h"
 #include "printing/printer_error.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
@@ -204,7 +205,7 @@ void PrintReport(Program& p, const ReportKind& kind) {
     p.boxes.LastKey = ReadKeyInput(p).code;
     return;
   }
-  platform::PrintJob job(m);
+  platform::PrintJob job(m, PrinterCodesOf(p.settings));
   const std::string normal = EscapeBytes(p.settings.NormalCode.view());
   if (!job.Write(normal)) {
     ShowPrinterError(p);

@@ -12,6 +12,7 @@
 #include "platform/text_layer.h"
 #include "printing/label_list.h"
 #include "printing/label_output.h"
+#include "printing/printer_codes.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/colors.h"
@@ -350,7 +351,7 @@ class LabelRun {
     do {
       WaitKey(p_);
       if (key == kTest) {
-        platform::PrintJob job(m_);
+        platform::PrintJob job(m_, PrinterCodesOf(p_.settings));
         SendTestPattern(job, codes_);
         if (!job.End()) ShowPrinterError();
       } else if (key == kPrint) {
@@ -399,7 +400,7 @@ class LabelRun {
     }
     std::vector<std::string> names;
     for (int i = 0; i < Count(); ++i) names.push_back(Name(i));
-    platform::PrintJob job(m_);
+    platform::PrintJob job(m_, PrinterCodesOf(p_.settings));
     SendLabel(job, codes_, names, p_.settings.LabelGap);
     if (!job.End()) ShowPrinterError();
     DrawPreview();

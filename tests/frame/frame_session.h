@@ -11,6 +11,7 @@
 #include "catalog/catalog_entry.h"
 #include "frame/main_menu.h"
 #include "frame/program_run.h"
+#include "support/files.h"
 #include "support/test_program.h"
 
 namespace katalox::testing {
@@ -47,11 +48,6 @@ inline void WriteCatalogue(const std::filesystem::path& dir,
   std::ofstream(dir / "VQMkx.dbs", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A key by name ("Enter", "F1") or, when it is one character, that character.

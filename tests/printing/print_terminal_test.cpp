@@ -26,8 +26,7 @@ void WriteText(const fs::path& file, const std::string& text) {
 }
 
 std::string ReadText(const fs::path& file) {
-  const std::vector<std::uint8_t> bytes = ReadFileBytes(file);
-  return {bytes.begin(), bytes.end()};
+  return ReadFileBytes(file);
 }
 
 // A directory with a catalogue of three files, settings that skip the first start, and the
