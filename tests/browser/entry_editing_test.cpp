@@ -252,5 +252,43 @@ TEST(DeleteEntry, ATaggedEntryLowersTheCount) {
   EXPECT_TRUE(s.t.p.catalog.At(1).Tagged());
 }
 
+// The taller layouts move the boxes: the forms by BoxShift, the key help below by both.
+TEST(EditingBoxes, FollowTheLayout) {
+  for (int rows : {43, 50}) {
+    BrowseSession s({.rows = rows});
+    s.Fill(30);
+    const int r = s.R();
+    const int re = s.R() + s.E();
+    s.t.dev.Key("Enter");
+    s.t.dev.Then([&] {
+      EXPECT_TRUE(ShowsAt(s.t.p, 37, r + 4, "OLD ENTRY")) << s.Dump();
+      EXPECT_TRUE(ShowsAt(s.t.p, 37, r + 8, "NEW ENTRY"));
+      EXPECT_TRUE(ShowsAt(s.t.p, 12, r + 9, "DISK #   :         0001"));
+      EXPECT_TRUE(ShowsAt(s.t.p, 36, re + 17, "VALID KEYS"));
+      EXPECT_TRUE(ShowsAt(s.t.p, 19, re + 22, "               CHANGED DATA"));
+    });
+    s.t.dev.Key("Esc");
+    s.t.dev.Key("Ctrl+A");
+    s.t.dev.Then([&] {
+      EXPECT_TRUE(ShowsAt(s.t.p, 37, r + 8, "NEW ENTRY")) << s.Dump();
+      EXPECT_TRUE(ShowsAt(s.t.p, 36, re + 18, "VALID KEYS"));
+      EXPECT_TRUE(ShowsAt(s.t.p, 19, re + 23, "                 NEW DATA"));
+    });
+    s.t.dev.Key("Esc");
+    s.t.dev.Type("s");
+    s.t.dev.Then([&] {
+      EXPECT_TRUE(ShowsAt(s.t.p, 36, re + 18, "VALID KEYS")) << s.Dump();
+      EXPECT_TRUE(ShowsAt(s.t.p, 19, re + 19, "ENTER SEARCH STRING: "));
+    });
+    s.t.dev.Type("f30");
+    s.t.dev.Key("Enter");
+    s.t.dev.Then([&] { EXPECT_EQ(s.Shown(), Page(30, 30, s.Rows())) << s.Dump(); });
+    s.t.dev.Key("Esc");
+    BrowseCatalog(s.t.p, 1);
+    EXPECT_TRUE(s.t.dev.ScriptDone()) << rows;
+    EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  }
+}
+
 }  // namespace
 }  // namespace katalox::testing
