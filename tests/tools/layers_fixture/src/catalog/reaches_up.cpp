@@ -1,0 +1,1 @@
+#include "frame/main_menu.h"

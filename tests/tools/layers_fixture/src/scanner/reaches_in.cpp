@@ -1,0 +1,1 @@
+#include "platform/drives/fat_volume.h"
