@@ -28,7 +28,7 @@ int HeadlessPrinter::EndJob() {
   if (in_job_) jobs_.push_back(current_);
   in_job_ = false;
   current_.clear();
-  return 0;
+  return end_error_;
 }
 
 HeadlessPrinter& UseHeadlessPrinter(Machine& m) {

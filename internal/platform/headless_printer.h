@@ -25,6 +25,8 @@ class HeadlessPrinter : public PrinterFace {
   void OnWrite(int n, std::function<void()> action) { actions_[n] = std::move(action); }
   // Every job fails to begin, as a printer that is not there at all.
   void FailBegin(int error) { begin_error_ = error; }
+  // Every job fails as it is handed over, as an lp that refuses the job it was given.
+  void FailEnd(int error) { end_error_ = error; }
 
   const std::string& bytes() const { return bytes_; }             // all that was written, in order
   const std::vector<std::string>& jobs() const { return jobs_; }  // each ended job's bytes
@@ -48,6 +50,7 @@ class HeadlessPrinter : public PrinterFace {
   int fail_from_ = 0;
   int fail_error_ = 5;
   int begin_error_ = 0;
+  int end_error_ = 0;
   std::map<int, std::function<void()>> actions_;
 };
 

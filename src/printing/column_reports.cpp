@@ -1,5 +1,7 @@
 #include "printing/column_reports.h"
 
+#include <vector>
+
 #include "devices/text_windows.h"
 #include "platform/printer.h"
 #include "platform/text_layer.h"
@@ -81,7 +83,6 @@ class ReportPrinter {
       job_.WriteLine(EscapeBytes(p_.settings.NormalCode.view()));
     }
     job_.FormFeed();
-    stopped_ = true;
     return false;
   }
 
@@ -116,6 +117,7 @@ class ReportPrinter {
         // selected for the next try.
         entry.SetTagMark(' ');
         --catalog.TaggedCount;
+        untagged_.push_back(index);
         ++lines;
       }
       if (!job_.FormFeed()) return false;
@@ -124,14 +126,22 @@ class ReportPrinter {
     return true;
   }
 
-  bool stopped() const { return stopped_; }
+  // Tags again what the report untagged: a job that fails as it is handed over (lp
+  // refusing it) has printed none of its lines.
+  void Retag() {
+    for (int index : untagged_) {
+      p_.catalog.At(index).SetTagMark('#');
+      ++p_.catalog.TaggedCount;
+    }
+    untagged_.clear();
+  }
 
  private:
   Program& p_;
   const ReportKind& kind_;
   platform::PrintJob& job_;
   const std::string& header_;
-  bool stopped_ = false;
+  std::vector<int> untagged_;
 };
 
 }  // namespace
@@ -219,9 +229,13 @@ void PrintReport(Program& p, const ReportKind& kind) {
   ReportPrinter printer(p, kind, job, header);
   if (done) done = kind.TaggedOnly ? printer.TaggedEntries() : printer.AllEntries();
   if (done) job.Write(normal);
+  const bool passed_on = job.error() == 0;
   // A printer that fails in the middle ends the report with the same message as one that
   // was not ready, rather than printing on into nothing.
-  if (!job.End()) ShowPrinterError(p);
+  if (!job.End()) {
+    if (passed_on) printer.Retag();
+    ShowPrinterError(p);
+  }
 }
 
 }  // namespace katalox

@@ -231,6 +231,20 @@ TEST(ColumnReports, APrinterThatFailsLaterEndsTheReportWithTheSameMessage) {
   EXPECT_EQ(c.TaggedCount, 5);
 }
 
+TEST(TaggedReport, AJobRefusedAsItIsHandedOverKeepsEveryTag) {
+  PrintSession s;
+  s.AddNumbered(4);
+  for (int i = 1; i <= 4; ++i) s.Tag(i);
+  s.lpt.FailEnd(5);
+  s.Keys({"E", "Enter", "H", "Enter"});
+  s.t.dev.Then([&] {
+    EXPECT_EQ(TextAt(s.t.p, 3, 15, 46), "PRINTER ERROR!!! PLEASE CHECK AND TRY AGAIN!!!");
+  });
+  s.RunMenu({"Space"});
+  EXPECT_EQ(s.t.p.catalog.TaggedCount, 4);
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(s.t.p.catalog.At(i).Tagged()) << i;
+}
+
 TEST(ColumnReports, AnEmptyCatalogueIsToldAfterTheConfirmation) {
   PrintSession s;
   s.Keys({"1", "Enter"});
