@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -316,6 +317,16 @@ TEST_F(PdfFolder, NoFileAppearsBeforeTheJobEnds) {
     platform::PrintJob empty(*m_, kCodes);  // nothing sent: nothing printed
   }
   EXPECT_EQ(FileNames(dir_).size(), 1u);
+}
+
+TEST_F(PdfFolder, APdfIsReadableAsAnyNewFileIs) {
+  UseFolder(dir_);
+  const mode_t old = ::umask(022);
+  ASSERT_TRUE(Print("x\r\n"));
+  ::umask(old);
+  EXPECT_EQ(fs::status(OnlyPdf(dir_)).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
 }
 
 TEST_F(PdfFolder, AFolderThatCannotTakeTheFileFailsTheJobAndLeavesNothing) {

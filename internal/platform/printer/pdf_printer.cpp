@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -81,6 +82,14 @@ class PdfFolderPrinter : public PrinterFace {
     fd_ = ::mkostemps(name.data(), 5, O_CLOEXEC);
     if (fd_ < 0) return errno;
     temp_ = name;
+    // A temporary is made for the owner alone; the PDF is a file like any the user makes.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd_, 0666 & ~mask) != 0) {
+      const int e = errno;
+      Abandon();
+      return e;
+    }
     job_ = std::make_unique<PdfJob>(fd_, paper_, codes);
     if (const int e = job_->error(); e != 0) {
       Abandon();
