@@ -206,10 +206,10 @@ class LabelRun {
     current_ = 0;
     for (int row = 1, i = 0; row <= kPreviewRows && i < Count(); ++row, i += 2) {
       platform::GoToXY(m_, 2, row);
-      platform::WriteText(m_, Name(i));
+      platform::WriteGlyphs(m_, Name(i));
       if (i + 1 < Count()) {
         platform::GoToXY(m_, kRightName, row);
-        platform::WriteText(m_, Name(i + 1));
+        platform::WriteGlyphs(m_, Name(i + 1));
       }
     }
     WriteMoreMarker();
@@ -275,9 +275,9 @@ class LabelRun {
 
   void WriteRow(int row, int i) {
     platform::GoToXY(m_, kRightName, row);
-    if (i + 1 < Count()) platform::WriteText(m_, Name(i + 1));
+    if (i + 1 < Count()) platform::WriteGlyphs(m_, Name(i + 1));
     platform::GoToXY(m_, 2, row);
-    platform::WriteText(m_, Name(i));
+    platform::WriteGlyphs(m_, Name(i));
   }
 
   // The preview's names scroll in screen columns 16 to 43 of its 18 rows (0-based here).
@@ -316,10 +316,10 @@ class LabelRun {
       WriteEndMarker(false);
       current_ += 2;
       platform::GoToXY(m_, 2, kPreviewRows);
-      platform::WriteText(m_, Name(current_));
+      platform::WriteGlyphs(m_, Name(current_));
       if (current_ + 1 < Count()) {
         platform::GoToXY(m_, kRightName, kPreviewRows);
-        platform::WriteText(m_, Name(current_ + 1));
+        platform::WriteGlyphs(m_, Name(current_ + 1));
       }
       platform::GoToXY(m_, 1, kPreviewRows);
     } else {

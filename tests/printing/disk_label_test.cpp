@@ -193,6 +193,24 @@ TEST(DiskLabel, RemovingTheOnlyFileLeavesAnEmptyLabel) {
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 3) << "the catalogue keeps its entries";
 }
 
+// Names are data: a line feed, carriage return, bell or backspace in one stays on its row as
+// its glyph, so the cursor row the preview moves by stays the row of the names it shows.
+TEST(DiskLabel, ControlBytesInNamesKeepTheirRowsAndReachThePrinterAsRead) {
+  PrintSession s;
+  const std::vector<std::string> names = {"A\nB", "C\rD", "E\aF", "G\bH"};
+  for (const std::string& n : names) s.Add(7, n);
+  s.Keys({"L", "7", "Enter"});
+  s.t.dev.Then([&] {
+    EXPECT_EQ(PreviewRow(s, 1), " A◙B     .TXT  C♪D     .TXT  ") << ScreenDump(s.t.p);
+    EXPECT_EQ(PreviewRow(s, 2), " E•F     .TXT  G◘H     .TXT  ");
+    EXPECT_EQ(PreviewRow(s, 3), std::string(29, ' '));
+  });
+  s.Keys({"Down"});
+  s.t.dev.Then([&] { EXPECT_EQ(Status(s), "FILES:4  3  ═E•F     .TXT"); });
+  s.RunMenu({"D", "Enter", "P", "Esc"});
+  EXPECT_EQ(s.lpt.bytes(), Label({Name("A\nB") + "  " + Name("C\rD"), Name("G\bH") + "  "}));
+}
+
 TEST(DiskLabel, ThePromptTakesDigitsOnly) {
   PrintSession s;
   AddDisk7(s, 1);
