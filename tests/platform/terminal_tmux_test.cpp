@@ -71,9 +71,11 @@ class TerminalInTmux : public ::testing::Test {
     return v;
   }
   void Keys(const std::string& keys) { Tmux("send-keys -t probe " + keys); }
-  // Generous: only a wait for the probe to catch up, never a measure of speed.
+  // Generous: only a wait for the probe to catch up, never a measure of speed.  A deadline
+  // rather than a count of tries, since each look at the screen is slow on a busy machine.
   bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 250; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -60,20 +61,22 @@ std::string TmuxShell::Screen() {
   return Shell("tmux -L " + server_ + " capture-pane -p");
 }
 
-bool TmuxShell::WaitFor(const std::string& text) {
-  for (int i = 0; i < 200; ++i) {
-    if (Screen().find(text) != std::string::npos) return true;
+// A deadline rather than a count of tries: each look at the screen is slow on a busy machine.
+static bool WaitUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return false;
+  return done();
+}
+
+bool TmuxShell::WaitFor(const std::string& text) {
+  return WaitUntil([&] { return Screen().find(text) != std::string::npos; });
 }
 
 bool TmuxShell::WaitForGone(const std::string& text) {
-  for (int i = 0; i < 200; ++i) {
-    if (Screen().find(text) == std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+  return WaitUntil([&] { return Screen().find(text) == std::string::npos; });
 }
 
 }  // namespace katalox::testing
