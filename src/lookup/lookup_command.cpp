@@ -9,22 +9,12 @@
 
 #include "lookup/lookup_run.h"
 #include "platform/program_directory.h"
+#include "platform/write_all.h"
 
 namespace katalox::lookup {
-namespace {
 
-// The whole text in as few writes as the descriptor takes; errno when one failed.
-int WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
+using platform::WriteAll;
+namespace {
 
 void Complain(const std::string& message) {
   WriteAll(STDERR_FILENO, "katalox: " + message + "\n");

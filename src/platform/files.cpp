@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/file_names.h"
+#include "platform/write_all.h"
 
 namespace katalox::platform {
 
@@ -42,19 +43,6 @@ int Fault(Machine* m, std::string_view step, const fs::path& file) {
 
 FileStatus Failed(std::string_view step, const fs::path& file, int error) {
   return {error, std::string(step), file.filename().string()};
-}
-
-int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
 }
 
 // Opens a file for reading without blocking on a pipe; 0, an errno, or kNotRegularFile.

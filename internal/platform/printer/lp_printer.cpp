@@ -8,23 +8,11 @@
 #include <vector>
 
 #include "platform/printer/lp_command.h"
+#include "platform/write_all.h"
 
 namespace katalox::platform {
 
 namespace {
-
-int WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
 
 // Hands the bytes to lp as one raw job; 0 when it ended well.
 int RunRawLp(const std::string& program, const std::optional<std::string>& queue,

@@ -1,3 +1,4 @@
+
 #include "platform/terminal/terminal_device.h"
 
 #include <curses.h>
@@ -19,6 +20,7 @@
 
 #include "platform/exit_status.h"
 #include "platform/program_exit.h"
+#include "platform/write_all.h"
 
 namespace katalox::platform::terminal {
 namespace {
@@ -51,15 +53,6 @@ std::string Capability(const char* name) {
     out += *p;
   }
   return out;
-}
-
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
 }
 
 bool TerminalReportsMouse() {
