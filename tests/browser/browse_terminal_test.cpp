@@ -13,33 +13,13 @@
 #include "browse_session.h"
 #include "catalog/catalog_entry.h"
 #include "config/settings_file.h"
+#include "support/catalogue_files.h"
 #include "support/tmux_shell.h"
 
 namespace fs = std::filesystem;
 
 namespace katalox::testing {
 namespace {
-
-std::vector<CatalogEntry> ReadCatalogue(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  std::vector<CatalogEntry> entries;
-  for (std::size_t at = 0; at + kEntrySize <= bytes.size(); at += kEntrySize) {
-    std::uint8_t record[kEntrySize];
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kEntrySize, record);
-    entries.push_back(EntryFromBytes(std::span<const std::uint8_t, kEntrySize>(record)));
-  }
-  return entries;
-}
-
-void WriteCatalogue(const fs::path& file, const std::vector<CatalogEntry>& entries) {
-  std::ofstream out(file, std::ios::binary);
-  for (const CatalogEntry& e : entries) {
-    std::uint8_t record[kEntrySize];
-    EntryToBytes(e, std::span<std::uint8_t, kEntrySize>(record));
-    out.write(reinterpret_cast<const char*>(record), kEntrySize);
-  }
-}
 
 TEST(BrowseTerminalRun, AddsChangesFindsDeletesAndSaves) {
   if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
@@ -52,8 +32,8 @@ TEST(BrowseTerminalRun, AddsChangesFindsDeletesAndSaves) {
     SetStartUpSettings(p);
     std::ofstream(dir / "dks.cfg", std::ios::binary) << SettingsFileText(p.settings);
   }
-  WriteCatalogue(dir / "VQMkx.dbs",
-                 {Entry(1, Listing("ONE")), Entry(2, Listing("TWO")), Entry(3, Listing("THREE"))});
+  WriteCatalogueFile(dir / "VQMkx.dbs", {Entry(1, Listing("ONE")), Entry(2, Listing("TWO")),
+                                         Entry(3, Listing("THREE"))});
   {
     TmuxShell tmux("browse", dir);
     ASSERT_TRUE(tmux.WaitFor("$"));
@@ -100,7 +80,7 @@ TEST(BrowseTerminalRun, AddsChangesFindsDeletesAndSaves) {
     tmux.Keys("Space");
     ASSERT_TRUE(tmux.WaitFor("status=0")) << tmux.Screen();
   }
-  const auto entries = ReadCatalogue(dir / "VQMkx.dbs");
+  const auto entries = ReadCatalogueFile(dir / "VQMkx.dbs");
   ASSERT_EQ(entries.size(), 3u);
   // The file holds each listing's 39 shown characters and a blank for the tag.
   EXPECT_EQ(entries[0].Listing.str(), Listing("TWO") + " ");

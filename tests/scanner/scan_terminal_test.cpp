@@ -14,6 +14,7 @@
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
 #include "screen/program.h"
+#include "support/catalogue_files.h"
 #include "support/tmux_shell.h"
 
 namespace fs = std::filesystem;
@@ -23,18 +24,6 @@ namespace {
 
 using testing::Quote;
 using testing::Shell;
-
-std::vector<CatalogEntry> ReadCatalogue(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  std::vector<CatalogEntry> entries;
-  for (std::size_t at = 0; at + kEntrySize <= bytes.size(); at += kEntrySize) {
-    std::uint8_t record[kEntrySize];
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kEntrySize, record);
-    entries.push_back(EntryFromBytes(std::span<const std::uint8_t, kEntrySize>(record)));
-  }
-  return entries;
-}
 
 TEST(ScanTerminalRun, AddsTwoTaggedFilesAndLabelsTheImage) {
   if (!testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
@@ -77,7 +66,7 @@ TEST(ScanTerminalRun, AddsTwoTaggedFilesAndLabelsTheImage) {
     tmux.Keys("Space");
     ASSERT_TRUE(tmux.WaitFor("status=0")) << tmux.Screen();
   }
-  const auto entries = ReadCatalogue(dir / "VQMkx.dbs");
+  const auto entries = testing::ReadCatalogueFile(dir / "VQMkx.dbs");
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].Listing.str().substr(0, 9), "A       .");
   EXPECT_EQ(entries[1].Listing.str().substr(0, 9), "B       .");
