@@ -2,12 +2,18 @@
 // The disk operating system's own per-run state.
 
 #include <cstdint>
+#include <memory>
 
 namespace katalox::platform {
+
+struct ArchivalImage;
 
 struct DosState {
   // The disk transfer address: the buffer the control-block services work in.
   std::uint8_t* transfer_address = nullptr;
+  // The archival image read last, kept open while its file stays the same, so that a walk
+  // of its tree decodes it once.
+  std::shared_ptr<ArchivalImage> archival;
 };
 
 }  // namespace katalox::platform

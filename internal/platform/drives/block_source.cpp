@@ -6,12 +6,14 @@
 #include <cstring>
 
 #include "platform/dos_services.h"
+#include "platform/drives/archival_image.h"
 
 namespace katalox::platform {
 
 int ReadAt(const BlockSource& src, std::uint64_t offset, std::span<std::uint8_t> out) {
   if (offset > src.size || out.size() > src.size - offset) return kGeneralFailure;
   if (out.empty()) return kFound;
+  if (src.archival != nullptr) return ReadArchival(*src.archival, offset, out);
   if (!src.memory.empty()) {
     std::memcpy(out.data(), src.memory.data() + offset, out.size());
     return kFound;
@@ -29,7 +31,7 @@ int ReadAt(const BlockSource& src, std::uint64_t offset, std::span<std::uint8_t>
 }
 
 int WriteAt(const BlockSource& src, std::uint64_t offset, std::span<const std::uint8_t> data) {
-  if (!src.memory.empty() || src.fd < 0) return kAccessDenied;
+  if (src.archival != nullptr || !src.memory.empty() || src.fd < 0) return kAccessDenied;
   if (offset > src.size || data.size() > src.size - offset) return kGeneralFailure;
   std::size_t done = 0;
   while (done < data.size()) {
@@ -43,7 +45,7 @@ int WriteAt(const BlockSource& src, std::uint64_t offset, std::span<const std::u
 }
 
 int Flush(const BlockSource& src) {
-  if (src.fd < 0) return kAccessDenied;
+  if (src.archival != nullptr || src.fd < 0) return kAccessDenied;
   return fsync(src.fd) == 0 ? kFound : kGeneralFailure;
 }
 

@@ -1,15 +1,19 @@
 #pragma once
-// The bytes of a FAT volume: an open image file or block device, or an image in memory.
+// The bytes of a FAT volume: an open image file or block device, an image in memory, or an
+// archival image's sectors.
 
 #include <cstdint>
 #include <span>
 
 namespace katalox::platform {
 
+struct ArchivalImage;
+
 struct BlockSource {
   int fd = -1;                           // used when memory is empty
   std::span<const std::uint8_t> memory;  // an image held by the caller
   std::uint64_t size = 0;                // bytes that may be read
+  ArchivalImage* archival = nullptr;     // used before the others; never written
 };
 
 // 0, or an error code: out of the source's bounds (damaged), or a failed read.

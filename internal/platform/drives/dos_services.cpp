@@ -7,6 +7,7 @@
 
 #include "platform/drives/block_source.h"
 #include "platform/drives/drive_map.h"
+#include "platform/drives/drive_medium.h"
 #include "platform/drives/fat_label.h"
 #include "platform/drives/fat_names.h"
 #include "platform/drives/fat_search.h"
@@ -87,8 +88,9 @@ int FindFirst(Machine& m, std::string_view pattern, int attr, SearchRec& rec) {
   if (drive.directory) {
     rc = SearchHostDirectory(drive.fd, p.components, p.name, attr, rec.pending);
   } else {
-    rc = SearchFatVolume(BlockSource{drive.fd, {}, drive.size}, p.components, p.name, attr,
-                         rec.pending);
+    DriveMedium medium;
+    rc = IdentifyMedium(m, drive, medium);
+    if (rc == kFound) rc = SearchFatVolume(medium.source, p.components, p.name, attr, rec.pending);
   }
   if (rc != kFound) {
     rec.pending.clear();
@@ -113,7 +115,10 @@ std::uint8_t FcbCreate(Machine& m, std::span<const std::uint8_t, kExtendedFcbSiz
   if (OpenDrive(m, FcbDrive(m, fcb[7]), true, drive) != kFound) return kFcbFail;
   // A host directory has no label to write; a write-protected medium refuses.
   if (drive.directory || !drive.writable) return kFcbFail;
-  return CreateFatLabel(BlockSource{drive.fd, {}, drive.size}, label, std::time(nullptr));
+  DriveMedium medium;
+  if (IdentifyMedium(m, drive, medium) != kFound || WriteProtectedMedium(medium.kind))
+    return kFcbFail;
+  return CreateFatLabel(medium.source, label, std::time(nullptr));
 }
 
 std::uint8_t FcbDelete(Machine& m, std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
@@ -121,7 +126,10 @@ std::uint8_t FcbDelete(Machine& m, std::span<const std::uint8_t, kExtendedFcbSiz
   DriveHandle drive;
   if (OpenDrive(m, FcbDrive(m, fcb[7]), true, drive) != kFound) return kFcbFail;
   if (drive.directory || !drive.writable) return kFcbFail;
-  return DeleteFatLabels(BlockSource{drive.fd, {}, drive.size}, FcbName(fcb));
+  DriveMedium medium;
+  if (IdentifyMedium(m, drive, medium) != kFound || WriteProtectedMedium(medium.kind))
+    return kFcbFail;
+  return DeleteFatLabels(medium.source, FcbName(fcb));
 }
 
 std::uint8_t* GetTransferAddress(const Machine& m) {

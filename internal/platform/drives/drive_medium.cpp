@@ -1,0 +1,65 @@
+#include "platform/drives/drive_medium.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_services.h"
+#include "platform/drives/archival_image.h"
+
+namespace katalox::platform {
+namespace {
+
+constexpr std::size_t kHeadBytes = 4096;
+// The volume descriptors of ISO 9660 begin at sector 16 of 2048 bytes, each with "CD001".
+constexpr std::uint64_t kIsoDescriptorAt = 16 * 2048;
+
+bool ReadFully(int fd, std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got) {
+  got = 0;
+  while (got < out.size()) {
+    const ssize_t n =
+        pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+int IdentifyMedium(Machine& m, const DriveHandle& drive, DriveMedium& out) {
+  out = DriveMedium{};
+  out.source = BlockSource{drive.fd, {}, drive.size};
+  struct stat st {};
+  if (fstat(drive.fd, &st) != 0) return kReadFault;
+  if (!S_ISREG(st.st_mode)) return kFound;  // devices hold raw sectors
+  std::array<std::uint8_t, kHeadBytes> head{};
+  std::size_t got = 0;
+  if (!ReadFully(drive.fd, 0, head, got)) return kReadFault;
+  if (const char* driver = ArchivalDriverFor({head.data(), got})) {
+    out.kind = MediumKind::kArchival;
+    std::shared_ptr<ArchivalImage>& kept = m.dos.archival;
+    if (!kept || !SameArchivalFile(*kept, st)) {
+      kept.reset();
+      if (const int rc = OpenArchivalImage(drive.fd, driver, st, kept); rc != kFound) {
+        kept.reset();
+        return rc;
+      }
+    }
+    out.source = BlockSource{-1, {}, ArchivalSize(*kept), kept.get()};
+    return kFound;
+  }
+  std::array<std::uint8_t, 6> descriptor{};
+  if (drive.size >= kIsoDescriptorAt + descriptor.size() &&
+      ReadFully(drive.fd, kIsoDescriptorAt, descriptor, got) && got == descriptor.size() &&
+      std::memcmp(descriptor.data() + 1, "CD001", 5) == 0)
+    out.kind = MediumKind::kCdRom;
+  return kFound;
+}
+
+}  // namespace katalox::platform
