@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/drives/block_source.h"
+#include "platform/drives/cdrom_image.h"
 #include "platform/drives/drive_map.h"
 #include "platform/drives/drive_medium.h"
 #include "platform/drives/fat_label.h"
@@ -90,7 +91,11 @@ int FindFirst(Machine& m, std::string_view pattern, int attr, SearchRec& rec) {
   } else {
     DriveMedium medium;
     rc = IdentifyMedium(m, drive, medium);
-    if (rc == kFound) rc = SearchFatVolume(medium.source, p.components, p.name, attr, rec.pending);
+    if (rc == kFound && medium.kind == MediumKind::kCdRom) {
+      rc = SearchCdRomImage(drive.fd, drive.size, p.components, p.name, attr, rec.pending);
+    } else if (rc == kFound) {
+      rc = SearchFatVolume(medium.source, p.components, p.name, attr, rec.pending);
+    }
   }
   if (rc != kFound) {
     rec.pending.clear();

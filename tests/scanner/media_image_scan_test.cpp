@@ -1,0 +1,237 @@
+// Images read through libraries: archival diskette images (IMD, CopyQM, TeleDisk) of the FAT
+// fixtures, whose scan is the raw image's, and a CD-ROM image made with genisoimage, whose
+// scan is its tree as the old CD extension showed it and agrees with isoinfo -l.  The label
+// write is refused on both without a byte changed; damaged copies give DISK ERROR.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dos_services.h"
+#include "scan_session.h"
+#include "scanner/add_method.h"
+#include "scanner/directory_scan.h"
+
+namespace katalox::testing {
+namespace {
+
+const fs::path kMediaFixtures = fs::path(KX_SOURCE_DIR) / "tests/fixtures/media";
+
+std::vector<std::string> ScanLines(Program& p, char drive) {
+  p.settings.ActiveDrive = drive;
+  p.settings.FileMask = "*.*";
+  p.scan.ScanCount = 0;
+  ReadDirectoryTree(p, ":\\");
+  std::vector<std::string> lines;
+  for (int i = 1; i <= p.scan.ScanCount; ++i)
+    lines.emplace_back(p.scan.ScanLines[static_cast<std::size_t>(i)].view());
+  return lines;
+}
+
+std::vector<char> Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A private copy of an archival fixture, mapped to letter.
+fs::path MapArchival(ScanSession& s, const std::string& image, char letter = 'A') {
+  const fs::path copy = s.t.dir / image;
+  fs::copy_file(kMediaFixtures / image, copy, fs::copy_options::overwrite_existing);
+  s.Map(letter, copy);
+  return copy;
+}
+
+struct SameCase {
+  const char* archival;
+  const char* raw;
+};
+
+class ArchivalScan : public ::testing::TestWithParam<SameCase> {};
+
+TEST_P(ArchivalScan, ListsWhatTheRawImageLists) {
+  ScanSession s;
+  MapArchival(s, GetParam().archival, 'A');
+  s.MapImage(GetParam().raw, 'B');
+  const auto raw = ScanLines(s.t.p, 'B');
+  ASSERT_FALSE(raw.empty());
+  EXPECT_EQ(ScanLines(s.t.p, 'A'), raw);
+  std::string archival_label, raw_label;
+  EXPECT_TRUE(ReadVolumeLabel(s.t.p, 'A', archival_label));
+  EXPECT_TRUE(ReadVolumeLabel(s.t.p, 'B', raw_label));
+  EXPECT_EQ(archival_label, raw_label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ArchivalScan,
+                         ::testing::Values(SameCase{"tree12.imd", "tree12.img"},
+                                           SameCase{"tree12.cqm", "tree12.img"},
+                                           SameCase{"tree12.td0", "tree12.img"},
+                                           SameCase{"many12.imd", "many12.img"}));
+
+// The CD-ROM image's tree, depth first: 8.3 names upper-case without the version, the
+// recording times as mastered (two hours east of UTC), a date before 1980 left blank.
+const std::vector<std::string> kCdRomLines = {
+    "NOTE    .TXT        5  01/02/93   5:04a ", "MANUAL  .DOC     2692  07/08/94  11:10a ",
+    "MIXED   .TXT       11  01/01/97  12:30a ", "NOEXT   .          13  03/05/95   1:59a ",
+    "OLD     .TXT       28  00/00/80  12:00a ", "README  .TXT       15  03/04/95  12:20p "};
+
+TEST(CdRomImage, ListsTheTreeAsTheCdExtensionShowedIt) {
+  ScanSession s;
+  MapArchival(s, "share95.iso");
+  EXPECT_EQ(ScanLines(s.t.p, 'A'), kCdRomLines);
+  std::string label;
+  EXPECT_TRUE(ReadVolumeLabel(s.t.p, 'A', label));
+  EXPECT_EQ(label, "SHAREWARE C");
+  // A directory is searched by its short name, in either case; a file is no directory.
+  platform::SearchRec rec;
+  EXPECT_EQ(platform::FindFirst(s.t.m, "A:\\docs\\Deep\\*.*", 0x37, rec), platform::kFound);
+  EXPECT_EQ(rec.name, ".");
+  EXPECT_EQ(rec.attr, platform::kAttrDirectory);
+  EXPECT_EQ(platform::FindFirst(s.t.m, "A:\\README.TXT\\*.*", 0x37, rec), platform::kPathNotFound);
+  EXPECT_EQ(platform::FindFirst(s.t.m, "A:\\*.DOC", 0x37, rec), platform::kFileNotFound);
+}
+
+// The files isoinfo -l lists, as "NAME.EXT SIZE MM/DD/YY" (a year before 1980 as the blank
+// date), beside the same of the scan.
+TEST(CdRomImage, AgreesWithIsoinfo) {
+  std::string listing;
+  if (FILE* pipe = popen(
+          ("isoinfo -l -i '" + (kMediaFixtures / "share95.iso").string() + "' 2>/dev/null").c_str(),
+          "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, pipe)) listing += buf;
+    pclose(pipe);
+  }
+  if (listing.empty()) GTEST_SKIP() << "isoinfo (genisoimage) not installed";
+  static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::regex file_line(
+      R"(^-\S*\s+\d+\s+\d+\s+\d+\s+(\d+)\s+(\w{3})\s+(\d+)\s+(\d{4})\s+\[[^\]]*\]\s+(\S+))");
+  std::multiset<std::string> from_isoinfo;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_search(line, m, file_line)) continue;
+    std::string name = m[5].str().substr(0, m[5].str().find(';'));
+    if (!name.empty() && name.back() == '.') name.pop_back();
+    const int month =
+        static_cast<int>(std::find(std::begin(kMonths), std::end(kMonths), m[2].str()) -
+                         std::begin(kMonths)) +
+        1;
+    const int year = std::stoi(m[4].str());
+    char date[32];
+    if (year < 1980) {
+      std::snprintf(date, sizeof date, "00/00/80");
+    } else {
+      std::snprintf(date, sizeof date, "%02d/%02d/%02d", month, std::stoi(m[3].str()), year % 100);
+    }
+    from_isoinfo.insert(name + " " + m[1].str() + " " + date);
+  }
+  std::multiset<std::string> from_scan;
+  for (const std::string& line : kCdRomLines) {
+    std::istringstream fields(line);
+    std::string base, ext, size, date;
+    fields >> base >> ext >> size >> date;
+    from_scan.insert(base + (ext == "." ? "" : ext) + " " + size + " " + date);
+  }
+  EXPECT_EQ(from_scan, from_isoinfo);
+}
+
+struct ReadOnlyCase {
+  const char* image;
+  const char* label;
+};
+
+class ReadOnlyMedium : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyMedium, LabelWriteFailsQuietlyAndTheEntriesKeepTheNumber) {
+  ScanSession s;
+  const fs::path image = MapArchival(s, GetParam().image);
+  const auto before = Bytes(image);
+  const auto stamp = fs::last_write_time(image);
+  Program& p = s.t.p;
+  p.settings.ActiveDrive = 'A';
+  p.settings.AutoVolumeLabel = 'Y';
+  p.catalog.NextDiskNumber = 7;
+  s.t.dev.Type("d");
+  s.t.dev.Key("Enter");
+  for (int i = 0; i < 3; ++i) s.t.dev.Key(' ');
+  s.t.dev.Key("Enter");
+  ChooseAddMethod(p);
+  ASSERT_TRUE(s.t.dev.ScriptDone()) << s.Dump();
+
+  ASSERT_EQ(p.catalog.EntryCount(), 3);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(p.catalog.At(i).DiskNumber, 7);
+    EXPECT_EQ(p.catalog.At(i).VolumeLabel.str(), "0007");
+  }
+  EXPECT_EQ(p.catalog.NextDiskNumber, 8);
+  EXPECT_FALSE(FindText(p, "DISK ERROR").has_value());
+  std::string label;
+  EXPECT_TRUE(ReadVolumeLabel(p, 'A', label));
+  EXPECT_EQ(label, GetParam().label);
+  EXPECT_EQ(Bytes(image), before);
+  EXPECT_EQ(fs::last_write_time(image), stamp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, ReadOnlyMedium,
+                         ::testing::Values(ReadOnlyCase{"tree12.imd", "CATALOGDISK"},
+                                           ReadOnlyCase{"share95.iso", "SHAREWARE C"}));
+
+struct DamageCase {
+  const char* name;
+  const char* image;
+  std::size_t keep;  // bytes kept, or 0 to keep them all
+  std::size_t from;  // then the bytes from .. to are overwritten
+  std::size_t to;
+};
+
+class DamagedMedium : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedMedium, GivesDiskError) {
+  const DamageCase& c = GetParam();
+  ScanSession s;
+  const fs::path image = MapArchival(s, c.image);
+  auto bytes = Bytes(image);
+  ASSERT_LE(c.keep, bytes.size());
+  ASSERT_LE(c.to, bytes.size());
+  if (c.keep != 0) bytes.resize(c.keep);
+  for (std::size_t i = c.from; i < c.to; ++i) bytes[i] = static_cast<char>(i * 7);
+  std::ofstream(image, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  s.t.p.settings.ActiveDrive = 'A';
+  s.t.dev.Type("d");
+  s.t.dev.Key("Enter");
+  s.t.dev.Then([&] {
+    EXPECT_EQ(TextAt(s.t.p, 19, 20, 39), "    DISK ERROR   PLEASE CHECK AND RETRY") << s.Dump();
+  });
+  s.t.dev.Type("q");
+  ChooseAddMethod(s.t.p);
+  EXPECT_TRUE(s.t.dev.ScriptDone());
+  EXPECT_EQ(s.t.p.catalog.EntryCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, DamagedMedium,
+    // The CD-ROM image's descriptors end at 36864 and its root directory is block 23.
+    ::testing::Values(DamageCase{"TruncatedImd", "tree12.imd", 4693, 0, 0},
+                      DamageCase{"CorruptedImd", "tree12.imd", 0, 3519, 10559},
+                      DamageCase{"TruncatedCopyQm", "tree12.cqm", 363, 0, 0},
+                      DamageCase{"CorruptedCopyQm", "tree12.cqm", 0, 272, 816},
+                      DamageCase{"TruncatedTeleDisk", "tree12.td0", 12862, 0, 0},
+                      DamageCase{"CorruptedTeleDisk", "tree12.td0", 0, 9646, 28939},
+                      DamageCase{"TruncatedCdRom", "share95.iso", 36864, 0, 0},
+                      DamageCase{"CorruptedCdRom", "share95.iso", 0, 32768, 53248},
+                      DamageCase{"CorruptedCdRomRoot", "share95.iso", 0, 23 * 2048, 24 * 2048}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace katalox::testing
