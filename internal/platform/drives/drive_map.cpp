@@ -108,6 +108,7 @@ int OpenDrive(const Machine& m, char letter, bool for_write, DriveHandle& drive)
     drive.size = static_cast<std::uint64_t>(end);
   }
   drive.fd = fd;
+  drive.st = st;
   return kFound;
 }
 

@@ -2,6 +2,8 @@
 // Drive letters to places on this machine, from devices.cfg: a directory, an image file or
 // a block device, opened afresh for every use.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,6 +22,7 @@ struct DriveHandle {
   bool directory = false;
   std::uint64_t size = 0;  // image or device bytes
   bool writable = false;
+  struct stat st {};  // of the opened place
   DriveHandle() = default;
   DriveHandle(const DriveHandle&) = delete;
   DriveHandle& operator=(const DriveHandle&) = delete;

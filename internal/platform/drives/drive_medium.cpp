@@ -13,7 +13,7 @@
 namespace katalox::platform {
 namespace {
 
-constexpr std::size_t kHeadBytes = 4096;
+constexpr std::size_t kHeadBytes = 16;  // the longest signature looked for
 // The volume descriptors of ISO 9660 begin at sector 16 of 2048 bytes, each with "CD001".
 constexpr std::uint64_t kIsoDescriptorAt = 16 * 2048;
 
@@ -35,8 +35,7 @@ bool ReadFully(int fd, std::uint64_t offset, std::span<std::uint8_t> out, std::s
 int IdentifyMedium(Machine& m, const DriveHandle& drive, DriveMedium& out) {
   out = DriveMedium{};
   out.source = BlockSource{drive.fd, {}, drive.size};
-  struct stat st {};
-  if (fstat(drive.fd, &st) != 0) return kReadFault;
+  const struct stat& st = drive.st;
   if (!S_ISREG(st.st_mode)) return kFound;  // devices hold raw sectors
   std::array<std::uint8_t, kHeadBytes> head{};
   std::size_t got = 0;
