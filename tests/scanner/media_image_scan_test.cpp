@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -113,30 +112,32 @@ TEST(CdRomImage, AgreesWithIsoinfo) {
   if (listing.empty()) GTEST_SKIP() << "isoinfo (genisoimage) not installed";
   static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const std::regex file_line(
-      R"(^-\S*\s+\d+\s+\d+\s+\d+\s+(\d+)\s+(\w{3})\s+(\d+)\s+(\d{4})\s+\[[^\]]*\]\s+(\S+))");
   std::multiset<std::string> from_isoinfo;
   std::istringstream lines(listing);
+  // "----------   0    0    0     15 Mar  4 1995 [     29 00]  README.TXT;1": a file's
+  // permissions, three numbers, the size, the date, the extent in brackets and the name.
   for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (!std::regex_search(line, m, file_line)) continue;
-    std::string name = m[5].str().substr(0, m[5].str().find(';'));
+    std::istringstream fields(line);
+    std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+    if (f.size() < 12 || f[0].empty() || f[0][0] != '-') continue;
+    std::string name = f.back().substr(0, f.back().find(';'));
     if (!name.empty() && name.back() == '.') name.pop_back();
-    const int month =
-        static_cast<int>(std::find(std::begin(kMonths), std::end(kMonths), m[2].str()) -
-                         std::begin(kMonths)) +
-        1;
-    const int year = std::stoi(m[4].str());
+    const int month = static_cast<int>(std::find(std::begin(kMonths), std::end(kMonths), f[5]) -
+                                       std::begin(kMonths)) +
+                      1;
+    const int year = std::stoi(f[7]);
     char date[32];
     if (year < 1980) {
       std::snprintf(date, sizeof date, "00/00/80");
     } else {
-      std::snprintf(date, sizeof date, "%02d/%02d/%02d", month, std::stoi(m[3].str()), year % 100);
+      std::snprintf(date, sizeof date, "%02d/%02d/%02d", month, std::stoi(f[6]), year % 100);
     }
-    from_isoinfo.insert(name + " " + m[1].str() + " " + date);
+    from_isoinfo.insert(name + " " + f[4] + " " + date);
   }
+  ScanSession s;
+  MapArchival(s, "share95.iso");
   std::multiset<std::string> from_scan;
-  for (const std::string& line : kCdRomLines) {
+  for (const std::string& line : ScanLines(s.t.p, 'A')) {
     std::istringstream fields(line);
     std::string base, ext, size, date;
     fields >> base >> ext >> size >> date;
