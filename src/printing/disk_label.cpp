@@ -348,6 +348,7 @@ class LabelRun {
     platform::WriteLine(m_, "    PRESS P TO PRINT");
     platform::WriteText(m_, "    PRESS ESC TO ABORT");
     std::uint8_t& key = p_.boxes.LastKey;
+    bool printed = false;
     do {
       WaitKey(p_);
       if (key == kTest) {
@@ -355,12 +356,18 @@ class LabelRun {
         SendTestPattern(job, codes_);
         if (!job.End()) ShowPrinterError();
       } else if (key == kPrint) {
-        PrintLabel();
+        printed = PrintLabel();
       }
     } while (key != kEscape && key != kPrint);
     CloseBox(p_);
-    WriteMoreMarker();
-    WriteStatus(current_);
+    // The preview starts again from the top once the box is gone, in its own window: drawn
+    // under the box, the cursor would come back to a row other than the one it acts on.
+    if (printed) {
+      DrawPreview();
+    } else {
+      WriteMoreMarker();
+      WriteStatus(current_);
+    }
   }
 
   void OpenActionBox() {
@@ -392,18 +399,19 @@ class LabelRun {
     ShowMessage({"PRINTER ERROR!!!", "PLEASE CHECK AND TRY AGAIN", "PRESS ANY KEY TO CONTINUE."});
   }
 
-  void PrintLabel() {
+  // False when there were too many files to print.
+  bool PrintLabel() {
     if (Count() > kLabelMaxFiles) {
       ShowMessage(
           {"TWO MANY FILES SELECTED.", "  MAX is 36 per LABEL.", "PRESS ANY KEY TO CONTINUE."});
-      return;
+      return false;
     }
     std::vector<std::string> names;
     for (int i = 0; i < Count(); ++i) names.push_back(Name(i));
     platform::PrintJob job(m_, PrinterCodesOf(p_.settings));
     SendLabel(job, codes_, names, p_.settings.LabelGap);
     if (!job.End()) ShowPrinterError();
-    DrawPreview();
+    return true;
   }
 
   int Count() const { return static_cast<int>(files_.size()); }

@@ -162,6 +162,26 @@ TEST(DiskLabel, RemovalTakesTheRightFileAfterRightElseTheLeft) {
   }
 }
 
+// Printing starts the preview again from its first row: the cursor goes there too, so that
+// the row it stands on is the row that D and the moves act on.
+TEST(DiskLabel, AfterPrintingTheCursorIsOnTheFirstRowAgain) {
+  PrintSession s;
+  AddDisk7(s, 5);
+  s.Keys({"L", "7", "Enter", "Down", "Down", "Enter", "P"});
+  s.t.dev.Then([&] {
+    EXPECT_EQ(Status(s), "FILES:5  1  ═" + F(1));
+    EXPECT_EQ(platform::WhereY(s.t.m), 1);
+    EXPECT_EQ(platform::WhereX(s.t.m), 2);
+    EXPECT_EQ(TextAt(s.t.p, 49, 15, 3), "┌──") << "the key help box again";
+  });
+  s.Keys({"Down", "Down"});
+  s.t.dev.Then([&] {
+    EXPECT_EQ(Status(s), "FILES:5  5  ═" + F(5));
+    EXPECT_EQ(platform::WhereY(s.t.m), 3) << "the row of F05";
+  });
+  s.RunMenu({"Esc"});
+}
+
 TEST(DiskLabel, TheGapAfterTheLabel) {
   for (int gap : {5, 0}) {
     PrintSession s;
