@@ -76,7 +76,11 @@ std::string FieldFromColumns(std::string_view listing, std::size_t first, std::s
 void FillFieldsFrom(Program& p, const CatalogEntry& e) {
   BrowseState& f = p.browse;
   const std::string_view listing = e.Listing.view();
-  f.DiskField = PadLeft(DiskNumberText(e.DiskNumber), kFieldWidth);
+  // Zeros in front of a minus sign would not read back as the number: a negative disk
+  // number is shown plain, so accepting the form keeps it.
+  const std::string disk =
+      e.DiskNumber < 0 ? std::to_string(e.DiskNumber) : DiskNumberText(e.DiskNumber);
+  f.DiskField = PadLeft(disk, kFieldWidth);
   f.NameField = FieldFromColumns(listing, 1, 8);
   f.ExtField = FieldFromColumns(listing, 10, 12);
   f.SizeField = FieldFromColumns(listing, 14, 20);

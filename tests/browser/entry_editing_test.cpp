@@ -161,6 +161,17 @@ TEST(ChangeEntry, TypedRowsReplaceTheFieldsAndEscLeavesTheEntryAlone) {
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 20);
 }
 
+TEST(ChangeEntry, ANegativeDiskNumberReadsBackWhenOnlyTheCommentChanges) {
+  BrowseSession s;
+  s.Add(Entry(-5, Listing("MINUS"), "old"));
+  s.t.dev.Key("Enter");
+  Script(s.t.dev, {"Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "new", "Enter", "Ctrl+A"});
+  s.t.dev.Key("Esc");
+  BrowseCatalog(s.t.p, 1);
+  EXPECT_EQ(s.t.p.catalog.At(1).DiskNumber, -5);
+  EXPECT_EQ(s.t.p.catalog.NextDiskNumber, -5);
+}
+
 TEST(ChangeEntry, AShortListingGivesEmptyFields) {
   BrowseSession s;
   s.Add(Entry(1, "README  .TXT"));
