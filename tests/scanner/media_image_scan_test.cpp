@@ -1,5 +1,5 @@
-// Images read through libraries: archival diskette images (IMD, CopyQM, TeleDisk) of the FAT
-// fixtures, whose scan is the raw image's, and a CD-ROM image made with genisoimage, whose
+// Images read through libraries: archival diskette images (IMD, CopyQM, TeleDisk, CPCEMU)
+// of FAT images, whose scan is the raw image's, and a CD-ROM image made with genisoimage, whose
 // scan is its tree as the old CD extension showed it and agrees with isoinfo -l.  The label
 // write is refused on both without a byte changed; damaged copies give DISK ERROR.
 
@@ -59,7 +59,13 @@ class ArchivalScan : public ::testing::TestWithParam<SameCase> {};
 TEST_P(ArchivalScan, ListsWhatTheRawImageLists) {
   ScanSession s;
   MapArchival(s, GetParam().archival, 'A');
-  s.MapImage(GetParam().raw, 'B');
+  // The raw image: a FAT fixture, or one kept beside its archival copies.
+  const std::string raw_image = GetParam().raw;
+  if (fs::exists(kMediaFixtures / raw_image)) {
+    MapArchival(s, raw_image, 'B');
+  } else {
+    s.MapImage(raw_image, 'B');
+  }
   const auto raw = ScanLines(s.t.p, 'B');
   ASSERT_FALSE(raw.empty());
   EXPECT_EQ(ScanLines(s.t.p, 'A'), raw);
@@ -69,11 +75,11 @@ TEST_P(ArchivalScan, ListsWhatTheRawImageLists) {
   EXPECT_EQ(archival_label, raw_label);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ArchivalScan,
-                         ::testing::Values(SameCase{"tree12.imd", "tree12.img"},
-                                           SameCase{"tree12.cqm", "tree12.img"},
-                                           SameCase{"tree12.td0", "tree12.img"},
-                                           SameCase{"many12.imd", "many12.img"}));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ArchivalScan,
+    ::testing::Values(SameCase{"tree12.imd", "tree12.img"}, SameCase{"tree12.cqm", "tree12.img"},
+                      SameCase{"tree12.td0", "tree12.img"}, SameCase{"many12.imd", "many12.img"},
+                      SameCase{"cpc160.dsk", "cpc160.img"}, SameCase{"cpc160.edsk", "cpc160.img"}));
 
 // The CD-ROM image's tree, depth first: 8.3 names upper-case without the version, the
 // recording times as mastered (two hours east of UTC), a date before 1980 left blank.
@@ -229,6 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"CorruptedCopyQm", "tree12.cqm", 0, 272, 816},
                       DamageCase{"TruncatedTeleDisk", "tree12.td0", 12862, 0, 0},
                       DamageCase{"CorruptedTeleDisk", "tree12.td0", 0, 9646, 28939},
+                      DamageCase{"TruncatedCpcDisc", "cpc160.dsk", 56405, 0, 0},
+                      DamageCase{"CorruptedCpcDisc", "cpc160.edsk", 0, 200, 600},
                       DamageCase{"TruncatedCdRom", "share95.iso", 36864, 0, 0},
                       DamageCase{"CorruptedCdRom", "share95.iso", 0, 32768, 53248},
                       DamageCase{"CorruptedCdRomRoot", "share95.iso", 0, 23 * 2048, 24 * 2048}),

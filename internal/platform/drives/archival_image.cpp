@@ -201,10 +201,43 @@ bool TeleDiskSound(std::span<const std::uint8_t> file) {
   }
 }
 
+// A CPCEMU disc image, plain (every track the header's size) or extended (a size per track,
+// 0 for an unformatted one): the disc information block, then per track a 256-byte track
+// information block of at most 29 sector entries whose data fits inside the track.  The
+// library copies sector data by these sizes without looking.
+bool CpcDiscSound(std::span<const std::uint8_t> file, bool extended) {
+  constexpr std::size_t kInfo = 256;
+  constexpr unsigned kMostSectors = 29;
+  if (file.size() < kInfo) return false;
+  const unsigned tracks = file[0x30], sides = file[0x31];
+  if (tracks == 0 || sides == 0 || sides > 2 || tracks * sides > kInfo - 0x34) return false;
+  std::size_t p = kInfo;
+  for (unsigned t = 0; t < tracks * sides; ++t) {
+    const std::size_t size =
+        extended ? std::size_t{file[0x34 + t]} * 256 : std::size_t{file[0x32]} | file[0x33] << 8;
+    if (size == 0 && extended) continue;
+    if (size < kInfo || file.size() - p < size) return false;
+    const std::uint8_t* track = file.data() + p;
+    if (std::memcmp(track, "Track-Info", 10) != 0) return false;
+    const unsigned count = track[0x15];
+    if (count > kMostSectors || (t == 0 && count == 0) || track[0x14] > 6) return false;
+    std::size_t data = 0;
+    for (unsigned s = 0; s < count; ++s) {
+      const std::uint8_t* entry = track + 0x18 + 8 * s;
+      if (entry[3] > 6) return false;
+      data += extended ? std::size_t{entry[6]} | entry[7] << 8 : 128u << track[0x14];
+    }
+    if (data > size - kInfo) return false;
+    p += size;
+  }
+  return true;
+}
+
 // What the library is handed must pass its format's check first.
 bool StructureSound(std::string_view driver, std::span<const std::uint8_t> file) {
   if (driver == "imd") return ImdSound(file);
   if (driver == "copyqm") return CopyQmSound(file);
+  if (driver == "dsk" || driver == "edsk") return CpcDiscSound(file, driver == "edsk");
   return driver == "tele" && TeleDiskSound(file);
 }
 
@@ -234,6 +267,8 @@ struct ArchivalImage {
 const char* ArchivalDriverFor(std::span<const std::uint8_t> head) {
   if (StartsWith(head, "IMD ")) return "imd";
   if (StartsWith(head, "CQ\x14")) return "copyqm";
+  if (StartsWith(head, "EXTENDED CPC DSK File")) return "edsk";
+  if (StartsWith(head, "MV - CPC")) return "dsk";
   // TeleDisk's signature is two letters; its third byte (the volume) is always 0.
   if ((StartsWith(head, "TD") || StartsWith(head, "td")) && head.size() >= 3 && head[2] == 0)
     return "tele";
