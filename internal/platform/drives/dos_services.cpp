@@ -77,6 +77,15 @@ Name11 FcbName(std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
   return name;
 }
 
+// The FAT medium of the block's drive, opened for a label write.  A host directory has no
+// label to write; a write-protected medium and the read-only image formats refuse.
+bool OpenLabelMedium(Machine& m, std::span<const std::uint8_t, kExtendedFcbSize> fcb,
+                     DriveHandle& drive, DriveMedium& medium) {
+  if (OpenDrive(m, FcbDrive(m, fcb[7]), true, drive) != kFound) return false;
+  if (drive.directory || !drive.writable) return false;
+  return IdentifyMedium(m, drive, medium) == kFound && !WriteProtectedMedium(medium.kind);
+}
+
 }  // namespace
 
 int FindFirst(Machine& m, std::string_view pattern, int attr, SearchRec& rec) {
@@ -117,23 +126,16 @@ std::uint8_t FcbCreate(Machine& m, std::span<const std::uint8_t, kExtendedFcbSiz
   if (label[0] == ' ' || !std::all_of(label.begin(), label.end(), LabelCharacterValid))
     return kFcbFail;
   DriveHandle drive;
-  if (OpenDrive(m, FcbDrive(m, fcb[7]), true, drive) != kFound) return kFcbFail;
-  // A host directory has no label to write; a write-protected medium refuses.
-  if (drive.directory || !drive.writable) return kFcbFail;
   DriveMedium medium;
-  if (IdentifyMedium(m, drive, medium) != kFound || WriteProtectedMedium(medium.kind))
-    return kFcbFail;
+  if (!OpenLabelMedium(m, fcb, drive, medium)) return kFcbFail;
   return CreateFatLabel(medium.source, label, std::time(nullptr));
 }
 
 std::uint8_t FcbDelete(Machine& m, std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
   if (!ExtendedLabelBlock(fcb)) return kFcbFail;
   DriveHandle drive;
-  if (OpenDrive(m, FcbDrive(m, fcb[7]), true, drive) != kFound) return kFcbFail;
-  if (drive.directory || !drive.writable) return kFcbFail;
   DriveMedium medium;
-  if (IdentifyMedium(m, drive, medium) != kFound || WriteProtectedMedium(medium.kind))
-    return kFcbFail;
+  if (!OpenLabelMedium(m, fcb, drive, medium)) return kFcbFail;
   return DeleteFatLabels(medium.source, FcbName(fcb));
 }
 
