@@ -11,6 +11,7 @@
 #include "catalog/catalog_entry.h"
 #include "frame/main_menu.h"
 #include "frame/program_run.h"
+#include "support/catalogue_files.h"
 #include "support/files.h"
 #include "support/test_program.h"
 
@@ -33,21 +34,9 @@ inline CatalogEntry MakeEntry(std::int16_t disk, std::string_view name) {
   return e;
 }
 
-inline std::vector<std::uint8_t> CatalogueBytes(const std::vector<CatalogEntry>& entries) {
-  std::vector<std::uint8_t> bytes(entries.size() * kEntrySize);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    EntryToBytes(entries[i],
-                 std::span<std::uint8_t, kEntrySize>(&bytes[i * kEntrySize], kEntrySize));
-  }
-  return bytes;
-}
-
 inline void WriteCatalogue(const std::filesystem::path& dir,
                            const std::vector<CatalogEntry>& entries) {
-  const std::vector<std::uint8_t> bytes = CatalogueBytes(entries);
-  std::ofstream(dir / "VQMkx.dbs", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
+  WriteCatalogueFile(dir / "VQMkx.dbs", entries);
 }
 
 // A key by name ("Enter", "F1") or, when it is one character, that character.
