@@ -18,6 +18,7 @@
 #include "config/settings_file.h"
 #include "frame/main_menu.h"
 #include "frame/program_run.h"
+#include "support/catalogue_files.h"
 #include "support/files.h"
 #include "support/screen.h"
 #include "support/test_program.h"
@@ -248,11 +249,7 @@ TEST(ConfigureScreen, SteppingTheValues) {
 // Disk numbers beyond 9999 come only from the catalogue; they step back towards the range.
 TEST(ConfigureScreen, ADiskNumberFromTheCatalogueAbove9999StepsBack) {
   auto t = MakeTestProgram({.rows = 25, .mouse = false});
-  std::string record(kEntrySize, '\0');
-  EntryToBytes(MakeEntry(12000, "BIG"),
-               std::span<std::uint8_t, kEntrySize>(reinterpret_cast<std::uint8_t*>(record.data()),
-                                                   kEntrySize));
-  WriteFileBytes(t.dir / "VQMkx.dbs", record);
+  WriteCatalogueFile(t.dir / "VQMkx.dbs", {MakeEntry(12000, "BIG")});
   OpenMainScreen(t);
   ASSERT_EQ(t.p.catalog.NextDiskNumber, 12001);
   Script(t, {"Down", "Down", "Down"});
