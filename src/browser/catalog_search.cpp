@@ -18,7 +18,6 @@ namespace katalox {
 namespace {
 
 constexpr std::size_t kSearchTextMax = 15;
-constexpr std::size_t kShownListing = 39;  // the tag mark in the 40th cell is no text
 
 bool Holds(std::string_view text, std::string_view pattern) {
   if (text.empty()) return false;

@@ -20,7 +20,6 @@ namespace katalox {
 namespace {
 
 constexpr int kFieldWidth = 12;
-constexpr std::size_t kShownListing = 39;
 
 // The status line shows the new count; the window the screens work in stays theirs.
 void ShowEntryCount(Program& p) {

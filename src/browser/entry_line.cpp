@@ -8,7 +8,6 @@ namespace katalox {
 
 namespace {
 
-constexpr std::size_t kShownListing = 39;  // the 40th cell is the tag mark
 constexpr std::size_t kNameAndExtension = 12;
 
 bool InCatalog(const Program& p, int index) {

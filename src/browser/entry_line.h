@@ -1,11 +1,15 @@
 #pragma once
 // One catalogue entry as a line of the browse list, and the colours of its rows.
 
+#include <cstddef>
 #include <string>
 
 namespace katalox {
 
 struct Program;
+
+// The listing's text: its 40th cell is the tag mark.
+inline constexpr std::size_t kShownListing = 39;
 
 // The line of entry index: disk number (at least four digits), a blank, then the first 39
 // characters of the listing, two blanks and the volume label (details view), or the name
