@@ -19,8 +19,6 @@ namespace katalox {
 
 namespace {
 
-constexpr int kFieldWidth = 12;
-
 // The status line shows the new count; the window the screens work in stays theirs.
 void ShowEntryCount(Program& p) {
   WindowState before;
@@ -69,7 +67,7 @@ std::string_view ListingColumns(std::string_view listing, std::size_t first, std
 
 std::string FieldFromColumns(std::string_view listing, std::size_t first, std::size_t last) {
   const std::string_view cols = ListingColumns(listing, first, last);
-  return PadLeft(RemoveSpaces(cols, static_cast<int>(cols.size())), kFieldWidth);
+  return PadLeft(RemoveSpaces(cols, static_cast<int>(cols.size())), kFormFieldWidth);
 }
 
 void FillFieldsFrom(Program& p, const CatalogEntry& e) {
@@ -79,7 +77,7 @@ void FillFieldsFrom(Program& p, const CatalogEntry& e) {
   // number is shown plain, so accepting the form keeps it.
   const std::string disk =
       e.DiskNumber < 0 ? std::to_string(e.DiskNumber) : DiskNumberText(e.DiskNumber);
-  f.DiskField = PadLeft(disk, kFieldWidth);
+  f.DiskField = PadLeft(disk, kFormFieldWidth);
   f.NameField = FieldFromColumns(listing, 1, 8);
   f.ExtField = FieldFromColumns(listing, 10, 12);
   f.SizeField = FieldFromColumns(listing, 14, 20);
@@ -98,7 +96,7 @@ void NewEntries(Program& p) {
     SelectLineColour(p);
     OpenKeyHelp(p, 18, "                 NEW DATA");
     OpenFormBox(p);
-    f.DiskField = PadLeft(std::to_string(p.catalog.NextDiskNumber), kFieldWidth);
+    f.DiskField = PadLeft(std::to_string(p.catalog.NextDiskNumber), kFormFieldWidth);
     WriteLabelled(m, "DISK #   : ", f.DiskField.view());
     platform::WriteLine(m, "FILE     : ");
     platform::WriteLine(m, "EXT      : ");

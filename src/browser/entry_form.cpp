@@ -23,7 +23,6 @@ namespace katalox {
 namespace {
 
 constexpr int kValueColumn = 12;
-constexpr int kFieldWidth = 12;  // the right-aligned columns of every value but the comment
 constexpr int kCommentRow = 7;
 constexpr int kCommentWidth = 40;
 constexpr int kShortComment = 12;  // shorter comments are padded to the full 40
@@ -56,12 +55,12 @@ void TakeTyped(Program& p, ShortString<N>& field) {
 
 template <std::size_t N>
 void AlignRight(ShortString<N>& field) {
-  field = PadLeft(field.view(), kFieldWidth);
+  field = PadLeft(field.view(), kFormFieldWidth);
 }
 
 template <std::size_t N>
 void BlankIfEmpty(ShortString<N>& field) {
-  if (field.length == 0) field = std::string(kFieldWidth, ' ');
+  if (field.length == 0) field = std::string(kFormFieldWidth, ' ');
 }
 
 void ShowNextField(Program& p, int row) {
@@ -105,7 +104,7 @@ void ShowTyped(Program& p, int row) {
   auto& m = p.m();
   const std::string_view typed = Form(p).EditBuffer.view();
   SelectCursorColour(p);
-  platform::WriteText(m, row == kCommentRow ? typed : typed.substr(0, kFieldWidth));
+  platform::WriteText(m, row == kCommentRow ? typed : typed.substr(0, kFormFieldWidth));
   SelectLineColour(p);
 }
 
@@ -119,7 +118,8 @@ void TypeKey(Program& p, std::uint8_t key) {
   std::string typed = buffer.str();
   if (key == kBackspace) {
     if (!typed.empty()) typed.pop_back();
-  } else if (static_cast<int>(typed.size()) < (row == kCommentRow ? kCommentWidth : kFieldWidth)) {
+  } else if (static_cast<int>(typed.size()) <
+             (row == kCommentRow ? kCommentWidth : kFormFieldWidth)) {
     typed += static_cast<char>(key);
   } else {
     Beep(p);
@@ -183,7 +183,7 @@ void CommitField(Program& p) {
     case 3:
       // Nothing typed: the extension stays as it was, not even re-aligned.
       if (f.EditBuffer.length > 0) {
-        f.ExtField = PadLeft(f.EditBuffer.view().substr(0, kExtensionLength), kFieldWidth);
+        f.ExtField = PadLeft(f.EditBuffer.view().substr(0, kExtensionLength), kFormFieldWidth);
         f.EditBuffer = std::string_view{};
       }
       ShowCommitted(p, row, f.ExtField);
@@ -233,11 +233,11 @@ bool AcceptForm(Program& p, int mode) {
     return false;
   }
   p.frame.CatalogChanged = true;
-  f.NameField = PadRight(RemoveSpaces(f.NameField.view(), kFieldWidth), 8);
-  f.ExtField = PadRight(RemoveSpaces(f.ExtField.view(), kFieldWidth), 3);
-  f.SizeField = PadLeft(RemoveSpaces(f.SizeField.view(), kFieldWidth), 7);
-  f.DateField = RemoveSpaces(f.DateField.view(), kFieldWidth);
-  f.TimeField = KeepLastSix(PadLeft(RemoveSpaces(f.TimeField.view(), kFieldWidth), 6));
+  f.NameField = PadRight(RemoveSpaces(f.NameField.view(), kFormFieldWidth), 8);
+  f.ExtField = PadRight(RemoveSpaces(f.ExtField.view(), kFormFieldWidth), 3);
+  f.SizeField = PadLeft(RemoveSpaces(f.SizeField.view(), kFormFieldWidth), 7);
+  f.DateField = RemoveSpaces(f.DateField.view(), kFormFieldWidth);
+  f.TimeField = KeepLastSix(PadLeft(RemoveSpaces(f.TimeField.view(), kFormFieldWidth), 6));
   Catalog& c = p.catalog;
   c.NextDiskNumber = RunTimeInteger(f.DiskField.view());
 

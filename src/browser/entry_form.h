@@ -12,6 +12,8 @@ struct Program;
 
 inline constexpr int kFormNewEntry = 1;
 inline constexpr int kFormChange = 0;
+// The right-aligned columns of every value but the comment.
+inline constexpr int kFormFieldWidth = 12;
 
 // Runs the form until Esc (returns true: aborted) or an accepted Ctrl+A (false; the entry
 // was appended, or the one at CurrentIndex rewritten).
