@@ -52,9 +52,8 @@ constexpr std::array<std::string_view, 2> kAnswers = {" S TO SAVE       | R TO R
 constexpr std::uint8_t kFirstAnswerRow = 21;
 
 // The pointer stays over the sample lines and the row below them: columns 16 to 42, rows 6
-// to 15.  The configure screen's ranges come back on leaving.
+// to 15.
 constexpr std::uint16_t kMinX = 122, kMaxX = 328, kMinY = 40, kMaxY = 112;
-constexpr std::uint16_t kConfigureX = 392, kConfigureMinY = 32, kConfigureMaxY = 80;
 constexpr int kRedrawRow = 15;
 
 constexpr BoxStyle kColorBox{Attr(kBlue, kLightGray), Attr(kYellow, kBlack)};
@@ -183,10 +182,6 @@ void RunColorSetup(Program& p) {
   OpenBox(p, 15, 5, 65, 23, "", kColorBox);
   ColorScheme work = EditColors(p);
   AskSaveColors(p, work);
-  if (mouse) {
-    SetMouseXRange(m, kConfigureX, kConfigureX);
-    SetMouseYRange(m, kConfigureMaxY, kConfigureMinY);
-  }
   CloseBox(p);
 }
 

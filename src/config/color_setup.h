@@ -8,8 +8,8 @@ namespace katalox {
 
 struct Program;
 
-// Opened from the configure screen's colours line, with the pointer hidden; the pointer's
-// ranges are the configure screen's again on return.
+// Opened from the configure screen's colours line, with the pointer hidden; the pointer is
+// left confined to the sample lines, for the caller to set its own ranges again.
 void RunColorSetup(Program& p);
 
 // Steps a working copy of the ColorScheme until Escape and returns it; the ColorScheme

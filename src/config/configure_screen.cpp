@@ -61,6 +61,12 @@ constexpr std::array<std::string_view, 11> kHelpLines = {
     "    WILL CHANGE VOL-NAME",     "     TO CURRENT DISK #.",      "",
     "  ESCAPE WILL RETAIN CHANGES", "      FOR THE SESSION. "};
 
+// The pointer moves only up and down the values' column.
+void ConfinePointer(platform::Machine& m) {
+  SetMouseXRange(m, kPointerX, kPointerX);
+  SetMouseYRange(m, kPointerBottomY, kPointerTopY);
+}
+
 void UsualColors(platform::Machine& m) {
   platform::SetTextColor(m, kYellow);
   platform::SetTextBackground(m, kBlue);
@@ -184,6 +190,7 @@ void StepBothWays(Program& p, ConfigureScreen& s) {
       break;
     case kColorsLine:
       RunColorSetup(p);
+      if (p.mouse.MousePresent) ConfinePointer(p.m());
       break;
     case kVolumeLine:
       st.AutoVolumeLabel = ToggleOrYes(st.AutoVolumeLabel);
@@ -269,8 +276,7 @@ void RunConfigureScreen(Program& p) {
 
   ConfigureScreen s;
   if (mouse) {
-    SetMouseXRange(m, kPointerX, kPointerX);
-    SetMouseYRange(m, kPointerBottomY, kPointerTopY);
+    ConfinePointer(m);
     ShowMouse(m);
     SetMousePos(m, kPointerX, kPointerTopY);
     platform::GoToXY(m, kValueColumn, s.line);
