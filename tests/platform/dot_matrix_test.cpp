@@ -5,24 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "support/printer_codes.h"
+
 namespace katalox::platform {
 namespace {
 
 using namespace std::string_literals;
-
-// The settings' codes as they stand in a fresh dks.cfg.
-PrinterCodes DefaultCodes() {
-  return {
-      "\x1b"
-      "B\x03",
-      "\x1b@",
-      "\x1bS\0"s,
-      "\x1bT",
-      "\x1b"
-      "1",
-      "\x1b"
-      "0"};
-}
+using testing::kDefaultPrinterCodes;
 
 // A printed character: its page (from 1), column cell and line.
 struct Mark {
@@ -71,7 +60,7 @@ struct Printout {
 };
 
 Printout Print(const std::vector<std::string>& writes, Paper paper = Paper::Letter,
-               const PrinterCodes& codes = DefaultCodes()) {
+               const PrinterCodes& codes = kDefaultPrinterCodes) {
   Printout out;
   DotMatrixPrinter printer(GeometryOf(paper), codes,
                            [&](const PrintedPage& page) { out.pages.push_back(page); });
@@ -83,7 +72,7 @@ Printout Print(const std::vector<std::string>& writes, Paper paper = Paper::Lett
   return out;
 }
 
-Printout Print(const std::string& bytes, const PrinterCodes& codes = DefaultCodes()) {
+Printout Print(const std::string& bytes, const PrinterCodes& codes = kDefaultPrinterCodes) {
   return Print(std::vector<std::string>{bytes}, Paper::Letter, codes);
 }
 
@@ -190,7 +179,7 @@ struct Effect {
   double spacing;
 };
 
-Effect EffectOf(const std::string& codes_then, const PrinterCodes& codes = DefaultCodes()) {
+Effect EffectOf(const std::string& codes_then, const PrinterCodes& codes = kDefaultPrinterCodes) {
   const Printout out = Print(codes_then + "X\r\nY\r\n", codes);
   const Mark x = out.Find('X');
   return {x.pitch, x.script, out.Find('Y').line_top - x.line_top};
@@ -263,7 +252,7 @@ TEST(DotMatrixCodes, TheSettingsCodesAndTheCommonCommands) {
 }
 
 TEST(DotMatrixCodes, WhateverTheUserSetTheCodesToTheyAreKnownByTheirBytes) {
-  PrinterCodes codes = DefaultCodes();
+  PrinterCodes codes = kDefaultPrinterCodes;
   codes.condensed = "\x1b\x0f";  // "27,15"
   codes.normal = "\x1b\x12";     // not a command the printer knows by itself
   codes.subscript_on = "\x1b[S";
@@ -280,7 +269,7 @@ TEST(DotMatrixCodes, WhateverTheUserSetTheCodesToTheyAreKnownByTheirBytes) {
 }
 
 TEST(DotMatrixCodes, TwoTextsWithTheSameBytesDoBoth) {
-  PrinterCodes codes = DefaultCodes();
+  PrinterCodes codes = kDefaultPrinterCodes;
   codes.subscript_off = "\x1b@";  // the same as the normal code
   const Effect e = EffectOf(
       "\x1b"
@@ -291,7 +280,7 @@ TEST(DotMatrixCodes, TwoTextsWithTheSameBytesDoBoth) {
 }
 
 TEST(DotMatrixCodes, ACodeBeginningWithAPrintableCharacterIsPrintedAsText) {
-  PrinterCodes codes = DefaultCodes();
+  PrinterCodes codes = kDefaultPrinterCodes;
   codes.condensed = "A";  // "65": would make every A vanish
   const Printout out = Print("ABA\r\n", codes);
   EXPECT_EQ(out.PageText(1), "ABA");
@@ -313,7 +302,7 @@ TEST(DotMatrixCodes, TabStopsEndWhereTheyStopRising) {
 }
 
 TEST(DotMatrixCodes, ACodeCutByTheEndOfAWriteIsJoinedWithTheNext) {
-  PrinterCodes codes = DefaultCodes();
+  PrinterCodes codes = kDefaultPrinterCodes;
   const Printout out = Print({"a\x1b", "B",
                               "\x03"
                               "b\x1b",

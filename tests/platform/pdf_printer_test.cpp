@@ -21,6 +21,7 @@
 #include "support/fake_lp.h"
 #include "support/files.h"
 #include "support/pdf_reader.h"
+#include "support/printer_codes.h"
 #include "support/test_program.h"
 
 namespace katalox::platform {
@@ -30,23 +31,13 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using testing::FakeLp;
 using testing::FileNames;
+using testing::kDefaultPrinterCodes;
 using testing::MakeTempDir;
 using testing::PdfWord;
 using testing::PdfWords;
 using testing::ReadFileBytes;
 using testing::ReadPdfInfo;
 using testing::WordLines;
-
-const PrinterCodes kCodes{
-    "\x1b"
-    "B\x03",
-    "\x1b@",
-    "\x1bS\0"s,
-    "\x1bT",
-    "\x1b"
-    "1",
-    "\x1b"
-    "0"};
 
 // 2026-12-24 06:30:00 local time.
 std::time_t TestTime() {
@@ -123,7 +114,7 @@ class PdfFolder : public ::testing::Test {
   void UseFolder(const fs::path& out, Paper paper = Paper::Letter) {
     m_->printer = MakePdfFolderPrinter(out, paper, [] { return TestTime(); });
   }
-  bool Print(const std::string& bytes, const PrinterCodes& codes = kCodes) {
+  bool Print(const std::string& bytes, const PrinterCodes& codes = kDefaultPrinterCodes) {
     platform::PrintJob job(*m_, codes);
     // Sent in pieces as the printing does, a code's bytes apart from the text.
     for (std::size_t i = 0; i < bytes.size(); i += 61) {
@@ -254,7 +245,7 @@ TEST_F(PdfFolder, ALabelStandsInSmallTypeSevenSeventySecondsApart) {
 }
 
 TEST_F(PdfFolder, CondensedTypeIsNarrowerAndAUserCodeIsHonoured) {
-  PrinterCodes own = kCodes;
+  PrinterCodes own = kDefaultPrinterCodes;
   own.condensed = "\x1b\x0f";  // "27,15"
   const std::string line = "ABCDEFGHIJ\r\n";
   struct Case {
@@ -263,12 +254,12 @@ TEST_F(PdfFolder, CondensedTypeIsNarrowerAndAUserCodeIsHonoured) {
     PrinterCodes codes;
   };
   const Case cases[] = {
-      {"normal", line, kCodes},
+      {"normal", line, kDefaultPrinterCodes},
       {"the default condensed code",
        "\x1b"
        "B\x03" +
            line,
-       kCodes},
+       kDefaultPrinterCodes},
       {"27,15 set by the user", "\x1b\x0f" + line, own},
   };
   std::vector<double> widths;
@@ -305,7 +296,7 @@ TEST_F(PdfFolder, JobsInOneSecondAreNumberedAndNoNameIsReplaced) {
 TEST_F(PdfFolder, NoFileAppearsBeforeTheJobEnds) {
   UseFolder(dir_);
   {
-    platform::PrintJob job(*m_, kCodes);
+    platform::PrintJob job(*m_, kDefaultPrinterCodes);
     ASSERT_TRUE(job.WriteLine("half"));
     for (const std::string& name : FileNames(dir_)) {
       EXPECT_EQ(name.rfind(".katalox-", 0), 0u) << name << " is not hidden";
@@ -314,7 +305,7 @@ TEST_F(PdfFolder, NoFileAppearsBeforeTheJobEnds) {
   }
   EXPECT_EQ(FileNames(dir_), std::set<std::string>{"katalox-20261224-063000.pdf"});
   {
-    platform::PrintJob empty(*m_, kCodes);  // nothing sent: nothing printed
+    platform::PrintJob empty(*m_, kDefaultPrinterCodes);  // nothing sent: nothing printed
   }
   EXPECT_EQ(FileNames(dir_).size(), 1u);
 }
@@ -334,7 +325,7 @@ TEST_F(PdfFolder, AFolderThatCannotTakeTheFileFailsTheJobAndLeavesNothing) {
   const fs::path places[] = {dir_ / "missing", dir_ / "plain", "/proc"};
   for (const fs::path& place : places) {
     UseFolder(place);
-    platform::PrintJob job(*m_, kCodes);
+    platform::PrintJob job(*m_, kDefaultPrinterCodes);
     EXPECT_NE(job.error(), 0) << place;
     EXPECT_FALSE(job.WriteLine("x")) << place;
     EXPECT_FALSE(job.End()) << place;
@@ -360,7 +351,7 @@ TEST_F(PdfFolder, AFolderThatCannotTakeTheFileFailsTheJobAndLeavesNothing) {
   ::setrlimit(RLIMIT_FSIZE, &limit);
   bool ok = true;
   {
-    platform::PrintJob job(*m, kCodes);
+    platform::PrintJob job(*m, kDefaultPrinterCodes);
     ok = job.Write(OneColumnReport(2000).bytes) && ok;
     ok = job.End() && ok;
   }
@@ -395,7 +386,7 @@ class LpPdf : public FakeLp {
 TEST_F(LpPdf, EachJobIsOnePdfForLpWithTheQueueAndThePaper) {
   auto m = MachineWith("lp-pdf office a4");
   {
-    platform::PrintJob job(*m, kCodes);
+    platform::PrintJob job(*m, kDefaultPrinterCodes);
     ASSERT_TRUE(job.WriteLine("to the office"));
     EXPECT_FALSE(fs::exists(bin_ / "args0")) << "handed over before the job ended";
     ASSERT_TRUE(job.End());
@@ -410,7 +401,7 @@ TEST_F(LpPdf, EachJobIsOnePdfForLpWithTheQueueAndThePaper) {
 
   auto plain = MachineWith("lp-pdf");
   {
-    platform::PrintJob job(*plain, kCodes);
+    platform::PrintJob job(*plain, kDefaultPrinterCodes);
     ASSERT_TRUE(job.WriteLine("x"));
     ASSERT_TRUE(job.End());
   }
@@ -421,12 +412,12 @@ TEST_F(LpPdf, LpFailingOrMissingIsAPrinterError) {
   auto m = MachineWith("lp-pdf");
   setenv("LP_STATUS", "1", 1);
   {
-    platform::PrintJob job(*m, kCodes);
+    platform::PrintJob job(*m, kDefaultPrinterCodes);
     EXPECT_TRUE(job.WriteLine("x"));
     EXPECT_FALSE(job.End());
   }
   setenv("PATH", "/nonexistent", 1);
-  platform::PrintJob job(*m, kCodes);
+  platform::PrintJob job(*m, kDefaultPrinterCodes);
   EXPECT_FALSE(job.WriteLine("x"));
   EXPECT_EQ(job.error(), ENOENT);
 }
