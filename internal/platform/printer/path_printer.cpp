@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/write_all.h"
+
 namespace katalox::platform {
 
 namespace {
@@ -46,16 +48,7 @@ class PathPrinter : public PrinterFace {
 
   int Write(std::span<const std::uint8_t> bytes) override {
     if (fd_ < 0) return EBADF;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    return 0;
+    return WriteAll(fd_, bytes);
   }
 
   int EndJob() override {
