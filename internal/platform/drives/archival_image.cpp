@@ -225,7 +225,10 @@ bool CpcDiscSound(std::span<const std::uint8_t> file, bool extended) {
     for (unsigned s = 0; s < count; ++s) {
       const std::uint8_t* entry = track + 0x18 + 8 * s;
       if (entry[3] > 6) return false;
-      data += extended ? std::size_t{entry[6]} | entry[7] << 8 : 128u << track[0x14];
+      // A plain image's sector is copied by its own size code as well as the track's: count
+      // the larger.
+      data += extended ? std::size_t{entry[6]} | entry[7] << 8
+                       : 128u << std::max(track[0x14], entry[3]);
     }
     if (data > size - kInfo) return false;
     p += size;
