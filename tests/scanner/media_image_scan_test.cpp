@@ -1,4 +1,4 @@
-// Images read through libraries: archival diskette images (IMD, CopyQM, TeleDisk, CPCEMU)
+// Images read through libraries: archival diskette images (IMD, CopyQM, TeleDisk, CPCEMU, ApriDisk)
 // of FAT images, whose scan is the raw image's, and a CD-ROM image made with genisoimage, whose
 // scan is its tree as the old CD extension showed it and agrees with isoinfo -l.  The label
 // write is refused on both without a byte changed; damaged copies give DISK ERROR.
@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, ArchivalScan,
     ::testing::Values(SameCase{"tree12.imd", "tree12.img"}, SameCase{"tree12.cqm", "tree12.img"},
                       SameCase{"tree12.td0", "tree12.img"}, SameCase{"many12.imd", "many12.img"},
-                      SameCase{"cpc160.dsk", "cpc160.img"}, SameCase{"cpc160.edsk", "cpc160.img"}));
+                      SameCase{"cpc160.dsk", "cpc160.img"}, SameCase{"cpc160.edsk", "cpc160.img"},
+                      SameCase{"tree12-apri.dsk", "tree12.img"}));
 
 // The CD-ROM image's tree, depth first: 8.3 names upper-case without the version, the
 // recording times as mastered (two hours east of UTC), a date before 1980 left blank.
@@ -237,6 +238,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"CorruptedTeleDisk", "tree12.td0", 0, 9646, 28939},
                       DamageCase{"TruncatedCpcDisc", "cpc160.dsk", 56405, 0, 0},
                       DamageCase{"CorruptedCpcDisc", "cpc160.edsk", 0, 200, 600},
+                      DamageCase{"OversizedCpcSector", "cpc160-oversized.dsk", 0, 0, 0},
+                      DamageCase{"TruncatedApriDisk", "tree12-apri.dsk", 30000, 0, 0},
+                      DamageCase{"CorruptedApriDisk", "tree12-apri.dsk", 0, 200, 600},
                       DamageCase{"TruncatedCdRom", "share95.iso", 36864, 0, 0},
                       DamageCase{"CorruptedCdRom", "share95.iso", 0, 32768, 53248},
                       DamageCase{"CorruptedCdRomRoot", "share95.iso", 0, 23 * 2048, 24 * 2048}),

@@ -22,6 +22,8 @@ constexpr std::uint64_t kLargestImage = 64ull << 20;
 constexpr std::uint32_t kUnread = 0;
 constexpr std::uint32_t kUnreadable = std::numeric_limits<std::uint32_t>::max();
 
+constexpr std::string_view kApriDiskSignature{"ACT Apricot disk image\x1a\x04", 24};
+
 bool StartsWith(std::span<const std::uint8_t> head, std::string_view magic) {
   return head.size() >= magic.size() && std::memcmp(head.data(), magic.data(), magic.size()) == 0;
 }
@@ -236,11 +238,64 @@ bool CpcDiscSound(std::span<const std::uint8_t> file, bool extended) {
   return true;
 }
 
+// An ApriDisk file: the 128-byte signature block, then records of a 16-byte header (type,
+// packing, header length, data length, head, sector, cylinder) and their data, up to the end
+// of the file.  Packed data is runs of (16-bit length, byte).  The library skips a longer
+// header by a loop that never counts down, trusts the unpacked lengths, and adds a sector to
+// its track however often it comes, so that a track of 65536 wraps its count.
+bool ApriDiskSound(std::span<const std::uint8_t> file) {
+  constexpr std::size_t kSignatureBlock = 128, kRecordHeader = 16;
+  constexpr std::uint32_t kDeleted = 0xE31D0000, kSector = 0xE31D0001, kCreator = 0xE31D0003;
+  constexpr unsigned kPlain = 0x9E90, kPacked = 0x3E5A;
+  constexpr std::size_t kLongestText = 64 << 10;
+  if (file.size() <= kSignatureBlock || !StartsWith(file, kApriDiskSignature) ||
+      std::any_of(file.begin() + kApriDiskSignature.size(), file.begin() + kSignatureBlock,
+                  [](std::uint8_t b) { return b != 0; }))
+    return false;
+  const auto word = [&](std::size_t at) {
+    return unsigned{file[at]} | unsigned{file[at + 1]} << 8;
+  };
+  std::vector<bool> seen(256 * 2 * 256, false);
+  bool boot_sector = false;
+  for (std::size_t p = kSignatureBlock; p < file.size();) {
+    if (file.size() - p < kRecordHeader) return false;
+    const std::uint32_t type = word(p) | std::uint32_t{word(p + 2)} << 16;
+    const unsigned packing = word(p + 4), header = word(p + 6);
+    const std::uint32_t length = word(p + 8) | std::uint32_t{word(p + 10)} << 16;
+    const unsigned head = file[p + 12], sector = file[p + 13], cylinder = word(p + 14);
+    p += kRecordHeader;
+    if (type < kDeleted || type > kCreator || header != kRecordHeader ||
+        (packing != kPlain && packing != kPacked) || file.size() - p < length)
+      return false;
+    std::size_t unpacked = length;
+    if (packing == kPacked && type != kDeleted) {
+      if (length == 0 || length % 3 != 0) return false;
+      unpacked = 0;
+      for (std::size_t run = p; run < p + length; run += 3) unpacked += word(run);
+    }
+    p += length;
+    if (type == kSector) {
+      if (!PowerOfTwoSector(static_cast<unsigned>(std::min<std::size_t>(unpacked, 65536))) ||
+          head > 1 || cylinder > 255)
+        return false;
+      const std::size_t id = (cylinder * 2 + head) * 256 + sector;
+      if (seen[id]) return false;
+      seen[id] = true;
+      boot_sector = boot_sector || (cylinder == 0 && head == 0);
+    } else if (type != kDeleted && unpacked > kLongestText) {
+      return false;
+    }
+  }
+  // The library learns the geometry from the first track.
+  return boot_sector;
+}
+
 // What the library is handed must pass its format's check first.
 bool StructureSound(std::string_view driver, std::span<const std::uint8_t> file) {
   if (driver == "imd") return ImdSound(file);
   if (driver == "copyqm") return CopyQmSound(file);
   if (driver == "dsk" || driver == "edsk") return CpcDiscSound(file, driver == "edsk");
+  if (driver == "apridisk") return ApriDiskSound(file);
   return driver == "tele" && TeleDiskSound(file);
 }
 
@@ -272,6 +327,7 @@ const char* ArchivalDriverFor(std::span<const std::uint8_t> head) {
   if (StartsWith(head, "CQ\x14")) return "copyqm";
   if (StartsWith(head, "EXTENDED CPC DSK File")) return "edsk";
   if (StartsWith(head, "MV - CPC")) return "dsk";
+  if (StartsWith(head, kApriDiskSignature)) return "apridisk";
   // TeleDisk's signature is two letters; its third byte (the volume) is always 0.
   if ((StartsWith(head, "TD") || StartsWith(head, "td")) && head.size() >= 3 && head[2] == 0)
     return "tele";

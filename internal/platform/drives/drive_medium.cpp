@@ -13,7 +13,7 @@
 namespace katalox::platform {
 namespace {
 
-constexpr std::size_t kHeadBytes = 21;  // the longest signature looked for
+constexpr std::size_t kHeadBytes = 24;  // the longest signature looked for
 // The volume descriptors of ISO 9660 begin at sector 16 of 2048 bytes, each with "CD001".
 constexpr std::uint64_t kIsoDescriptorAt = 16 * 2048;
 
