@@ -8,6 +8,7 @@
 #include "browser/entry_form.h"
 #include "browser/entry_line.h"
 #include "catalog/catalog_ops.h"
+#include "catalog/listing_fields.h"
 #include "catalog/text_padding.h"
 #include "devices/text_windows.h"
 #include "platform/text_layer.h"
@@ -59,30 +60,25 @@ void WriteLabelled(platform::Machine& m, const char* label, std::string_view val
   if (line_end) platform::WriteLine(m);
 }
 
-// Columns first .. last of the listing, from 1; what lies past its end is missing.
-std::string_view ListingColumns(std::string_view listing, std::size_t first, std::size_t last) {
-  if (listing.size() < first) return {};
-  return listing.substr(first - 1, last - first + 1);
-}
-
-std::string FieldFromColumns(std::string_view listing, std::size_t first, std::size_t last) {
-  const std::string_view cols = ListingColumns(listing, first, last);
-  return PadLeft(RemoveSpaces(cols, static_cast<int>(cols.size())), kFormFieldWidth);
+std::string FieldFrom(std::string_view part) {
+  return PadLeft(RemoveSpaces(part, static_cast<int>(part.size())), kFormFieldWidth);
 }
 
 void FillFieldsFrom(Program& p, const CatalogEntry& e) {
   BrowseState& f = p.browse;
-  const std::string_view listing = e.Listing.view();
+  const ListingFields parts = SplitListing(e.Listing.view().substr(0, kShownListing));
   // Zeros in front of a minus sign would not read back as the number: a negative disk
   // number is shown plain, so accepting the form keeps it.
   const std::string disk =
       e.DiskNumber < 0 ? std::to_string(e.DiskNumber) : DiskNumberText(e.DiskNumber);
   f.DiskField = PadLeft(disk, kFormFieldWidth);
-  f.NameField = FieldFromColumns(listing, 1, 8);
-  f.ExtField = FieldFromColumns(listing, 10, 12);
-  f.SizeField = FieldFromColumns(listing, 14, 20);
-  f.DateField = FieldFromColumns(listing, 23, 30);
-  f.TimeField = FieldFromColumns(listing, 33, 38);
+  // Read as the listing was put together, so that a long name or size, or a short date,
+  // comes back whole and accepting the form unchanged keeps the entry.
+  f.NameField = FieldFrom(parts.name);
+  f.ExtField = FieldFrom(parts.extension);
+  f.SizeField = FieldFrom(parts.size);
+  f.DateField = FieldFrom(parts.date);
+  f.TimeField = FieldFrom(parts.time);
   f.CommentField = e.Comment.view();
 }
 
