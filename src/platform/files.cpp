@@ -89,11 +89,6 @@ int ReadAll(int fd, std::vector<std::uint8_t>& out, std::size_t max_bytes) {
 // file's name and two runs in one directory do not meet: "." base ".tmp" pid "-" attempt.
 constexpr std::string_view kTempMark = ".tmp";
 
-fs::path TempName(const fs::path& dir, std::string_view base, int attempt) {
-  return dir / ("." + std::string(base) + std::string(kTempMark) + std::to_string(::getpid()) +
-                "-" + std::to_string(attempt));
-}
-
 bool AllDigits(std::string_view text) {
   return !text.empty() && text.size() <= 9 &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -107,7 +102,7 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 }
 
 // The process id in a temporary's name made for one of names, or 0 when the name is not
-// one TempName makes.
+// one TemporaryPath makes.
 long TempOwner(std::string_view file, std::initializer_list<std::string_view> names) {
   for (const std::string_view base : names) {
     if (file.size() <= 1 + base.size() + kTempMark.size() || file[0] != '.') continue;
@@ -134,7 +129,7 @@ FileStatus OpenTemp(Machine* m, const fs::path& target, int& fd, fs::path& temp)
   fd = -1;
   if (int e = Fault(m, "create", target)) return Failed("create", target, e);
   for (int attempt = 0; fd < 0; ++attempt) {
-    temp = TempName(target.parent_path(), target.filename().string(), attempt);
+    temp = TemporaryPath(target.parent_path(), target.filename().string(), attempt);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno != EEXIST || attempt >= 100)) {
       temp.clear();
@@ -211,7 +206,7 @@ bool LinksUnsupported(int error) {
 FileStatus KeepCopy(Machine& m, const fs::path& file, const fs::path& backup, fs::path& temp) {
   int e = Fault(m, "link", backup);
   for (int attempt = 0; e == 0; ++attempt) {
-    temp = TempName(backup.parent_path(), backup.filename().string(), attempt);
+    temp = TemporaryPath(backup.parent_path(), backup.filename().string(), attempt);
     if (::link(file.c_str(), temp.c_str()) == 0) return {};
     e = errno;
     if (e == EEXIST && attempt < 100) e = 0;
@@ -358,10 +353,19 @@ FileStatus FileReplacement::Commit() {
   return status_;
 }
 
+fs::path TemporaryPath(const fs::path& dir, std::string_view base, int attempt) {
+  return dir / ("." + std::string(base) + std::string(kTempMark) + std::to_string(::getpid()) +
+                "-" + std::to_string(attempt));
+}
+
 int RemoveLeftoverTemporaries(Machine& m, std::initializer_list<std::string_view> names) {
+  return RemoveLeftoverTemporaries(m.dir, names);
+}
+
+int RemoveLeftoverTemporaries(const fs::path& dir, std::initializer_list<std::string_view> names) {
   std::error_code ec;
   int removed = 0;
-  for (fs::directory_iterator it(m.dir, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string file = it->path().filename().string();
     const long pid = TempOwner(file, names);
     if (pid == 0 || ProcessRuns(pid)) continue;

@@ -93,5 +93,13 @@ class FileReplacement {
 // name in any case), whose process no longer runs.  Every other name is left alone.
 // Returns how many were removed.
 int RemoveLeftoverTemporaries(Machine& m, std::initializer_list<std::string_view> names);
+// The same in another directory.
+int RemoveLeftoverTemporaries(const std::filesystem::path& dir,
+                              std::initializer_list<std::string_view> names);
+
+// The temporary a write of the file base in dir makes on its attempt-th try: hidden, and
+// named for this process, so that RemoveLeftoverTemporaries knows it once the process is gone.
+std::filesystem::path TemporaryPath(const std::filesystem::path& dir, std::string_view base,
+                                    int attempt);
 
 }  // namespace katalox::platform

@@ -237,17 +237,9 @@ TEST_F(MountedWrite, AReadOnlyDirectoryLeavesTheCatalogueWhole) {
   EXPECT_EQ(FileNames(dir_), (std::set<std::string>{"VQMkx.dbs"}));
 }
 
-// A pid that no process has: a child's, once it has been reaped.
-pid_t GonePid() {
-  const pid_t pid = ::fork();
-  if (pid == 0) ::_exit(0);
-  ::waitpid(pid, nullptr, 0);
-  return pid;
-}
-
 // A save killed between writing its temporary and renaming it left the temporary for good.
 TEST_F(ReplacingWrite, LeftoverTemporariesOfGoneProcessesAreRemovedAndNothingElse) {
-  const std::string gone = std::to_string(GonePid());
+  const std::string gone = std::to_string(testing::GonePid());
   const std::string alive = std::to_string(::getppid());
   const std::set<std::string> leftovers = {
       ".VQMkx.dbs.tmp" + gone + "-0", ".vqmkx.old.tmp" + gone + "-3", ".dks.cfg.tmp" + gone + "-0",

@@ -3,7 +3,6 @@
 #include "frame/program_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include "frame/title_screen.h"
 #include "platform/program_exit.h"
 #include "platform/text_layer.h"
+#include "support/files.h"
 #include "support/screen.h"
 #include "support/test_program.h"
 
@@ -314,10 +314,7 @@ TEST(MainSequence, RunsFromTitleToExitAndLeavesTheFiles) {
 
 TEST(MainSequence, TheStartRemovesATemporaryThatAKilledSaveLeft) {
   auto t = MakeTestProgram({.rows = 25, .mouse = false});
-  const pid_t pid = ::fork();
-  if (pid == 0) ::_exit(0);
-  ::waitpid(pid, nullptr, 0);
-  const auto leftover = t.dir / (".VQMkx.dbs.tmp" + std::to_string(pid) + "-0");
+  const auto leftover = t.dir / (".VQMkx.dbs.tmp" + std::to_string(GonePid()) + "-0");
   std::ofstream(leftover) << std::string(1000, 'x');
   ScriptKey(t.dev, "Enter");
   t.dev.Then([&] { EXPECT_FALSE(std::filesystem::exists(leftover)); });

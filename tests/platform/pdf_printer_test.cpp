@@ -310,6 +310,19 @@ TEST_F(PdfFolder, NoFileAppearsBeforeTheJobEnds) {
   EXPECT_EQ(FileNames(dir_).size(), 1u);
 }
 
+// A job killed before its rename leaves its temporary; the next job in the folder removes it
+// once its process is gone, and nothing else.
+TEST_F(PdfFolder, TheNextJobRemovesWhatAKilledJobLeft) {
+  UseFolder(dir_);
+  const std::string gone = ".katalox-job.tmp" + std::to_string(testing::GonePid()) + "-0";
+  const std::string alive = ".katalox-job.tmp" + std::to_string(::getppid()) + "-0";
+  for (const std::string& name : {gone, alive, std::string("notes.txt")})
+    testing::WriteFileBytes(dir_ / name, "x");
+  ASSERT_TRUE(Print("x\r\n"));
+  EXPECT_EQ(FileNames(dir_),
+            (std::set<std::string>{alive, "notes.txt", "katalox-20261224-063000.pdf"}));
+}
+
 TEST_F(PdfFolder, APdfIsReadableAsAnyNewFileIs) {
   UseFolder(dir_);
   const mode_t old = ::umask(022);

@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/printer/lp_command.h"
 #include "platform/printer/pdf_document.h"
 
@@ -19,6 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxNamesPerSecond = 9999;
+// A job's temporary is ".katalox-job.tmp<pid>-<n>": hidden, and no PDF by its name.
+constexpr std::string_view kJobBase = "katalox-job";
+constexpr int kMostAttempts = 100;
 
 // One job being drawn into a PDF on an open file.
 class PdfJob {
@@ -78,10 +83,15 @@ class PdfFolderPrinter : public PrinterFace {
   int BeginJob(const PrinterCodes& codes) override {
     Abandon();
     began_ = clock_ ? clock_() : std::time(nullptr);
-    std::string name = (dir_ / ".katalox-XXXXXX.part").string();
-    fd_ = ::mkostemps(name.data(), 5, O_CLOEXEC);
-    if (fd_ < 0) return errno;
-    temp_ = name;
+    // A job killed before its rename left its temporary; the first job here sweeps them.
+    if (!swept_) RemoveLeftoverTemporaries(dir_, {kJobBase});
+    swept_ = true;
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+      const fs::path name = TemporaryPath(dir_, kJobBase, attempt);
+      fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd_ < 0 && (errno != EEXIST || attempt >= kMostAttempts)) return errno;
+      if (fd_ >= 0) temp_ = name;
+    }
     // A temporary is made for the owner alone; the PDF is a file like any the user makes.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -146,6 +156,7 @@ class PdfFolderPrinter : public PrinterFace {
   Paper paper_;
   std::function<std::time_t()> clock_;
   std::time_t began_ = 0;
+  bool swept_ = false;
   int fd_ = -1;
   fs::path temp_;
   std::unique_ptr<PdfJob> job_;
