@@ -105,6 +105,20 @@ TEST(CdRomImage, ListsTheTreeAsTheCdExtensionShowedIt) {
   EXPECT_EQ(platform::FindFirst(s.t.m, "A:\\*.DOC", 0x37, rec), platform::kFileNotFound);
 }
 
+// Directories nested deeper than the path limit are left out, as on FAT: 9 characters a
+// level, so the 15th level's path passes 127.
+TEST(CdRomImage, LeavesOutDirectoriesBeyondThePathLimit) {
+  ScanSession s;
+  MapArchival(s, "deep95.iso");
+  std::vector<std::string> names;
+  for (const std::string& line : ScanLines(s.t.p, 'A')) names.push_back(line.substr(0, 3));
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 14; ++i) expected.push_back(("F" + std::to_string(i) + "  ").substr(0, 3));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+}
+
 // The files isoinfo -l lists, as "NAME.EXT SIZE MM/DD/YY" (a year before 1980 as the blank
 // date), beside the same of the scan.
 TEST(CdRomImage, AgreesWithIsoinfo) {
