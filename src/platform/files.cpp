@@ -88,6 +88,12 @@ int ReadAll(int fd, std::vector<std::uint8_t>& out, std::size_t max_bytes) {
 // Temporaries start with a dot and carry the process id, so they never match a program
 // file's name and two runs in one directory do not meet: "." base ".tmp" pid "-" attempt.
 constexpr std::string_view kTempMark = ".tmp";
+constexpr int kMostAttempts = 100;
+
+fs::path TempName(const fs::path& dir, std::string_view base, int attempt) {
+  return dir / ("." + std::string(base) + std::string(kTempMark) + std::to_string(::getpid()) +
+                "-" + std::to_string(attempt));
+}
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && text.size() <= 9 &&
@@ -102,7 +108,7 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 }
 
 // The process id in a temporary's name made for one of names, or 0 when the name is not
-// one TemporaryPath makes.
+// one TempName makes.
 long TempOwner(std::string_view file, std::initializer_list<std::string_view> names) {
   for (const std::string_view base : names) {
     if (file.size() <= 1 + base.size() + kTempMark.size() || file[0] != '.') continue;
@@ -128,14 +134,8 @@ bool ProcessRuns(long pid) {
 FileStatus OpenTemp(Machine* m, const fs::path& target, int& fd, fs::path& temp) {
   fd = -1;
   if (int e = Fault(m, "create", target)) return Failed("create", target, e);
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temp = TemporaryPath(target.parent_path(), target.filename().string(), attempt);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt >= 100)) {
-      temp.clear();
-      return Failed("create", target, errno);
-    }
-  }
+  fd = CreateTemporary(target.parent_path(), target.filename().string(), temp);
+  if (fd < 0) return Failed("create", target, errno);
   // The replacement keeps the permissions of the file it replaces.
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
@@ -206,10 +206,10 @@ bool LinksUnsupported(int error) {
 FileStatus KeepCopy(Machine& m, const fs::path& file, const fs::path& backup, fs::path& temp) {
   int e = Fault(m, "link", backup);
   for (int attempt = 0; e == 0; ++attempt) {
-    temp = TemporaryPath(backup.parent_path(), backup.filename().string(), attempt);
+    temp = TempName(backup.parent_path(), backup.filename().string(), attempt);
     if (::link(file.c_str(), temp.c_str()) == 0) return {};
     e = errno;
-    if (e == EEXIST && attempt < 100) e = 0;
+    if (e == EEXIST && attempt < kMostAttempts) e = 0;
   }
   temp.clear();
   if (!LinksUnsupported(e)) return Failed("link", backup, e);
@@ -353,9 +353,18 @@ FileStatus FileReplacement::Commit() {
   return status_;
 }
 
-fs::path TemporaryPath(const fs::path& dir, std::string_view base, int attempt) {
-  return dir / ("." + std::string(base) + std::string(kTempMark) + std::to_string(::getpid()) +
-                "-" + std::to_string(attempt));
+int CreateTemporary(const fs::path& dir, std::string_view base, fs::path& temp) {
+  for (int attempt = 0;; ++attempt) {
+    temp = TempName(dir, base, attempt);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST || attempt >= kMostAttempts) {
+      const int e = errno;
+      temp.clear();
+      errno = e;
+      return -1;
+    }
+  }
 }
 
 int RemoveLeftoverTemporaries(Machine& m, std::initializer_list<std::string_view> names) {

@@ -97,9 +97,11 @@ int RemoveLeftoverTemporaries(Machine& m, std::initializer_list<std::string_view
 int RemoveLeftoverTemporaries(const std::filesystem::path& dir,
                               std::initializer_list<std::string_view> names);
 
-// The temporary a write of the file base in dir makes on its attempt-th try: hidden, and
-// named for this process, so that RemoveLeftoverTemporaries knows it once the process is gone.
-std::filesystem::path TemporaryPath(const std::filesystem::path& dir, std::string_view base,
-                                    int attempt);
+// Creates a new empty temporary in dir for a write of the file base, as any new file is
+// made (0666 less the umask): hidden, and named for this process, so that
+// RemoveLeftoverTemporaries knows it once the process is gone.  Its descriptor, open for
+// writing, with temp its path; or -1 with errno set and temp empty.
+int CreateTemporary(const std::filesystem::path& dir, std::string_view base,
+                    std::filesystem::path& temp);
 
 }  // namespace katalox::platform

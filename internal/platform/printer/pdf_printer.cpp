@@ -2,11 +2,9 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -23,7 +21,6 @@ namespace fs = std::filesystem;
 constexpr int kMaxNamesPerSecond = 9999;
 // A job's temporary is ".katalox-job.tmp<pid>-<n>": hidden, and no PDF by its name.
 constexpr std::string_view kJobBase = "katalox-job";
-constexpr int kMostAttempts = 100;
 
 // One job being drawn into a PDF on an open file.
 class PdfJob {
@@ -86,20 +83,9 @@ class PdfFolderPrinter : public PrinterFace {
     // A job killed before its rename left its temporary; the first job here sweeps them.
     if (!swept_) RemoveLeftoverTemporaries(dir_, {kJobBase});
     swept_ = true;
-    for (int attempt = 0; fd_ < 0; ++attempt) {
-      const fs::path name = TemporaryPath(dir_, kJobBase, attempt);
-      fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-      if (fd_ < 0 && (errno != EEXIST || attempt >= kMostAttempts)) return errno;
-      if (fd_ >= 0) temp_ = name;
-    }
-    // A temporary is made for the owner alone; the PDF is a file like any the user makes.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd_, 0666 & ~mask) != 0) {
-      const int e = errno;
-      Abandon();
-      return e;
-    }
+    // The PDF is a file like any the user makes, and the temporary already is one.
+    fd_ = CreateTemporary(dir_, kJobBase, temp_);
+    if (fd_ < 0) return errno;
     job_ = std::make_unique<PdfJob>(fd_, paper_, codes);
     if (const int e = job_->error(); e != 0) {
       Abandon();
