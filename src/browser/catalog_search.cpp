@@ -65,7 +65,7 @@ int FindInListings(const Catalog& catalog, int start, std::string_view lower,
                    std::string_view upper) {
   const int count = catalog.EntryCount();
   for (int i = std::max(start, 1); i <= count; ++i) {
-    const std::string_view listing = catalog.At(i).Listing.view().substr(0, kShownListing);
+    const std::string_view listing = catalog.At(i).ListingText();
     if (Holds(listing, lower) || Holds(listing, upper)) return i;
   }
   return 0;

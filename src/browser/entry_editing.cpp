@@ -66,7 +66,7 @@ std::string FieldFrom(std::string_view part) {
 
 void FillFieldsFrom(Program& p, const CatalogEntry& e) {
   BrowseState& f = p.browse;
-  const ListingFields parts = SplitListing(e.Listing.view().substr(0, kShownListing));
+  const ListingFields parts = SplitListing(e.ListingText());
   // Zeros in front of a minus sign would not read back as the number: a negative disk
   // number is shown plain, so accepting the form keeps it.
   const std::string disk =
@@ -123,7 +123,7 @@ void ChangeEntry(Program& p) {
           kOldEntryBox.title, kOldEntryBox.frame);
   platform::ClearWindow(m);
   platform::WriteText(m, "          " + DiskNumberText(e.DiskNumber) + " ");
-  platform::WriteGlyphs(m, e.Listing.view().substr(0, kShownListing));
+  platform::WriteGlyphs(m, e.ListingText());
   platform::WriteLine(m);
   WriteLabelled(m, " COMMENT: ", e.Comment.view(), false);
   OpenFormBox(p);

@@ -31,7 +31,7 @@ std::string EntryLineText(const Program& p, int index) {
     line += ' ';
     line += e.Comment.view();
   } else {
-    line += listing.substr(0, kShownListing);
+    line += e.ListingText();
     line += "  ";
     line += e.VolumeLabel.view();
   }

@@ -8,9 +8,6 @@ namespace katalox {
 
 struct Program;
 
-// The listing's text: its 40th cell is the tag mark.
-inline constexpr std::size_t kShownListing = 39;
-
 // The line of entry index: disk number (at least four digits), a blank, then the first 39
 // characters of the listing, two blanks and the volume label (details view), or the name
 // and extension, a blank and the comment (comment view).  Empty for an index out of range.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "common/short_string.h"
 
@@ -11,6 +12,8 @@ namespace katalox {
 
 inline constexpr std::size_t kEntrySize = 100;
 inline constexpr std::size_t kTagMarkOffset = 42;  // 40th cell of Listing
+// The listing's text as shown: the cells before its tag mark.
+inline constexpr std::size_t kListingTextCells = 39;
 
 struct CatalogEntry {
   std::int16_t DiskNumber = 0;  // offset 0, little-endian in the file
@@ -18,8 +21,9 @@ struct CatalogEntry {
   ShortString<40> Comment;      // offset 43
   ShortString<15> VolumeLabel;  // offset 84
 
-  char TagMark() const { return Listing.cells[39]; }
-  void SetTagMark(char mark) { Listing.cells[39] = mark; }
+  char TagMark() const { return Listing.cells[kListingTextCells]; }
+  void SetTagMark(char mark) { Listing.cells[kListingTextCells] = mark; }
+  std::string_view ListingText() const { return Listing.view().substr(0, kListingTextCells); }
   bool Tagged() const { return TagMark() == '#'; }
 };
 

@@ -22,7 +22,7 @@ std::vector<std::uint8_t> CatalogToBytes(const Catalog& catalog) {
     const CatalogEntry& entry = catalog.At(i);
     CatalogEntry record;
     record.DiskNumber = entry.DiskNumber;
-    const std::string_view listing = entry.Listing.view().substr(0, 39);
+    const std::string_view listing = entry.ListingText();
     record.Listing.assign(listing);
     record.Listing.cells[listing.size()] = ' ';
     record.Listing.length = static_cast<std::uint8_t>(listing.size() + 1);

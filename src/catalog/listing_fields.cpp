@@ -19,8 +19,7 @@ bool Blank(char c) {
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
-  return text;
+  return TrimEnd(text);
 }
 
 // [begin, begin + width) of text, trimmed; what lies past its end is missing.
@@ -52,6 +51,11 @@ std::string_view Word(std::string_view text, std::size_t& at) {
 }
 
 }  // namespace
+
+std::string_view TrimEnd(std::string_view text) {
+  while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 ListingFields SplitListing(std::string_view listing) {
   ListingFields fields;

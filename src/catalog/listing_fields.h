@@ -22,4 +22,7 @@ struct ListingFields {
 // such shape splits its first 12 columns at a point, and the rest is read by fixed columns.
 ListingFields SplitListing(std::string_view listing);
 
+// Without the blanks (spaces, and the zero bytes of a record that show as spaces) at its end.
+std::string_view TrimEnd(std::string_view text);
+
 }  // namespace katalox

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lookup/listing_fields.h"
+#include "catalog/listing_fields.h"
 #include "platform/cp437.h"
 
 namespace katalox::lookup {
@@ -57,7 +57,7 @@ std::optional<std::string> IsoDate(std::string_view date) {
 }
 
 std::string CsvRow(const CatalogEntry& entry) {
-  const ListingFields fields = SplitListing(ShownListing(entry));
+  const ListingFields fields = SplitListing(entry.ListingText());
   std::string row = std::to_string(entry.DiskNumber);
   row += ',';
   AppendField(row, fields.name);

@@ -2,21 +2,21 @@
 
 #include <cstring>
 
+#include "catalog/catalog_entry.h"
+#include "catalog/listing_fields.h"
 #include "catalog/text_padding.h"
-#include "lookup/listing_fields.h"
 #include "platform/cp437.h"
 
 namespace katalox::lookup {
 namespace {
 
-constexpr std::size_t kListingColumns = 39;
 constexpr std::size_t kLabelColumns = 15;
 
 }  // namespace
 
 void AppendEntryLine(std::string& out, const CatalogEntry& entry) {
   // The line in CP437, in fixed columns, before it becomes UTF-8.
-  char line[6 + 1 + kListingColumns + 2 + kLabelColumns + 2 + 40];
+  char line[6 + 1 + kListingTextCells + 2 + kLabelColumns + 2 + 40];
   std::size_t size = 0;
   const auto put = [&](std::string_view text, std::size_t width) {
     std::memcpy(line + size, text.data(), text.size());
@@ -25,7 +25,7 @@ void AppendEntryLine(std::string& out, const CatalogEntry& entry) {
   };
   put(DiskNumberText(entry.DiskNumber), 0);
   put(" ", 0);
-  put(ShownListing(entry), kListingColumns);
+  put(entry.ListingText(), kListingTextCells);
   put("  ", 0);
   put(entry.VolumeLabel.view(), kLabelColumns);
   put("  ", 0);

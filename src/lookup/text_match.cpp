@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "lookup/listing_fields.h"
+#include "catalog/listing_fields.h"
 
 namespace katalox::lookup {
 namespace {
@@ -51,7 +51,7 @@ std::string_view FoldInto(std::string_view text, std::array<char, N>& out, std::
 }  // namespace
 
 bool EntryMatcher::Matches(const CatalogEntry& entry) {
-  const std::string_view listing = ShownListing(entry);
+  const std::string_view listing = entry.ListingText();
   const ListingFields parts = SplitListing(listing);
   std::string_view name = FoldInto(parts.name, name_);
   if (!parts.extension.empty()) {
