@@ -15,6 +15,7 @@
 #include "printing/print_session.h"
 #include "support/files.h"
 #include "support/pdf_reader.h"
+#include "support/printer_codes.h"
 #include "support/screen.h"
 
 namespace katalox::testing {
@@ -54,8 +55,9 @@ std::string Squeezed(const std::string& line) {
 // The pages of printed bytes as text: the codes taken out, CP437 as UTF-8, each line with
 // its runs of spaces made one, empty lines at a page's end dropped.
 std::vector<std::vector<std::string>> PrintedPages(std::string bytes,
-                                                   const std::vector<std::string>& codes) {
-  for (const std::string& code : codes) {
+                                                   const platform::PrinterCodes& c) {
+  for (const std::string& code :
+       {c.normal, c.condensed, c.subscript_on, c.subscript_off, c.spacing_7_72, c.spacing_1_8}) {
     for (std::size_t at; !code.empty() && (at = bytes.find(code)) != std::string::npos;) {
       bytes.erase(at, code.size());
     }
@@ -103,16 +105,6 @@ std::vector<std::vector<std::string>> PdfPages(const fs::path& pdf) {
   return pages;
 }
 
-const std::vector<std::string> kDefaultCodes = {"\x1b@",
-                                                "\x1b"
-                                                "B\x03",
-                                                std::string("\x1bS\0", 3),
-                                                "\x1bT",
-                                                "\x1b"
-                                                "1",
-                                                "\x1b"
-                                                "0"};
-
 class PdfPrintout : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -129,7 +121,7 @@ TEST_F(PdfPrintout, TheDemoCataloguesOneColumnReportLineForLine) {
   s.UsePdf();
   s.RunMenu({"1", "Enter", "THE DEMO DISKETTES", "Enter"});
   const fs::path pdf = s.OnlyPdf();
-  const auto expected = PrintedPages(bytes, kDefaultCodes);
+  const auto expected = PrintedPages(bytes, kDefaultPrinterCodes);
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(PdfPages(pdf), expected);
   EXPECT_EQ(ReadPdfInfo(pdf).pages, static_cast<int>(expected.size()));
