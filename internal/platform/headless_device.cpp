@@ -175,22 +175,21 @@ void HeadlessDevice::Release(int col, int row, MouseButton button) {
   Add({{MouseEvent(col, row)}, {}});
 }
 
-void HeadlessDevice::Click(int col, int row) {
+void HeadlessDevice::PressAndRelease(bool& button, int col, int row) {
   Step step;
-  left_ = true;
+  button = true;
   step.events.push_back(MouseEvent(col, row));
-  left_ = false;
+  button = false;
   step.events.push_back(MouseEvent(col, row));
   Add(std::move(step));
 }
 
+void HeadlessDevice::Click(int col, int row) {
+  PressAndRelease(left_, col, row);
+}
+
 void HeadlessDevice::RightClick(int col, int row) {
-  Step step;
-  right_ = true;
-  step.events.push_back(MouseEvent(col, row));
-  right_ = false;
-  step.events.push_back(MouseEvent(col, row));
-  Add(std::move(step));
+  PressAndRelease(right_, col, row);
 }
 
 void HeadlessDevice::Then(std::function<void()> action) {

@@ -75,6 +75,8 @@ class HeadlessDevice : public Device {
   };
   void Add(Step step);
   InputEvent MouseEvent(int col, int row) const;
+  // One step: button pressed at the cell, then released there.
+  void PressAndRelease(bool& button, int col, int row);
   [[noreturn]] void Exhausted(const char* why) const;
 
   int terminal_rows_;
