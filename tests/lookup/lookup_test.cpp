@@ -193,6 +193,15 @@ TEST_F(Lookup, ListOrdersAreThoseOfTheSortCommand) {
   EXPECT_EQ(disks, "0001 0001 0002 0002 0003 ");
 }
 
+// A name typed longer than 8 moves the rest of its listing; it is still one name.
+TEST_F(Lookup, ALongTypedNameIsSplitAndFoundWhole) {
+  const std::string listing = "ABCDEFGHIJKLMNOP.TXT     123  01/05/92";
+  WriteFileBytes(dir_ / kCatalogFileName, Bytes({Entry(4, listing, "LONG", "")}));
+  EXPECT_EQ(RunUnchanged({"--find", "klmnop.txt"}).out, "0004 " + listing + "   LONG\n");
+  EXPECT_NE(RunUnchanged({"--csv"}).out.find("\n4,ABCDEFGHIJKLMNOP,TXT,123,01/05/92,"),
+            std::string::npos);
+}
+
 TEST_F(Lookup, NoControlByteReachesTheTerminal) {
   WriteFileBytes(dir_ / kCatalogFileName,
                  Bytes({Entry(7, std::string("\x1b[2J\x1b]0;x\x07\r\n\x00\x7f", 14), "\x1b[31m",
