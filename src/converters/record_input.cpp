@@ -1,7 +1,6 @@
 #include "converters/record_input.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,25 +8,15 @@
 #include <utility>
 
 #include "converters/io_error.h"
+#include "platform/files.h"
 
 namespace katalox::converters {
 
 std::optional<RecordInput> RecordInput::Open(const std::filesystem::path& path,
                                              std::string& problem) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    problem = "not a regular file";
-    return std::nullopt;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    problem = std::strerror(errno);
-    return std::nullopt;
-  }
-  // Swapped for something else between the look and the open.
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    problem = "not a regular file";
+  int fd = -1;
+  if (const int e = platform::OpenRegular(path, O_RDONLY, fd); e != 0) {
+    problem = platform::ErrorText(e);
     return std::nullopt;
   }
   return RecordInput(fd, path.filename().string());

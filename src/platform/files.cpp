@@ -28,6 +28,22 @@ std::string FileStatus::Describe() const {
   return text + ": " + ErrorText(error);
 }
 
+int OpenRegular(const fs::path& path, int flags, int& fd) {
+  fd = -1;
+  // Looked at before it is opened: opening some devices acts on them (a tape rewinds).
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return kNotRegularFile;
+  fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  const int e = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : kNotRegularFile;
+  if (e != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  return e;
+}
+
 namespace {
 
 // The fault hook first, so a test can make any single step fail or stop the program there.
@@ -43,23 +59,6 @@ int Fault(Machine* m, std::string_view step, const fs::path& file) {
 
 FileStatus Failed(std::string_view step, const fs::path& file, int error) {
   return {error, std::string(step), file.filename().string()};
-}
-
-// Opens a file for reading without blocking on a pipe; 0, an errno, or kNotRegularFile.
-int OpenRegular(const fs::path& path, int flags, int& fd) {
-  fd = -1;
-  // Looked at before it is opened: opening some devices acts on them (a tape rewinds).
-  struct stat before {};
-  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return kNotRegularFile;
-  fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat st {};
-  const int e = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : kNotRegularFile;
-  if (e != 0) {
-    ::close(fd);
-    fd = -1;
-  }
-  return e;
 }
 
 // Reads to the end, or EFBIG past max_bytes with the first max_bytes kept.

@@ -23,6 +23,11 @@ inline constexpr int kNotRegularFile = -1;
 // strerror, or "not a regular file".
 std::string ErrorText(int error);
 
+// Opens a file (flags such as O_RDONLY) without blocking on a pipe; 0 with fd set, or an
+// errno or kNotRegularFile with fd -1.  A name is looked at before it is opened, since opening
+// some devices acts on them (a tape rewinds).
+int OpenRegular(const std::filesystem::path& path, int flags, int& fd);
+
 struct FileStatus {
   int error = 0;     // errno or kNotRegularFile; 0 when the operation succeeded
   std::string step;  // what failed: "write", "rename", ...

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/file_names.h"
+#include "platform/files.h"
 
 namespace katalox::platform {
 
@@ -27,21 +28,18 @@ MappedFile MappedFile::Open(const std::filesystem::path& dir, std::string_view n
     }
     return file;
   }
-  // Without O_NONBLOCK, opening a pipe would wait for a writer.
-  const int fd = ::open(found->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) {
+  int fd = -1;
+  if (const int e = OpenRegular(*found, O_RDONLY, fd); e != 0) {
+    if (e == ENOENT) {
       file.missing_ = true;
     } else {
-      file.problem_ = std::strerror(errno);
+      file.problem_ = ErrorText(e);
     }
     return file;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     file.problem_ = std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    file.problem_ = "not a regular file";
   } else {
     file.file_size_ = static_cast<std::uint64_t>(st.st_size);
     const std::size_t size =
