@@ -19,10 +19,10 @@ int main(int argc, char** argv) {
   switch (line.mode) {
     case katalox::CommandLine::Mode::Help:
       std::cout << katalox::UsageText();
-      return 0;
+      return katalox::platform::kExitNormal;
     case katalox::CommandLine::Mode::Version:
       std::cout << katalox::VersionText();
-      return 0;
+      return katalox::platform::kExitNormal;
     case katalox::CommandLine::Mode::Error:
       std::cerr << "katalox: " << line.error << '\n' << katalox::UsageHint();
       return katalox::kExitUsage;

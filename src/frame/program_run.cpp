@@ -12,6 +12,7 @@
 #include "frame/screen_mode.h"
 #include "frame/title_screen.h"
 #include "platform/dos_services.h"
+#include "platform/exit_status.h"
 #include "platform/files.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
@@ -113,7 +114,7 @@ int RunKatalox(Program& p, const std::vector<std::string>& args) {
   do {
     RunMainMenu(p);
   } while (!ShutDown(p));
-  return 0;
+  return platform::kExitNormal;
 }
 
 }  // namespace katalox

@@ -63,8 +63,7 @@ void List(std::span<const std::uint8_t> bytes, ListOrder order, std::string& out
   // Sorted as the Sort command sorts, in a catalogue of its own: the file keeps its order.
   Catalog catalog;
   CatalogFromBytes(bytes, catalog);
-  if (catalog.EntryCount() > 0)
-    SortEntries(catalog, 1, catalog.EntryCount(), order == ListOrder::ByDisk ? 'D' : 'F');
+  SortWholeCatalog(catalog, order == ListOrder::ByDisk ? 'D' : 'F');
   for (int i = 1; i <= catalog.EntryCount(); ++i) AppendEntryLine(out, catalog.At(i));
 }
 

@@ -16,14 +16,6 @@ char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 // Follows links: a link to a file is that file, a link to a directory is a directory.
 bool ExistsAsNonDirectory(const std::filesystem::path& path) {
   std::error_code ec;
@@ -32,6 +24,14 @@ bool ExistsAsNonDirectory(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
 
 std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& dir,
                                                 std::string_view name) {

@@ -44,6 +44,15 @@ int OpenRegular(const fs::path& path, int flags, int& fd) {
   return e;
 }
 
+int SyncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int e = 0;
+  if (::fsync(fd) != 0 && errno != EINVAL) e = errno;  // some file systems cannot
+  ::close(fd);
+  return e;
+}
+
 namespace {
 
 // The fault hook first, so a test can make any single step fail or stop the program there.
@@ -99,19 +108,12 @@ bool AllDigits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
-
 // The process id in a temporary's name made for one of names, or 0 when the name is not
 // one TempName makes.
 long TempOwner(std::string_view file, std::initializer_list<std::string_view> names) {
   for (const std::string_view base : names) {
     if (file.size() <= 1 + base.size() + kTempMark.size() || file[0] != '.') continue;
-    if (!SameNoCase(file.substr(1, base.size()), base)) continue;
+    if (!EqualNoCase(file.substr(1, base.size()), base)) continue;
     std::string_view rest = file.substr(1 + base.size());
     if (rest.substr(0, kTempMark.size()) != kTempMark) continue;
     rest.remove_prefix(kTempMark.size());
@@ -186,12 +188,8 @@ FileStatus RenameOver(Machine* m, const fs::path& from, const fs::path& to) {
 
 // Makes the renames durable.  File systems that cannot flush a directory say EINVAL.
 FileStatus FlushDirectory(Machine* m, const fs::path& file) {
-  if (int e = Fault(m, "flush directory", file)) return Failed("flush directory", file, e);
-  const int fd = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Failed("flush directory", file, errno);
-  int e = 0;
-  if (::fsync(fd) != 0 && errno != EINVAL) e = errno;
-  ::close(fd);
+  int e = Fault(m, "flush directory", file);
+  if (e == 0) e = SyncDirectory(file.parent_path());
   if (e != 0) return Failed("flush directory", file, e);
   return {};
 }
@@ -251,24 +249,18 @@ FileStatus ReadIn(Machine* m, const fs::path& dir, std::string_view name,
   out.clear();
   const auto found = FindNoCase(dir, name);
   const fs::path path = found.value_or(dir / fs::path(std::string(name)));
-  int e = m != nullptr ? Fault(*m, "open", path) : 0;
+  int e = Fault(m, "open", path);
   // A directory of that name is a file that cannot be read, not a missing one.
   if (e == 0 && !found) e = DirectoryNoCase(dir, name) ? EISDIR : ENOENT;
   int fd = -1;
   if (e == 0) e = OpenRegular(path, for_update ? O_RDWR : O_RDONLY, fd);
   if (e != 0) return Failed("open", path, e);
-  e = m != nullptr ? Fault(*m, "read", path) : 0;
+  e = Fault(m, "read", path);
   if (e == 0) e = ReadAll(fd, out, max_bytes);
-  if (e == EFBIG) {
-    ::close(fd);
-    return Failed("read", path, e);
-  }
   ::close(fd);
-  if (e != 0) {
-    out.clear();
-    return Failed("read", path, e);
-  }
-  return {};
+  if (e == 0) return {};
+  if (e != EFBIG) out.clear();  // past the limit, what was read is kept
+  return Failed("read", path, e);
 }
 
 }  // namespace

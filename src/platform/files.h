@@ -28,6 +28,9 @@ std::string ErrorText(int error);
 // some devices acts on them (a tape rewinds).
 int OpenRegular(const std::filesystem::path& path, int flags, int& fd);
 
+// Flushes a directory's entries to disk, so that a rename in it lasts; 0 or an errno.
+int SyncDirectory(const std::filesystem::path& dir);
+
 struct FileStatus {
   int error = 0;     // errno or kNotRegularFile; 0 when the operation succeeded
   std::string step;  // what failed: "write", "rename", ...

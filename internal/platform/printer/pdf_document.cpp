@@ -1,11 +1,9 @@
 #include "platform/printer/pdf_document.h"
 
 #include <cairo-pdf.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "platform/cp437.h"
+#include "platform/write_all.h"
 
 namespace katalox::platform {
 
@@ -86,8 +84,7 @@ cairo_status_t PdfDocument::WriteOut(void* closure, const unsigned char* data,
     if (self->error_ != 0) return CAIRO_STATUS_WRITE_ERROR;
   }
   if (length >= kBufferSize) {
-    self->buffer_.assign(data, data + length);
-    self->error_ = self->Flush();
+    self->error_ = WriteAll(self->fd_, {data, length});
   } else {
     self->buffer_.insert(self->buffer_.end(), data, data + length);
   }
@@ -95,18 +92,9 @@ cairo_status_t PdfDocument::WriteOut(void* closure, const unsigned char* data,
 }
 
 int PdfDocument::Flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      buffer_.clear();
-      return errno;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  const int e = WriteAll(fd_, std::span<const std::uint8_t>(buffer_));
   buffer_.clear();
-  return 0;
+  return e;
 }
 
 }  // namespace katalox::platform

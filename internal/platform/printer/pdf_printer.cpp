@@ -64,13 +64,6 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-void SyncDirectory(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 class PdfFolderPrinter : public PrinterFace {
  public:
   PdfFolderPrinter(fs::path dir, Paper paper, std::function<std::time_t()> clock)
@@ -123,7 +116,7 @@ class PdfFolderPrinter : public PrinterFace {
       if (e == EEXIST) continue;
       if (e == 0) {
         temp_.clear();
-        SyncDirectory(dir_);
+        SyncDirectory(dir_);  // the PDF is whole either way
       }
       return e;
     }
