@@ -1,17 +1,16 @@
 #include "platform/drives/archival_image.h"
 
 #include <libdsk.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 
 #include "platform/dos_services.h"
+#include "platform/drives/block_source.h"
 
 namespace katalox::platform {
 namespace {
@@ -340,13 +339,9 @@ int OpenArchivalImage(int fd, const char* driver, const struct stat& st,
   if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > kLargestImage)
     return kGeneralFailure;
   std::vector<std::uint8_t> file(static_cast<std::size_t>(st.st_size));
-  for (std::size_t done = 0; done < file.size();) {
-    const ssize_t n = pread(fd, file.data() + done, file.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return kReadFault;
-    if (n == 0) return kGeneralFailure;
-    done += static_cast<std::size_t>(n);
-  }
+  std::size_t got = 0;
+  if (ReadFromFile(fd, 0, file, got) != 0) return kReadFault;
+  if (got != file.size()) return kGeneralFailure;
   if (!StructureSound(driver, file)) return kGeneralFailure;
   auto image = std::make_shared<ArchivalImage>();
   // The library opens by name; this name is the very file the drive map checked.

@@ -10,6 +10,19 @@
 
 namespace katalox::platform {
 
+int ReadFromFile(int fd, std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got) {
+  got = 0;
+  while (got < out.size()) {
+    const ssize_t n =
+        pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 int ReadAt(const BlockSource& src, std::uint64_t offset, std::span<std::uint8_t> out) {
   if (offset > src.size || out.size() > src.size - offset) return kGeneralFailure;
   if (out.empty()) return kFound;
@@ -18,16 +31,10 @@ int ReadAt(const BlockSource& src, std::uint64_t offset, std::span<std::uint8_t>
     std::memcpy(out.data(), src.memory.data() + offset, out.size());
     return kFound;
   }
-  std::size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t n =
-        pread(src.fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return kReadFault;
-    if (n == 0) return kGeneralFailure;  // the medium is shorter than it claimed
-    done += static_cast<std::size_t>(n);
-  }
-  return kFound;
+  std::size_t got = 0;
+  if (ReadFromFile(src.fd, offset, out, got) != 0) return kReadFault;
+  return got == out.size() ? kFound
+                           : kGeneralFailure;  // short: the medium is shorter than it claimed
 }
 
 int WriteAt(const BlockSource& src, std::uint64_t offset, std::span<const std::uint8_t> data) {

@@ -16,6 +16,10 @@ struct BlockSource {
   ArchivalImage* archival = nullptr;     // used before the others; never written
 };
 
+// Reads from a file at offset until out is full or the file ends, across short reads and
+// interrupted calls; got says how much came.  0, or the errno of a failed read.
+int ReadFromFile(int fd, std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got);
+
 // 0, or an error code: out of the source's bounds (damaged), or a failed read.
 int ReadAt(const BlockSource& src, std::uint64_t offset, std::span<std::uint8_t> out);
 // Writes go straight to the file; a source in memory cannot be written.  0 or an error code.

@@ -2,15 +2,14 @@
 
 #include <cdio/iso9660.h>
 #include <cdio/logging.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
 
+#include "platform/drives/block_source.h"
 #include "platform/drives/fat_names.h"
 
 namespace katalox::platform {
@@ -27,15 +26,8 @@ std::uint32_t Le32(const std::uint8_t* p) {
 }
 
 bool ReadFully(int fd, std::uint64_t offset, std::span<std::uint8_t> out) {
-  std::size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t n =
-        pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  std::size_t got = 0;
+  return ReadFromFile(fd, offset, out, got) == 0 && got == out.size();
 }
 
 bool ExtentInside(std::uint64_t lsn, std::uint64_t size, std::uint64_t file_size) {

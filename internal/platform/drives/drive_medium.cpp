@@ -1,10 +1,8 @@
 #include "platform/drives/drive_medium.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/dos_services.h"
@@ -17,19 +15,6 @@ constexpr std::size_t kHeadBytes = 24;  // the longest signature looked for
 // The volume descriptors of ISO 9660 begin at sector 16 of 2048 bytes, each with "CD001".
 constexpr std::uint64_t kIsoDescriptorAt = 16 * 2048;
 
-bool ReadFully(int fd, std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got) {
-  got = 0;
-  while (got < out.size()) {
-    const ssize_t n =
-        pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 int IdentifyMedium(Machine& m, const DriveHandle& drive, DriveMedium& out) {
@@ -39,7 +24,7 @@ int IdentifyMedium(Machine& m, const DriveHandle& drive, DriveMedium& out) {
   if (!S_ISREG(st.st_mode)) return kFound;  // devices hold raw sectors
   std::array<std::uint8_t, kHeadBytes> head{};
   std::size_t got = 0;
-  if (!ReadFully(drive.fd, 0, head, got)) return kReadFault;
+  if (ReadFromFile(drive.fd, 0, head, got) != 0) return kReadFault;
   if (const char* driver = ArchivalDriverFor({head.data(), got})) {
     out.kind = MediumKind::kArchival;
     std::shared_ptr<ArchivalImage>& kept = m.dos.archival;
@@ -55,7 +40,7 @@ int IdentifyMedium(Machine& m, const DriveHandle& drive, DriveMedium& out) {
   }
   std::array<std::uint8_t, 6> descriptor{};
   if (drive.size >= kIsoDescriptorAt + descriptor.size() &&
-      ReadFully(drive.fd, kIsoDescriptorAt, descriptor, got) && got == descriptor.size() &&
+      ReadFromFile(drive.fd, kIsoDescriptorAt, descriptor, got) == 0 && got == descriptor.size() &&
       std::memcmp(descriptor.data() + 1, "CD001", 5) == 0)
     out.kind = MediumKind::kCdRom;
   return kFound;
