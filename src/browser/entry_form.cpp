@@ -15,6 +15,7 @@
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
+#include "screen/refusal_box.h"
 #include "screen/text_case.h"
 #include "screen/wait_key.h"
 
@@ -38,17 +39,10 @@ void WriteField(Program& p, int row, const ShortString<N>& field) {
   platform::WriteGlyphs(m, field.view());
 }
 
-// Shows the field of row in the cursor colour: the row now being edited.
-void ShowNextField(Program& p, int row);
-
-BrowseState& Form(Program& p) {
-  return p.browse;
-}
-
 // What was typed replaces the field; nothing typed keeps it.
 template <std::size_t N>
 void TakeTyped(Program& p, ShortString<N>& field) {
-  auto& buffer = Form(p).EditBuffer;
+  auto& buffer = p.browse.EditBuffer;
   if (buffer.length > 0) field = buffer.view();
   buffer = std::string_view{};
 }
@@ -63,8 +57,9 @@ void BlankIfEmpty(ShortString<N>& field) {
   if (field.length == 0) field = std::string(kFormFieldWidth, ' ');
 }
 
+// Shows the field of row in the cursor colour: the row now being edited.
 void ShowNextField(Program& p, int row) {
-  BrowseState& f = Form(p);
+  BrowseState& f = p.browse;
   SelectCursorColour(p);
   switch (row) {
     case 1:
@@ -102,7 +97,7 @@ void ShowCommitted(Program& p, int row, const ShortString<N>& field) {
 
 void ShowTyped(Program& p, int row) {
   auto& m = p.m();
-  const std::string_view typed = Form(p).EditBuffer.view();
+  const std::string_view typed = p.browse.EditBuffer.view();
   SelectCursorColour(p);
   platform::WriteText(m, row == kCommentRow ? typed : typed.substr(0, kFormFieldWidth));
   SelectLineColour(p);
@@ -114,7 +109,7 @@ void TypeKey(Program& p, std::uint8_t key) {
   const int row = platform::WhereY(m);
   platform::GoToXY(m, kValueColumn, row);
   platform::ClearToEndOfLine(m);
-  auto& buffer = Form(p).EditBuffer;
+  auto& buffer = p.browse.EditBuffer;
   std::string typed = buffer.str();
   if (key == kBackspace) {
     if (!typed.empty()) typed.pop_back();
@@ -134,16 +129,8 @@ bool CatalogFull(const Program& p) {
 
 // A new entry cannot be taken: the form and its texts stay, so the user can still leave it.
 void ShowCatalogFull(Program& p) {
-  auto& m = p.m();
-  const int s = p.layout.BoxShift;
-  Beep(p);
-  OpenBox(p, 18, 19 + s, 64, 23 + s, "", kAlertBox.title, kAlertBox.frame);
-  platform::ClearWindow(m);
-  platform::WriteLine(m, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES");
-  platform::WriteLine(m, "    THIS ENTRY IS NOT ADDED");
-  platform::WriteText(m, "          PRESS ANY TO CONTINUE.");
-  WaitKey(p);
-  CloseBox(p);
+  ShowRefusal(p, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES",
+              "    THIS ENTRY IS NOT ADDED");
 }
 
 // The form's key: upper-cased; with a mouse a right click is Esc and the left button is
@@ -167,7 +154,7 @@ std::string KeepLastSix(std::string_view text) {
 
 void CommitField(Program& p) {
   auto& m = p.m();
-  BrowseState& f = Form(p);
+  BrowseState& f = p.browse;
   const int row = platform::WhereY(m);
   switch (row) {
     case 1:
@@ -225,7 +212,7 @@ void CommitField(Program& p) {
 }
 
 bool AcceptForm(Program& p, int mode) {
-  BrowseState& f = Form(p);
+  BrowseState& f = p.browse;
   // Before Enter on the disk row a new form has no name at all: Ctrl+A is not taken yet.
   if (f.NameField.length == 0) return false;
   if (mode == kFormNewEntry && CatalogFull(p)) {
@@ -264,7 +251,7 @@ bool AcceptForm(Program& p, int mode) {
 
 bool RunEntryForm(Program& p, int mode) {
   auto& m = p.m();
-  BrowseState& f = Form(p);
+  BrowseState& f = p.browse;
   f.EditBuffer = std::string_view{};
   platform::GoToXY(m, kValueColumn, 1);
   SelectCursorColour(p);

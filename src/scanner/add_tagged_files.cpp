@@ -12,6 +12,7 @@
 #include "screen/colors.h"
 #include "screen/glyphs.h"
 #include "screen/program.h"
+#include "screen/refusal_box.h"
 #include "screen/text_case.h"
 #include "screen/wait_key.h"
 
@@ -38,20 +39,6 @@ void BuildLabelBlock(std::span<std::uint8_t, platform::kExtendedFcbSize> block,
   block[0] = 255;
   block[6] = 8;
   block[7] = static_cast<std::uint8_t>(drive);
-}
-
-// A refusal under the file list: two lines of why, and a key to go on.
-void ShowRefusal(Program& p, const std::string& first, const std::string& second) {
-  auto& m = p.m();
-  const int s = p.layout.BoxShift;
-  Beep(p);
-  OpenBox(p, 18, 19 + s, 64, 23 + s, "", kAlertBox);
-  platform::ClearWindow(m);
-  platform::WriteLine(m, first);
-  platform::WriteLine(m, second);
-  platform::WriteText(m, "          PRESS ANY TO CONTINUE.");
-  WaitKey(p);
-  CloseBox(p);
 }
 
 // The catalogue is full: what is in memory stays as it is, the user hears why the rest of
