@@ -53,8 +53,7 @@ void PlaceMouse(Program& p) {
 
 void OpenValidKeysBox(Program& p, int top) {
   const int shift = KeyHelpShift(p);
-  OpenBox(p, kKeyHelpLeft, shift + top, kKeyHelpRight, shift + 24, "VALID KEYS", kKeyHelpBox.title,
-          kKeyHelpBox.frame);
+  OpenBox(p, kKeyHelpLeft, shift + top, kKeyHelpRight, shift + 24, "VALID KEYS", kKeyHelpBox);
 }
 
 void DrawMouseMarks(Program& p) {
@@ -86,8 +85,7 @@ void DrawBrowsePage(Program& p, int top) {
   platform::ClearWindow(m);
   WriteKeyHelp(m);
   OpenBox(p, kListLeft, ListTopRow(p), kListRight, ListBottomRow(p),
-          p.browse.CommentView ? kCommentHeader : kDetailsHeader, kBrowseListBox.title,
-          kBrowseListBox.frame);
+          p.browse.CommentView ? kCommentHeader : kDetailsHeader, kBrowseListBox);
   if (p.mouse.MousePresent) PlaceMouse(p);
 
   platform::SetTextAttr(m, normal);

@@ -47,8 +47,7 @@ void OpenKeyHelp(Program& p, int top, const char* last_line) {
 
 void OpenFormBox(Program& p) {
   const int r = p.layout.BoxShift;
-  OpenBox(p, kListLeft, r + 8, kListRight, r + 17, "NEW ENTRY", kEntryFormBox.title,
-          kEntryFormBox.frame);
+  OpenBox(p, kListLeft, r + 8, kListRight, r + 17, "NEW ENTRY", kEntryFormBox);
   platform::ClearWindow(p.m());
 }
 
@@ -120,7 +119,7 @@ void ChangeEntry(Program& p) {
   OpenKeyHelp(p, 17, "               CHANGED DATA");
   const CatalogEntry& e = p.catalog.At(f.CurrentIndex);
   OpenBox(p, kListLeft, p.layout.BoxShift + 4, kListRight, p.layout.BoxShift + 7, "OLD ENTRY",
-          kOldEntryBox.title, kOldEntryBox.frame);
+          kOldEntryBox);
   platform::ClearWindow(m);
   platform::WriteText(m, "          " + DiskNumberText(e.DiskNumber) + " ");
   platform::WriteGlyphs(m, e.ListingText());

@@ -24,8 +24,7 @@ struct CommandLine {
   std::string error;             // for Error: "unknown option '--fnd'"
 };
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
-// The status and the hint after an Error.
-inline constexpr int kExitUsage = 2;
+// The hint after an Error; the status is platform::kExitUsage.
 std::string UsageHint();
 std::string UsageText();
 std::string VersionText();

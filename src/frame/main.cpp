@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
       return katalox::platform::kExitNormal;
     case katalox::CommandLine::Mode::Error:
       std::cerr << "katalox: " << line.error << '\n' << katalox::UsageHint();
-      return katalox::kExitUsage;
+      return katalox::platform::kExitUsage;
     case katalox::CommandLine::Mode::Lookup:
       return katalox::lookup::RunLookupCommand(line.lookup);
     case katalox::CommandLine::Mode::Screen:

@@ -7,6 +7,7 @@ namespace katalox::platform {
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitOutOfMemory = 1;         // "SORRY NOT ENOUGH MEMORY!!!!!"
 inline constexpr int kExitDataFile = 2;            // "DATAFILE ERROR......."
+inline constexpr int kExitUsage = 2;               // a command line katalox does not take
 inline constexpr int kExitBadSettings = 3;         // dks.cfg cannot be read or used
 inline constexpr int kExitBadDeviceFile = 4;       // devices.cfg cannot be read or used
 inline constexpr int kExitNoTerminal = 5;          // no terminal, or one that cannot be used

@@ -108,7 +108,7 @@ void CloseReportBoxes(Program& p) {
 
 void PrintMenu(Program& p) {
   platform::Machine& m = p.m();
-  OpenBox(p, 52, 4, 70, 13, "", kChoiceBox.title, kChoiceBox.frame);
+  OpenBox(p, 52, 4, 70, 13, "", kChoiceBox);
   DrawMenu(m);
   std::int16_t& selection = p.settings.PrintSelection;
   for (;;) {
