@@ -106,12 +106,7 @@ void Draw(Program& p, const ColorScheme& work) {
 // A click, taken at its release, by the row under the pointer; the other button pressed
 // while one is held makes it Escape, as on the configure screen.  0 for a row of no use.
 std::uint8_t ClickKey(Program& p, Input in) {
-  const std::uint8_t other = in.button == kLeftButton ? kRightButton : kLeftButton;
-  if ((in.seen & other) != 0) {
-    in.button = other;
-    FollowClick(p, in);
-    return kEscape;
-  }
+  if (OtherButtonJoined(p, in)) return kEscape;
   return RowKey(in.Row(), in.button == kLeftButton);
 }
 

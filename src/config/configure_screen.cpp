@@ -125,13 +125,8 @@ void MoveToLine(Program& p, ConfigureScreen& s, int line) {
 std::uint8_t ReadKeyOrClick(Program& p, ConfigureScreen& s) {
   Input in = NextInput(p);
   if (!in.IsClick()) return UpperCaseKey(in.code);
-  const std::uint8_t other = in.button == kLeftButton ? kRightButton : kLeftButton;
-  const bool escape = (in.seen & other) != 0;
   const std::uint8_t step = in.button == kLeftButton ? kLeft : kRight;
-  if (escape) {
-    in.button = other;
-    in = FollowClick(p, in);
-  }
+  const bool escape = OtherButtonJoined(p, in);
   s.line = std::clamp(in.Row() - kRowsAboveFirstLine, kFirstLine, kLastLine);
   platform::GoToXY(p.m(), kValueColumn, s.line);
   return escape ? kEscape : step;

@@ -66,6 +66,14 @@ Input FollowClick(Program& p, Input press) {
   return press;
 }
 
+bool OtherButtonJoined(Program& p, Input& in) {
+  const std::uint8_t other = in.button == kLeftButton ? kRightButton : kLeftButton;
+  if ((in.seen & other) == 0) return false;
+  in.button = other;
+  in = FollowClick(p, in);
+  return true;
+}
+
 Input NextInput(Program& p, InputRules rules) {
   for (;;) {
     const Input in = PollInput(p, rules);

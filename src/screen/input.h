@@ -44,6 +44,9 @@ Input PollInput(Program& p, InputRules rules = {});
 // Reads on until the button of a press is up again; the result is the click with the
 // report of its release.
 Input FollowClick(Program& p, Input press);
+// Whether the other button went down during the click in: then that button is followed up
+// too, and in becomes its click.  The set-up screens take such a click as Escape.
+bool OtherButtonJoined(Program& p, Input& in);
 // Waits for a whole key or a click (pressed and released).
 Input NextInput(Program& p, InputRules rules = {});
 
