@@ -6,24 +6,15 @@ namespace katalox {
 
 void SetStartUpSettings(Program& p) {
   Settings& s = p.settings;
+  // The fields' own defaults are the values in force before dks.cfg is read; only the
+  // printer code texts start otherwise, in their "#27,..." form.
   s = Settings{};
-  const ColorScheme defaults;
-  s.Colors.FilesNormal = defaults.FilesNormal;
-  s.Colors.FilesHighlight = defaults.FilesHighlight;
-  s.Colors.FilesTagged = defaults.FilesTagged;
-  SetDefaultColors(s);
-  s.ActiveDrive = 'A';
-  s.StartPath = ":\\";
-  s.FileMask = "*.*";
-  s.ReservedA = 15;
-  s.ReservedB = 0;
   s.CondensedCode = "#27,#66,#3";
   s.NormalCode = "#27,#64";
   s.SubscriptOnCode = "#27,#83,#0";
   s.SubscriptOffCode = "#27,#84";
   s.Spacing772Code = "#27,#49";
   s.Spacing18Code = "#27,#48";
-  s.LabelGap = 5;
 
   Catalog& c = p.catalog;
   c.slots.clear();
