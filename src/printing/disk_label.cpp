@@ -71,7 +71,7 @@ class LabelRun {
         preview_(p.layout.PreviewExtraRows),
         info_row_((tall_ ? 30 : 4) + (tall_ ? x_ : 0)),
         marker_row_((tall_ ? 28 : 23) + (tall_ ? x_ : 0)),
-        codes_(LabelCodesFrom(p.settings)) {}
+        codes_(PrinterCodesOf(p.settings)) {}
 
   void Go() {
     const std::uint8_t saved_attr = platform::TextAttr(m_);
@@ -352,7 +352,7 @@ class LabelRun {
     do {
       WaitKey(p_);
       if (key == kTest) {
-        platform::PrintJob job(m_, PrinterCodesOf(p_.settings));
+        platform::PrintJob job(m_, codes_);
         SendTestPattern(job, codes_);
         if (!job.End()) ShowPrinterError();
       } else if (key == kPrint) {
@@ -408,7 +408,7 @@ class LabelRun {
     }
     std::vector<std::string> names;
     for (int i = 0; i < Count(); ++i) names.push_back(Name(i));
-    platform::PrintJob job(m_, PrinterCodesOf(p_.settings));
+    platform::PrintJob job(m_, codes_);
     SendLabel(job, codes_, names, p_.settings.LabelGap);
     if (!job.End()) ShowPrinterError();
     return true;
@@ -424,7 +424,7 @@ class LabelRun {
   const int preview_;
   const int info_row_;
   const int marker_row_;
-  const LabelCodes codes_;
+  const platform::PrinterCodes codes_;
   std::vector<int> files_;  // entry numbers, in label order
   int current_ = 0;         // index of the left file of the cursor's row
 };

@@ -2,37 +2,30 @@
 
 #include <algorithm>
 
-#include "printing/escape_bytes.h"
-
 namespace katalox {
 
 namespace {
 
 constexpr std::size_t kLabelNameLength = 12;
 
-void Begin(platform::PrintJob& job, const LabelCodes& codes) {
-  job.Write(codes.SubscriptOn);
-  job.Write(codes.Spacing772);
+void Begin(platform::PrintJob& job, const platform::PrinterCodes& codes) {
+  job.Write(codes.subscript_on);
+  job.Write(codes.spacing_7_72);
 }
 
-void Finish(platform::PrintJob& job, const LabelCodes& codes) {
-  job.Write(codes.Spacing18);
-  job.Write(codes.SubscriptOff);
+void Finish(platform::PrintJob& job, const platform::PrinterCodes& codes) {
+  job.Write(codes.spacing_1_8);
+  job.Write(codes.subscript_off);
 }
 
 }  // namespace
-
-LabelCodes LabelCodesFrom(const Settings& s) {
-  return {EscapeBytes(s.SubscriptOnCode.view()), EscapeBytes(s.SubscriptOffCode.view()),
-          EscapeBytes(s.Spacing772Code.view()), EscapeBytes(s.Spacing18Code.view())};
-}
 
 std::string LabelName(const CatalogEntry& entry) {
   const std::string_view listing = entry.Listing.view();
   return std::string(listing.substr(0, std::min(listing.size(), kLabelNameLength)));
 }
 
-void SendTestPattern(platform::PrintJob& job, const LabelCodes& codes) {
+void SendTestPattern(platform::PrintJob& job, const platform::PrinterCodes& codes) {
   Begin(job, codes);
   for (int n = 1; n <= kTestPatternLines; ++n) {
     job.WriteLine("| line " + std::to_string(n) + " of test          ");
@@ -40,7 +33,7 @@ void SendTestPattern(platform::PrintJob& job, const LabelCodes& codes) {
   Finish(job, codes);
 }
 
-void SendLabel(platform::PrintJob& job, const LabelCodes& codes,
+void SendLabel(platform::PrintJob& job, const platform::PrinterCodes& codes,
                const std::vector<std::string>& names, int gap) {
   Begin(job, codes);
   for (std::size_t i = 0; i < names.size(); i += 2) {

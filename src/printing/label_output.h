@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "catalog/catalog.h"
-#include "config/settings.h"
 #include "platform/printer.h"
 
 namespace katalox {
@@ -13,20 +12,14 @@ namespace katalox {
 inline constexpr int kLabelMaxFiles = 36;
 inline constexpr int kTestPatternLines = 18;
 
-// The four sequences around every label and test pattern, converted once per run.
-struct LabelCodes {
-  std::string SubscriptOn, SubscriptOff, Spacing772, Spacing18;
-};
-LabelCodes LabelCodesFrom(const Settings& settings);
-
 // A file's name on the label: the first 12 characters of its ListingLine.
 std::string LabelName(const CatalogEntry& entry);
 
 // Small type, narrow spacing, 18 numbered lines, the spacing and type back; no feed after.
-void SendTestPattern(platform::PrintJob& job, const LabelCodes& codes);
+void SendTestPattern(platform::PrintJob& job, const platform::PrinterCodes& codes);
 // The names two to a line ("NAME1  NAME2", or "NAME1  " alone on the last line), between
 // the same sequences, then gap empty lines to carry the paper to the next label.
-void SendLabel(platform::PrintJob& job, const LabelCodes& codes,
+void SendLabel(platform::PrintJob& job, const platform::PrinterCodes& codes,
                const std::vector<std::string>& names, int gap);
 
 }  // namespace katalox
