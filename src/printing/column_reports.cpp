@@ -5,7 +5,6 @@
 #include "devices/text_windows.h"
 #include "platform/printer.h"
 #include "platform/text_layer.h"
-#include "printing/escape_bytes.h"
 #include "printing/printer_codes.h"
 #include "printing/printer_error.h"
 #include "screen/beep.h"
@@ -61,8 +60,8 @@ void RunReport(Program& p, const ReportKind& kind) {
 class ReportPrinter {
  public:
   ReportPrinter(Program& p, const ReportKind& kind, platform::PrintJob& job,
-                const std::string& header)
-      : p_(p), kind_(kind), job_(job), header_(header) {}
+                const platform::PrinterCodes& codes, const std::string& header)
+      : p_(p), kind_(kind), job_(job), codes_(codes), header_(header) {}
 
   bool PageTop(int page, std::optional<int> pages) {
     return job_.WriteLine(ReportPageLine(page, pages)) && job_.WriteLine() &&
@@ -80,7 +79,7 @@ class ReportPrinter {
     WaitKey(p_);
     if (p_.boxes.LastKey != kEscape) return true;
     if (kind_.EntriesPerPage == kSevenColumnReport.EntriesPerPage) {
-      job_.WriteLine(EscapeBytes(p_.settings.NormalCode.view()));
+      job_.WriteLine(codes_.normal);
     }
     job_.FormFeed();
     return false;
@@ -140,6 +139,7 @@ class ReportPrinter {
   Program& p_;
   const ReportKind& kind_;
   platform::PrintJob& job_;
+  const platform::PrinterCodes& codes_;
   const std::string& header_;
   std::vector<int> untagged_;
 };
@@ -215,20 +215,20 @@ void PrintReport(Program& p, const ReportKind& kind) {
     p.boxes.LastKey = ReadKeyInput(p).code;
     return;
   }
-  platform::PrintJob job(m, PrinterCodesOf(p.settings));
-  const std::string normal = EscapeBytes(p.settings.NormalCode.view());
-  if (!job.Write(normal)) {
+  const platform::PrinterCodes codes = PrinterCodesOf(p.settings);
+  platform::PrintJob job(m, codes);
+  if (!job.Write(codes.normal)) {
     ShowPrinterError(p);
     return;
   }
   const std::string header = AskPageHeader(p);
   bool done = true;
   if (kind.EntriesPerPage == kSevenColumnReport.EntriesPerPage) {
-    done = job.Write(EscapeBytes(p.settings.CondensedCode.view()));
+    done = job.Write(codes.condensed);
   }
-  ReportPrinter printer(p, kind, job, header);
+  ReportPrinter printer(p, kind, job, codes, header);
   if (done) done = kind.TaggedOnly ? printer.TaggedEntries() : printer.AllEntries();
-  if (done) job.Write(normal);
+  if (done) job.Write(codes.normal);
   const bool passed_on = job.error() == 0;
   // A printer that fails in the middle ends the report with the same message as one that
   // was not ready, rather than printing on into nothing.
