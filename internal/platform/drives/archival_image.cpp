@@ -344,8 +344,7 @@ int OpenArchivalImage(int fd, const char* driver, const struct stat& st,
   if (got != file.size()) return kGeneralFailure;
   if (!StructureSound(driver, file)) return kGeneralFailure;
   auto image = std::make_shared<ArchivalImage>();
-  // The library opens by name; this name is the very file the drive map checked.
-  const std::string name = "/proc/self/fd/" + std::to_string(fd);
+  const std::string name = NameOfOpenFile(fd);
   if (dsk_open(&image->driver, name.c_str(), driver, nullptr) != DSK_ERR_OK) {
     image->driver = nullptr;
     return kGeneralFailure;

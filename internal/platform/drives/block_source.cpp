@@ -23,6 +23,10 @@ int ReadFromFile(int fd, std::uint64_t offset, std::span<std::uint8_t> out, std:
   return 0;
 }
 
+std::string NameOfOpenFile(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
 int ReadAt(const BlockSource& src, std::uint64_t offset, std::span<std::uint8_t> out) {
   if (offset > src.size || out.size() > src.size - offset) return kGeneralFailure;
   if (out.empty()) return kFound;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace katalox::platform {
 
@@ -19,6 +20,10 @@ struct BlockSource {
 // Reads from a file at offset until out is full or the file ends, across short reads and
 // interrupted calls; got says how much came.  0, or the errno of a failed read.
 int ReadFromFile(int fd, std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got);
+
+// A name for a library that opens files by name: it reaches the very file fd is open on (the
+// one the drive map checked), whatever its path names by now.
+std::string NameOfOpenFile(int fd);
 
 // 0, or an error code: out of the source's bounds (damaged), or a failed read.
 int ReadAt(const BlockSource& src, std::uint64_t offset, std::span<std::uint8_t> out);

@@ -16,7 +16,7 @@ namespace katalox::platform {
 namespace {
 
 constexpr std::uint64_t kBlock = 2048;
-constexpr std::uint64_t kPrimaryAt = 16 * kBlock;
+constexpr std::uint64_t kPrimaryAt = kCdRomDescriptorsAt;
 // No directory of a real disc comes near this; a larger one is a damaged record, which the
 // library would allocate and read whole.
 constexpr std::uint64_t kLargestDirectory = 4u << 20;
@@ -106,10 +106,10 @@ List ReadDirectory(const Volume& vol, const std::string& path) {
   return List(iso9660_ifs_readdir(vol.iso.get(), path.c_str()));
 }
 
-}  // namespace
-
-bool CdRomHeaderSound(int fd, std::uint64_t file_size) {
-  std::array<std::uint8_t, kBlock> pvd{};
+// Reads the image's first volume descriptor into pvd: whether it is a sound primary one,
+// 2048-byte blocks and a root directory inside the file.  Only such images are handed to the
+// library.
+bool ReadSoundPrimary(int fd, std::uint64_t file_size, std::array<std::uint8_t, kBlock>& pvd) {
   if (file_size < kPrimaryAt + kBlock || !ReadFully(fd, kPrimaryAt, pvd)) return false;
   if (pvd[0] != 1 || std::memcmp(&pvd[1], "CD001", 5) != 0 || pvd[6] != 1) return false;
   if ((pvd[128] | pvd[129] << 8) != kBlock) return false;
@@ -117,20 +117,20 @@ bool CdRomHeaderSound(int fd, std::uint64_t file_size) {
   return root[0] >= 34 && ExtentInside(Le32(root + 2), Le32(root + 10), file_size);
 }
 
+}  // namespace
+
 int SearchCdRomImage(int fd, std::uint64_t file_size,
                      const std::vector<std::string_view>& components, std::string_view name_pattern,
                      int attr, std::vector<FoundEntry>& out) {
   out.clear();
-  if (!CdRomHeaderSound(fd, file_size)) return kGeneralFailure;
+  std::array<std::uint8_t, kBlock> pvd{};
+  if (!ReadSoundPrimary(fd, file_size, pvd)) return kGeneralFailure;
   cdio_log_set_handler(QuietLog);
   Volume vol;
   vol.file_size = file_size;
-  std::array<std::uint8_t, kBlock> pvd{};
-  if (!ReadFully(fd, kPrimaryAt, pvd)) return kReadFault;
   vol.mastered_offset = static_cast<std::int8_t>(pvd[813 + 16]);
   if (vol.mastered_offset < -48 || vol.mastered_offset > 52) vol.mastered_offset = 0;
-  // The library opens by name; this name is the very file the drive map checked.
-  const std::string name = "/proc/self/fd/" + std::to_string(fd);
+  const std::string name = NameOfOpenFile(fd);
   vol.iso.reset(iso9660_open_ext(name.c_str(), ISO_EXTENSION_NONE));
   if (!vol.iso) return kGeneralFailure;
   const Name11 pattern = PatternToName11(name_pattern);

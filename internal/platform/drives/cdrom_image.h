@@ -10,9 +10,8 @@
 
 namespace katalox::platform {
 
-// Whether the image's first volume descriptor is a sound primary one: 2048-byte blocks and a
-// root directory inside the file.  Only such images are handed to the library.
-bool CdRomHeaderSound(int fd, std::uint64_t file_size);
+// Where the volume descriptors begin: block 16 of 2048 bytes, each with "CD001" at byte 1.
+inline constexpr std::uint64_t kCdRomDescriptorsAt = 16 * 2048;
 
 // fd: the image, open.  Walks the named directories (their 8.3 names, without regard to
 // case; ".." never above the root) and collects the entries matching the name pattern and

@@ -7,13 +7,12 @@
 
 #include "platform/dos_services.h"
 #include "platform/drives/archival_image.h"
+#include "platform/drives/cdrom_image.h"
 
 namespace katalox::platform {
 namespace {
 
 constexpr std::size_t kHeadBytes = 24;  // the longest signature looked for
-// The volume descriptors of ISO 9660 begin at sector 16 of 2048 bytes, each with "CD001".
-constexpr std::uint64_t kIsoDescriptorAt = 16 * 2048;
 
 }  // namespace
 
@@ -39,9 +38,9 @@ int IdentifyMedium(Machine& m, const DriveHandle& drive, DriveMedium& out) {
     return kFound;
   }
   std::array<std::uint8_t, 6> descriptor{};
-  if (drive.size >= kIsoDescriptorAt + descriptor.size() &&
-      ReadFromFile(drive.fd, kIsoDescriptorAt, descriptor, got) == 0 && got == descriptor.size() &&
-      std::memcmp(descriptor.data() + 1, "CD001", 5) == 0)
+  if (drive.size >= kCdRomDescriptorsAt + descriptor.size() &&
+      ReadFromFile(drive.fd, kCdRomDescriptorsAt, descriptor, got) == 0 &&
+      got == descriptor.size() && std::memcmp(descriptor.data() + 1, "CD001", 5) == 0)
     out.kind = MediumKind::kCdRom;
   return kFound;
 }
