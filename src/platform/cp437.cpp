@@ -320,29 +320,32 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+char32_t NextCodePoint(std::string_view text, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i++]);
+  if (lead < 0x80) return lead;
+  const int extra = lead > 0xF4 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+  if (extra < 0 || i + static_cast<std::size_t>(extra) > text.size()) return kNotUtf8;
+  char32_t ch = lead & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+    if ((c & 0xC0) != 0x80) return kNotUtf8;
+    ch = ch << 6 | (c & 0x3F);
+  }
+  // Overlong forms, surrogates and code points beyond Unicode are not characters.
+  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (ch < kLeast[extra] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return kNotUtf8;
+  i += static_cast<std::size_t>(extra);
+  return ch;
+}
+
 std::optional<std::string> Utf8ToCp437(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    const std::size_t length = lead < 0x80                    ? 1
-                               : lead >= 0xC2 && lead <= 0xDF ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0 || i + length > text.size()) return std::nullopt;
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
-    if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
-    const auto code = UnicodeToCp437(cp);
+    const char32_t cp = NextCodePoint(text, i);
+    const auto code = cp == kNotUtf8 ? std::nullopt : UnicodeToCp437(cp);
     if (!code) return std::nullopt;
     out += static_cast<char>(*code);
-    i += length;
   }
   return out;
 }

@@ -18,6 +18,12 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // UTF-8 text as the CP437 bytes that show it; none when it is not UTF-8 or holds a character
 // CP437 lacks.
 std::optional<std::string> Utf8ToCp437(std::string_view text);
+// What NextCodePoint gives for a byte that starts no valid UTF-8 sequence.
+inline constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+// The code point of the UTF-8 sequence at text[i] (i below text's size), moving i past it;
+// a byte that starts no valid sequence (overlong, a surrogate, beyond Unicode, cut short) is
+// kNotUtf8 on its own.
+char32_t NextCodePoint(std::string_view text, std::size_t& i);
 // Appends one code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t ch);
 

@@ -17,28 +17,6 @@ struct Basis {
   bool needs_tail = false;
 };
 
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-// The code point of the UTF-8 sequence at name[i], moving i past it; a byte that starts no
-// valid sequence is kInvalid on its own.
-char32_t NextCodePoint(std::string_view name, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(name[i++]);
-  if (lead < 0x80) return lead;
-  const int extra = lead > 0xF4 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-  if (extra < 0 || i + static_cast<std::size_t>(extra) > name.size()) return kInvalid;
-  char32_t ch = lead & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    const auto c = static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]);
-    if ((c & 0xC0) != 0x80) return kInvalid;
-    ch = ch << 6 | (c & 0x3F);
-  }
-  // Overlong forms, surrogates and code points beyond Unicode are not characters.
-  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (ch < kLeast[extra] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return kInvalid;
-  i += static_cast<std::size_t>(extra);
-  return ch;
-}
-
 // Upper case for the letters whose lower case code page 437 holds: the Latin-1 and Greek
 // ones.  Others have no lower-case form there.
 char32_t UpperLetter(char32_t ch) {
