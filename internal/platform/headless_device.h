@@ -2,6 +2,7 @@
 // The machine's face for tests: input comes from a script, the screen is read back from video
 // memory, the clock only moves when the program waits, and nothing ever blocks.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -50,6 +51,7 @@ class HeadlessDevice : public Device {
   // screen at that moment or to change a file the program is about to read.
   void Then(std::function<void()> action);
   bool ScriptDone() const { return script_.empty(); }
+  std::size_t StepsLeft() const { return script_.size(); }
 
   // Observations.
   int bells() const { return bells_; }

@@ -239,6 +239,7 @@ TEST(ShutDown, AClickIsNoAnswerToTheExitQuestion) {
   ScriptKey(t.dev, "y");
   // The closing title may take the click the question left unread, or this key.
   ScriptKey(t.dev, "Space");
+  t.LeaveScriptUnrun();
   EXPECT_TRUE(ShutDown(t.p));
   EXPECT_EQ(std::filesystem::file_size(t.dir / "VQMkx.dbs"), 300u);
 }

@@ -501,6 +501,7 @@ TEST_P(MouseZone, GivesItsKey) {
   s.t.dev.Then([&] { ASSERT_EQ(s.t.p.scan_screen.ScanCursor, s.ListRows() + 2) << s.Dump(); });
   s.t.dev.Click(c.col, c.row + shift);
   s.t.dev.Key("Esc");
+  s.t.LeaveScriptUnrun();  // a click that leaves the screen leaves the Esc unread: ZoneEffect
   ChooseAddMethod(s.t.p);
   EXPECT_EQ(ZoneEffect(s), c.effect) << "column " << c.col << ", row " << c.row + shift;
 }

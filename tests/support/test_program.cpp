@@ -1,5 +1,6 @@
 #include "support/test_program.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "devices/mouse_state.h"
 #include "devices/screen_writer.h"
+#include "support/screen.h"
 
 namespace katalox::testing {
 
@@ -39,6 +41,11 @@ TestProgram::TestProgram(TestOptions options)
       m(*program_->machine) {}
 
 TestProgram::~TestProgram() {
+  if (!script_may_be_left_ && !dev.ScriptDone()) {
+    ADD_FAILURE() << "the screen returned before its script ran out: " << dev.StepsLeft()
+                  << " step(s) unread\n"
+                  << ScreenDump(p);
+  }
   program_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);

@@ -13,7 +13,10 @@
 //   });
 //   t.dev.Key("Esc");
 //   RunTheScreen(t.p);           // the code under test reads the script
-//   EXPECT_TRUE(t.dev.ScriptDone());
+//
+// A script that is not run to its end fails the test when the program goes: a screen that
+// returned early would otherwise skip the checks inside its Then blocks.  A test that means to
+// leave steps unread says so with t.LeaveScriptUnrun().
 //
 // Each step arrives one scripted moment (100 ms of the machine's clock) after the one before,
 // so a click and a following key are never read as one (t.dev.set_step_gap_ms(0) hands each
@@ -45,10 +48,14 @@ class TestProgram {
   TestProgram(const TestProgram&) = delete;
   TestProgram& operator=(const TestProgram&) = delete;
 
+  // For a test whose screen is meant to stop before the script's end.
+  void LeaveScriptUnrun() { script_may_be_left_ = true; }
+
   const std::filesystem::path dir;
 
  private:
   std::unique_ptr<Program> program_;
+  bool script_may_be_left_ = false;
 
  public:
   Program& p;
