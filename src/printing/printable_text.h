@@ -1,0 +1,16 @@
+#pragma once
+// Catalogue text as it may go to the printer: shown, never obeyed.
+
+#include <string>
+#include <string_view>
+
+namespace katalox {
+
+// What a control byte prints as.
+inline constexpr char kControlStandIn = '?';
+
+// The text with every byte below 20h, and 7Fh, made kControlStandIn, one byte for one so
+// that the columns of a report stay where they are; every other byte as it is.
+std::string PrintableText(std::string_view text);
+
+}  // namespace katalox
