@@ -19,11 +19,17 @@ char PrintedAs(unsigned char byte) {
 
 }  // namespace
 
-std::string PrintableText(std::string_view text) {
-  std::string out(text.size(), ' ');
+void AppendPrintable(std::string& out, std::string_view text) {
+  const std::size_t at = out.size();
+  out.resize(at + text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    out[i] = PrintedAs(static_cast<unsigned char>(text[i]));
+    out[at + i] = PrintedAs(static_cast<unsigned char>(text[i]));
   }
+}
+
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  AppendPrintable(out, text);
   return out;
 }
 

@@ -9,8 +9,10 @@ namespace katalox {
 // What a control byte prints as.
 inline constexpr char kControlStandIn = '?';
 
-// The text with every byte below 20h, and 7Fh, made kControlStandIn, one byte for one so
-// that the columns of a report stay where they are; every other byte as it is.
+// Appends the text with every byte below 20h, and 7Fh, made kControlStandIn, one byte for
+// one so that the columns of a report stay where they are; every other byte as it is.
+void AppendPrintable(std::string& out, std::string_view text);
+// The same, as a text of its own.
 std::string PrintableText(std::string_view text);
 
 }  // namespace katalox
