@@ -5,6 +5,7 @@
 #include "devices/text_windows.h"
 #include "platform/printer.h"
 #include "platform/text_layer.h"
+#include "printing/printable_text.h"
 #include "printing/printer_codes.h"
 #include "printing/printer_error.h"
 #include "screen/beep.h"
@@ -221,7 +222,7 @@ void PrintReport(Program& p, const ReportKind& kind) {
     ShowPrinterError(p);
     return;
   }
-  const std::string header = AskPageHeader(p);
+  const std::string header = PrintableText(AskPageHeader(p));
   bool done = true;
   if (kind.EntriesPerPage == kSevenColumnReport.EntriesPerPage) {
     done = job.Write(codes.condensed);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "printing/printable_text.h"
+
 namespace katalox {
 
 namespace {
@@ -37,8 +39,8 @@ void SendLabel(platform::PrintJob& job, const platform::PrinterCodes& codes,
                const std::vector<std::string>& names, int gap) {
   Begin(job, codes);
   for (std::size_t i = 0; i < names.size(); i += 2) {
-    std::string line = names[i] + "  ";
-    if (i + 1 < names.size()) line += names[i + 1];
+    std::string line = PrintableText(names[i]) + "  ";
+    if (i + 1 < names.size()) line += PrintableText(names[i + 1]);
     job.WriteLine(line);
   }
   Finish(job, codes);

@@ -17,8 +17,9 @@ std::string LabelName(const CatalogEntry& entry);
 
 // Small type, narrow spacing, 18 numbered lines, the spacing and type back; no feed after.
 void SendTestPattern(platform::PrintJob& job, const platform::PrinterCodes& codes);
-// The names two to a line ("NAME1  NAME2", or "NAME1  " alone on the last line), between
-// the same sequences, then gap empty lines to carry the paper to the next label.
+// The names two to a line ("NAME1  NAME2", or "NAME1  " alone on the last line), each made
+// printable (PrintableText), between the same sequences, then gap empty lines to carry the
+// paper to the next label.
 void SendLabel(platform::PrintJob& job, const platform::PrinterCodes& codes,
                const std::vector<std::string>& names, int gap);
 

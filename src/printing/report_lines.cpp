@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/text_padding.h"
+#include "printing/printable_text.h"
 
 namespace katalox {
 
@@ -23,7 +24,7 @@ std::string ReportCell(const CatalogEntry& entry, int width) {
   std::string cell = DiskNumberText(entry.DiskNumber);
   cell += ' ';
   const std::string_view listing = entry.Listing.view();
-  cell.append(listing.substr(0, std::min<std::size_t>(listing.size(), width)));
+  AppendPrintable(cell, listing.substr(0, std::min<std::size_t>(listing.size(), width)));
   return cell;
 }
 
@@ -69,7 +70,7 @@ std::optional<std::string> ReportLine(const Catalog& catalog, const ReportKind& 
   }
   if (kind.WithComment) {
     line += "  ";
-    line += catalog.At(first).Comment.view();
+    AppendPrintable(line, catalog.At(first).Comment.view());
   }
   return line;
 }
@@ -77,7 +78,7 @@ std::optional<std::string> ReportLine(const Catalog& catalog, const ReportKind& 
 std::string TaggedReportLine(const CatalogEntry& entry, const ReportKind& kind) {
   std::string line = ReportCell(entry, kind.ListingWidth);
   line += "  ";
-  line += entry.Comment.view();
+  AppendPrintable(line, entry.Comment.view());
   return line;
 }
 

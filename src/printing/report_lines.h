@@ -1,6 +1,7 @@
 #pragma once
 // The texts of the column reports: the five kinds, their sample lines and headings, and the
-// lines of each page.  Pure, so that a page can be checked byte by byte.
+// lines of each page, with the catalogue's text in them printable (PrintableText).  Pure, so
+// that a page can be checked byte by byte.
 
 #include <optional>
 #include <string>

@@ -214,8 +214,9 @@ TEST(DiskLabel, RemovingTheOnlyFileLeavesAnEmptyLabel) {
 }
 
 // Names are data: a line feed, carriage return, bell or backspace in one stays on its row as
-// its glyph, so the cursor row the preview moves by stays the row of the names it shows.
-TEST(DiskLabel, ControlBytesInNamesKeepTheirRowsAndReachThePrinterAsRead) {
+// its glyph, so the cursor row the preview moves by stays the row of the names it shows; on
+// the label it prints as the stand-in.
+TEST(DiskLabel, ControlBytesInNamesKeepTheirRowsAndPrintAsTheStandIn) {
   PrintSession s;
   const std::vector<std::string> names = {"A\nB", "C\rD", "E\aF", "G\bH"};
   for (const std::string& n : names) s.Add(7, n);
@@ -228,7 +229,7 @@ TEST(DiskLabel, ControlBytesInNamesKeepTheirRowsAndReachThePrinterAsRead) {
   s.Keys({"Down"});
   s.t.dev.Then([&] { EXPECT_EQ(Status(s), "FILES:4  3  ═E•F     .TXT"); });
   s.RunMenu({"D", "Enter", "P", "Esc"});
-  EXPECT_EQ(s.lpt.bytes(), Label({Name("A\nB") + "  " + Name("C\rD"), Name("G\bH") + "  "}));
+  EXPECT_EQ(s.lpt.bytes(), Label({Name("A?B") + "  " + Name("C?D"), Name("G?H") + "  "}));
 }
 
 TEST(DiskLabel, ThePromptTakesDigitsOnly) {

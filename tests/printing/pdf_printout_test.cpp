@@ -212,5 +212,26 @@ TEST_F(PdfPrintout, AFolderThatIsGoneIsAPrinterErrorAndTheProgramGoesOn) {
   EXPECT_EQ(FileNames(s.t.dir / "gone").size(), 1u);
 }
 
+TEST_F(PdfPrintout, ControlBytesInTheCatalogueAreDrawnAsTheStandIn) {
+  PdfSession s;
+  s.Add(1, "A\033E", "TXT", "PAGE\fBREAK");  // a form feed would start a new sheet here
+  s.Add(2, "B\017", "TXT", "\033E");         // and 0Fh turn the rest condensed
+  s.Add(3, "C", "TXT", "AFTER");
+  s.UsePdf();
+  s.RunMenu({"1", "Enter", "H", "Enter"});
+  const fs::path pdf = s.OnlyPdf();
+  EXPECT_EQ(ReadPdfInfo(pdf).pages, 1);
+  const std::vector<std::vector<std::string>> pages = PdfPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_GE(pages[0].size(), 3u);
+  const std::vector<std::string> lines(pages[0].end() - 3, pages[0].end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"0001 A?E .TXT 1024 01/05/92 PAGE?BREAK",
+                                             "0002 B? .TXT 1024 01/05/92 ?E",
+                                             "0003 C .TXT 1024 01/05/92 AFTER"}));
+  const std::vector<PdfWord> last = WordsStarting(pdf, "0003");
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_NEAR(last[0].width(), 4 * 7.2, 0.05) << "still in pica";
+}
+
 }  // namespace
 }  // namespace katalox::testing
