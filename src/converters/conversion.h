@@ -24,6 +24,7 @@ struct Conversion {
   std::size_t output_record_size;
   std::string_view cannot_create_line;
   void (*convert)(std::span<const std::uint8_t> in, std::span<std::uint8_t> out);
+  std::string_view help;  // what --help prints: what it does, its files, its exit statuses
 };
 
 struct Console {

@@ -2,12 +2,15 @@
 // convert100: "NEWkx.dbs" (43-byte records) to the catalogue "VQMkx.dbs" (100-byte entries).
 
 #include <filesystem>
-#include <ostream>
+#include <string>
+#include <vector>
+
+#include "converters/conversion.h"
 
 namespace katalox::converters {
 
-// Returns the exit status.
-int RunConvert100(const std::filesystem::path& dir, std::ostream& out, std::ostream& err,
-                  bool out_is_terminal);
+// args without the program's name; returns the exit status.
+int RunConvert100(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                  const Console& console);
 
 }  // namespace katalox::converters

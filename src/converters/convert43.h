@@ -3,14 +3,17 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <ostream>
+#include <string>
+#include <vector>
+
+#include "converters/conversion.h"
 
 namespace katalox::converters {
 
 inline constexpr std::size_t kOldRecordSize = 51;
 
-// Returns the exit status.
-int RunConvert43(const std::filesystem::path& dir, std::ostream& out, std::ostream& err,
-                 bool out_is_terminal);
+// args without the program's name; returns the exit status.
+int RunConvert43(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                 const Console& console);
 
 }  // namespace katalox::converters

@@ -1,6 +1,6 @@
 #include "frame/command_line.h"
 
-#include "frame/version.h"
+#include "common/version.h"
 
 namespace katalox {
 

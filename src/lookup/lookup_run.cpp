@@ -73,9 +73,13 @@ int RunLookup(const LookupRequest& request, const std::filesystem::path& dir, st
               std::string& err) {
   const platform::MappedFile file =
       platform::MappedFile::Open(dir, kCatalogFileName, kLargestCatalogue);
-  if (file.missing()) return request.kind == LookupKind::Find ? kLookupNothingFound : kLookupFound;
+  // As grep on a missing file: the wrong directory is no empty catalogue.
+  if (file.missing()) {
+    err = std::string("no catalogue ") + kCatalogFileName + " in " + dir.string();
+    return kLookupError;
+  }
   if (!file.problem().empty()) {
-    err = std::string("cannot read ") + kCatalogFileName + ": " + file.problem();
+    err = "cannot read " + file.path().string() + ": " + file.problem();
     return kLookupError;
   }
   err = Damage(file.file_size());

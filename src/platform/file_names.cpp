@@ -67,6 +67,22 @@ bool DirectoryNoCase(const std::filesystem::path& dir, std::string_view name) {
   return false;
 }
 
+std::optional<std::filesystem::path> EntryNoCase(const std::filesystem::path& dir,
+                                                 std::string_view name) {
+  if (!PlainName(name)) return std::nullopt;
+  std::error_code ec;
+  const std::filesystem::path exact = dir / std::string(name);
+  if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec))) return exact;
+  std::optional<std::string> best;
+  std::filesystem::directory_iterator it(dir, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (EqualNoCase(entry, name) && (!best || entry < *best)) best = entry;
+  }
+  if (!best) return std::nullopt;
+  return dir / *best;
+}
+
 std::filesystem::path PathForWrite(const std::filesystem::path& dir, std::string_view name) {
   if (!PlainName(name)) throw std::invalid_argument("not a plain file name: " + std::string(name));
   if (auto found = FindNoCase(dir, name)) return *found;

@@ -21,6 +21,11 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 // Whether a directory (or a link to one) in dir is called name, ignoring ASCII case.
 bool DirectoryNoCase(const std::filesystem::path& dir, std::string_view name);
 
+// Whatever dir holds under name, ignoring ASCII case, as the directory lists it: a file, a
+// directory, or a link that leads nowhere or in a loop.  The order of FindNoCase.
+std::optional<std::filesystem::path> EntryNoCase(const std::filesystem::path& dir,
+                                                 std::string_view name);
+
 // Where a file called name is written: the existing file's path when one matches, else
 // dir / name as given.  Throws std::invalid_argument for a name FindNoCase refuses.
 std::filesystem::path PathForWrite(const std::filesystem::path& dir, std::string_view name);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "platform/file_names.h"
@@ -15,26 +16,47 @@
 
 namespace katalox::platform {
 
+namespace {
+
+// Why path, which the directory lists, cannot be opened: in words a user can act on where
+// the error number alone would mislead ("No such file or directory" for a link).
+std::string OpenProblem(const std::filesystem::path& path, int error) {
+  std::error_code ec;
+  if (error == kNotRegularFile && std::filesystem::is_directory(path, ec)) {
+    return std::strerror(EISDIR);
+  }
+  if (error == ENOENT && std::filesystem::is_symlink(path, ec)) {
+    const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+    return "broken symbolic link to " + target.string();
+  }
+  return ErrorText(error);
+}
+
+}  // namespace
+
 MappedFile MappedFile::Open(const std::filesystem::path& dir, std::string_view name,
                             std::size_t max_bytes) {
   MappedFile file;
-  const auto found = FindNoCase(dir, name);
+  // A name that leads to no file (a directory, a link to nothing) is one that cannot be read,
+  // not a missing one.
+  auto found = FindNoCase(dir, name);
+  if (!found) found = EntryNoCase(dir, name);
   if (!found) {
-    // A directory of that name is a file that cannot be read, not a missing one.
-    if (DirectoryNoCase(dir, name)) {
-      file.problem_ = std::strerror(EISDIR);
+    std::error_code ec;
+    std::filesystem::directory_iterator listing(dir, ec);
+    if (ec) {
+      file.path_ = dir;
+      file.problem_ = ec.message();
     } else {
+      file.path_ = dir / std::string(name);
       file.missing_ = true;
     }
     return file;
   }
+  file.path_ = *found;
   int fd = -1;
   if (const int e = OpenRegular(*found, O_RDONLY, fd); e != 0) {
-    if (e == ENOENT) {
-      file.missing_ = true;
-    } else {
-      file.problem_ = ErrorText(e);
-    }
+    file.problem_ = OpenProblem(*found, e);
     return file;
   }
   struct stat st {};
@@ -62,7 +84,8 @@ MappedFile::MappedFile(MappedFile&& other) noexcept
       size_(std::exchange(other.size_, 0)),
       file_size_(other.file_size_),
       missing_(other.missing_),
-      problem_(std::move(other.problem_)) {}
+      problem_(std::move(other.problem_)),
+      path_(std::move(other.path_)) {}
 
 MappedFile::~MappedFile() {
   if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);

@@ -23,10 +23,13 @@ class MappedFile {
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
 
+  // Nothing in dir is called name, and dir could be listed to tell.
   bool missing() const { return missing_; }
-  // Why the file cannot be read ("Permission denied", "not a regular file"), empty when it
-  // can; a missing file is not a problem here.
+  // Why the file cannot be read ("Permission denied", "Is a directory", "broken symbolic
+  // link to real.dbs"), empty when it can; a missing file is not a problem here.
   const std::string& problem() const { return problem_; }
+  // What the problem concerns: the file as it is spelt, or dir when it cannot be listed.
+  const std::filesystem::path& path() const { return path_; }
   // The mapped bytes: the whole file, or its first max_bytes.
   std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
   std::uint64_t file_size() const { return file_size_; }
@@ -38,6 +41,7 @@ class MappedFile {
   std::uint64_t file_size_ = 0;
   bool missing_ = false;
   std::string problem_;
+  std::filesystem::path path_;
 };
 
 }  // namespace katalox::platform

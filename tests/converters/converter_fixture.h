@@ -92,6 +92,10 @@ class ConverterTest : public ::testing::Test {
   // Runs a built program in the scratch directory, its output going to files, under a
   // file size limit when one is given.
   RunResult Run(const std::string& program, rlim_t file_size_limit = RLIM_INFINITY) const {
+    return RunWith(program, {}, file_size_limit);
+  }
+  RunResult RunWith(const std::string& program, const std::vector<std::string>& args,
+                    rlim_t file_size_limit = RLIM_INFINITY) const {
     const fs::path out = root_ / "stdout";
     const fs::path err = root_ / "stderr";
     const pid_t pid = ::fork();
@@ -105,7 +109,10 @@ class ConverterTest : public ::testing::Test {
       // As a shell starts it: the program itself must turn the signal into a failed write.
       std::signal(SIGXFSZ, SIG_DFL);
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
-      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(program.c_str(), argv.data());
       ::_exit(127);
     }
     RunResult result;

@@ -2,12 +2,14 @@
 // terminal: what they print, how they exit, and that they leave the directory as it was.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,8 +39,13 @@ struct Outcome {
   std::string err;
 };
 
-// The program with args in dir: stdin from /dev/null, no terminal anywhere.
-Outcome RunIn(const fs::path& dir, const std::vector<std::string>& args) {
+// A user who is not root, for the cases that need permissions to hold.
+constexpr uid_t kOtherUser = 65534;
+
+// The program with args in dir: stdin from /dev/null, no terminal anywhere; as kOtherUser,
+// when asked, if the test runs as root.
+Outcome RunIn(const fs::path& dir, const std::vector<std::string>& args,
+              bool as_other_user = false) {
   const fs::path out = dir.parent_path() / "stdout";
   const fs::path err = dir.parent_path() / "stderr";
   const pid_t pid = ::fork();
@@ -48,6 +55,10 @@ Outcome RunIn(const fs::path& dir, const std::vector<std::string>& args) {
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (i < 0 || o < 0 || e < 0 || ::chdir(dir.c_str()) != 0 || ::dup2(i, 0) < 0 ||
         ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 || ::setsid() < 0) {
+      ::_exit(127);
+    }
+    if (as_other_user && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)) {
       ::_exit(127);
     }
     std::vector<char*> argv{const_cast<char*>(kKatalox.c_str())};
@@ -221,29 +232,81 @@ TEST_F(Lookup, NoControlByteReachesTheTerminal) {
   }
 }
 
-TEST_F(Lookup, AMissingCatalogueIsEmptyAndADamagedOneAnError) {
+// What grep does with a file it cannot read: nothing on stdout, the reason on stderr, exit
+// 2.  Only a catalogue that is there and empty is a catalogue of nothing.
+TEST_F(Lookup, ACatalogueThatIsNotThereOrCannotBeOpenedIsAnError) {
+  using enum fs::perms;
+  constexpr fs::perms kOpenDirectory =
+      owner_all | group_read | group_exec | others_read | others_exec;
+  constexpr fs::perms kPassOnlyDirectory = owner_all | group_exec | others_exec;
+  const std::string here = dir_.string();
   struct Case {
     const char* what;
-    std::vector<std::string> args;
-    int status;
-    const char* err;  // a part of the message, or "" for none
+    std::function<void(const fs::path&)> make;
+    const char* err;  // after "katalox: "; "" for none
+    bool as_other_user = false;
+    fs::perms dir_mode = kOpenDirectory;
   };
-  const std::vector<Case> missing = {
-      {"missing", {"--list"}, 0, ""},
-      {"missing", {"--csv"}, 0, ""},
-      {"missing", {"--find", "x"}, 1, ""},
+  const Case cases[] = {
+      {"missing", [](const fs::path&) {}, "no catalogue VQMkx.dbs in DIR"},
+      {"a broken link", [](const fs::path& d) { fs::create_symlink("real.dbs", d / "VQMkx.dbs"); },
+       "cannot read DIR/VQMkx.dbs: broken symbolic link to real.dbs"},
+      {"a link loop, found whatever its case",
+       [](const fs::path& d) {
+         fs::create_symlink("loop.dbs", d / "vqmkx.DBS");
+         fs::create_symlink("vqmkx.DBS", d / "loop.dbs");
+       },
+       "cannot read DIR/vqmkx.DBS: Too many levels of symbolic links"},
+      {"a directory", [](const fs::path& d) { fs::create_directory(d / "VQMKX.DBS"); },
+       "cannot read DIR/VQMKX.DBS: Is a directory"},
+      {"a file no one may read",
+       [](const fs::path& d) {
+         WriteFileBytes(d / "VQMkx.dbs", Bytes(kEntries));
+         fs::permissions(d / "VQMkx.dbs", none);
+       },
+       "cannot read DIR/VQMkx.dbs: Permission denied", true},  // which root would read
+      {"a directory that cannot be listed, so no other spelling is seen",
+       [](const fs::path& d) { WriteFileBytes(d / "vqmkx.dbs", Bytes(kEntries)); },
+       "cannot read DIR: Permission denied", true, kPassOnlyDirectory},
+      {"empty", [](const fs::path& d) { WriteFileBytes(d / "VQMkx.dbs", ""); }, ""},
+      {"a link to an empty file",
+       [](const fs::path& d) {
+         WriteFileBytes(d / "real.dbs", "");
+         fs::create_symlink("real.dbs", d / "VQMkx.dbs");
+       },
+       ""},
   };
-  for (const Case& c : missing) {
-    const Outcome run = RunUnchanged(c.args);
-    EXPECT_EQ(run.status, c.status) << c.args.front();
-    EXPECT_EQ(run.out + run.err, "") << c.args.front();
+  fs::permissions(root_, kOpenDirectory);
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(dir_);
+    const std::set<std::string> names = FileNames(dir_);
+    fs::permissions(dir_, c.dir_mode);
+    std::string err = c.err;
+    if (!err.empty()) err = "katalox: " + err.replace(err.find("DIR"), 3, here) + "\n";
+    const bool empty = err.empty();
+    const struct {
+      std::vector<std::string> args;
+      int empty_status;
+      std::string empty_out;
+    } commands[] = {
+        {{"--find", "x"}, 1, ""},
+        {{"--list"}, 0, ""},
+        {{"--csv"}, 0, std::string(kCsvHeader)},
+    };
+    for (const auto& command : commands) {
+      const Outcome run = RunIn(dir_, command.args, c.as_other_user);
+      EXPECT_EQ(run.status, empty ? command.empty_status : 2) << c.what << " " << command.args[0];
+      EXPECT_EQ(run.out, empty ? command.empty_out : "") << c.what << " " << command.args[0];
+      EXPECT_EQ(run.err, err) << c.what << " " << command.args[0];
+    }
+    fs::permissions(dir_, fs::perms::owner_all);
+    EXPECT_EQ(FileNames(dir_), names) << c.what;
   }
-  EXPECT_FALSE(fs::exists(dir_ / kCatalogFileName));
+}
 
-  WriteFileBytes(dir_ / kCatalogFileName, "");
-  EXPECT_EQ(RunUnchanged({"--csv"}).out, kCsvHeader);
-  EXPECT_EQ(RunUnchanged({"--find", ""}).status, 1);
-
+TEST_F(Lookup, ADamagedCatalogueIsAnError) {
   const std::string whole = Bytes(kEntries);
   const std::string full = Bytes(std::vector<CatalogEntry>(kCatalogCapacity + 1, kEntries[0]));
   const std::vector<std::pair<std::string, std::string>> damaged = {
@@ -269,12 +332,6 @@ TEST_F(Lookup, AMissingCatalogueIsEmptyAndADamagedOneAnError) {
   // Exactly 10000 records is a full catalogue, not a damaged one.
   WriteFileBytes(dir_ / kCatalogFileName, full.substr(kEntrySize));
   EXPECT_EQ(RunUnchanged({"--find", "readme"}).status, 0);
-
-  fs::remove(dir_ / kCatalogFileName);
-  fs::create_directory(dir_ / "vqmkx.DBS");  // found whatever its case, and unreadable
-  const Outcome run = RunUnchanged({"--list"});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "katalox: cannot read VQMkx.dbs: Is a directory\n");
 }
 
 TEST_F(Lookup, ABadCommandLineIsAnErrorWithAHint) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: install_test.sh BUILD_DIR VERSION
 # Installs into a fresh prefix and checks that exactly the programs, their manual pages and
-# the README land there, and that the installed katalox answers from another directory.
+# the README land there, and that the installed programs answer from another directory.
 set -euo pipefail
 build=$1
 version=$2
@@ -32,6 +32,11 @@ help=$("$prefix/bin/katalox" --help </dev/null) || fail "installed katalox --hel
 grep -q '^Usage: katalox' <<<"$help" || fail "installed katalox --help printed: $help"
 printed=$("$prefix/bin/katalox" --version </dev/null)
 [ "$printed" = "katalox $version" ] || fail "--version printed \"$printed\", not \"katalox $version\""
+for program in convert43 convert100; do
+  printed=$("$prefix/bin/$program" --version </dev/null)
+  [ "$printed" = "$program $version" ] || fail "$program --version printed \"$printed\""
+  "$prefix/bin/$program" --help </dev/null | grep -q "^Usage: $program" || fail "$program --help"
+done
 for page in katalox convert43 convert100; do
   head -n 1 "$prefix/share/man/man1/$page.1" | grep -qF "\"katalox $version\"" ||
     fail "$page.1 does not name version $version: $(head -n 1 "$prefix/share/man/man1/$page.1")"
