@@ -143,9 +143,9 @@ TEST_F(ConverterTest, FailedWriteLeavesTheEarlierOutputAsItWas) {
   }
 }
 
-// The replaced output keeps its permissions: a read-only catalogue stayed read-only only
-// until root converted over it.  Without root a read-only output is refused as before.
-TEST_F(ConverterTest, TheReplacedOutputKeepsItsPermissions) {
+// The replaced output keeps its permissions.  An output without write permission is
+// write-protected, for root too: it is refused and stays as it was.
+TEST_F(ConverterTest, TheReplacedOutputKeepsItsPermissionsAndAProtectedOneIsRefused) {
   const auto& c = kConverters[1];
   for (const fs::perms mode : {fs::perms(0444), fs::perms(0640), fs::perms(0600)}) {
     SCOPED_TRACE(static_cast<int>(mode));
@@ -155,7 +155,7 @@ TEST_F(ConverterTest, TheReplacedOutputKeepsItsPermissions) {
     WriteFile(c.output, {'o', 'l', 'd'});
     fs::permissions(dir_ / c.output, mode);
     const RunResult r = Run(c.program);
-    const bool refused = ::geteuid() != 0 && (mode & fs::perms::owner_write) == fs::perms::none;
+    const bool refused = (mode & fs::perms::owner_write) == fs::perms::none;
     if (refused) {
       EXPECT_EQ(r.out, c.cannot_open_line);
       EXPECT_EQ(ReadFile(c.output), (Bytes{'o', 'l', 'd'}));
