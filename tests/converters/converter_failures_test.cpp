@@ -168,6 +168,37 @@ TEST_F(ConverterTest, TheReplacedOutputKeepsItsPermissionsAndAProtectedOneIsRefu
   }
 }
 
+// An output that is a link into another directory is written through: the link stays and
+// the file it points at takes the records; a write-protected one there is refused.
+TEST_F(ConverterTest, AnOutputThatIsALinkIsWrittenThrough) {
+  for (const auto& c : kConverters) {
+    for (const bool protect : {false, true}) {
+      SCOPED_TRACE(c.program + (protect ? " write-protected" : ""));
+      fs::remove_all(root_ / "store");
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      fs::create_directories(root_ / "store");
+      WriteFile(c.input, Whole(c, 2));
+      const fs::path real = root_ / "store" / "real.dbs";
+      std::ofstream(real) << "old";
+      if (protect) fs::permissions(real, fs::perms(0444));
+      fs::create_symlink("../store/real.dbs", dir_ / c.output);
+
+      const RunResult r = Run(c.program);
+      EXPECT_EQ(r.out, protect ? c.cannot_open_line : "2 records converted\n");
+      EXPECT_EQ(fs::read_symlink(dir_ / c.output), "../store/real.dbs");
+      const std::size_t out_record = c.input_record == 51 ? 43 : 100;
+      EXPECT_EQ(fs::file_size(real), protect ? 3 : 2 * out_record);
+      EXPECT_EQ(Names(), (std::set<std::string>{c.input, c.output}));
+      std::set<std::string> store;
+      for (const auto& e : fs::directory_iterator(root_ / "store")) {
+        store.insert(e.path().filename().string());
+      }
+      EXPECT_EQ(store, (std::set<std::string>{"real.dbs"}));
+    }
+  }
+}
+
 // Runs a program with its standard output on a pseudo-terminal; returns what it wrote.
 std::string RunOnTerminal(const std::string& program, const fs::path& dir) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
