@@ -250,8 +250,8 @@ FileStatus WriteTarget(const fs::path& path, fs::path& target) {
 // never written through.  keep becomes false when the backup is already a second name of
 // target's content, which the replacement leaves with it.
 FileStatus CheckBackup(const fs::path& target, const fs::path& backup, bool& keep) {
-  struct stat b {
-  }, t{};
+  struct stat b {};
+  struct stat t {};
   if (::lstat(backup.c_str(), &b) != 0 || S_ISLNK(b.st_mode)) return {};
   if (WriteProtected(backup)) return Failed("write", backup, kWriteProtected);
   if (::stat(target.c_str(), &t) != 0 || t.st_dev != b.st_dev || t.st_ino != b.st_ino) return {};

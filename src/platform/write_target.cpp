@@ -57,8 +57,8 @@ bool WriteProtected(const fs::path& path) {
 
 bool SameEntry(const fs::path& a, const fs::path& b) {
   if (a.filename() != b.filename()) return false;
-  struct stat da {
-  }, db{};
+  struct stat da {};
+  struct stat db {};
   const fs::path pa = a.has_parent_path() ? a.parent_path() : fs::path(".");
   const fs::path pb = b.has_parent_path() ? b.parent_path() : fs::path(".");
   return ::stat(pa.c_str(), &da) == 0 && ::stat(pb.c_str(), &db) == 0 && da.st_dev == db.st_dev &&
