@@ -331,6 +331,30 @@ TEST(ConfigureScreen, SaveWritesTheSettingsForTheNextStart) {
   EXPECT_EQ(next.p.settings.SortOrder, 'D');
 }
 
+// A dks.cfg with CR line ends (an old Mac's) was read as one line: nothing in it was used,
+// and the next S wrote the start-up values over every setting.
+TEST(ConfigureScreen, ACrOnlyFileIsReadWholeAndSavedWithItsValues) {
+  auto t = MakeTestProgram({.rows = 25, .mouse = false});
+  Settings mine;
+  mine.ActiveDrive = 'D';
+  mine.SortOrder = 'D';
+  mine.CondensedCode = "27,15";
+  mine.Colors.EditNormal = 30;
+  mine.Colors.FilesTagged = 79;
+  mine.LabelGap = 9;
+  std::string file = SettingsFileText(mine);
+  for (std::size_t at; (at = file.find("\r\n")) != std::string::npos;) file.erase(at + 1, 1);
+  WriteFileBytes(t.dir / "dks.cfg", file);
+  OpenMainScreen(t);
+  EXPECT_FALSE(t.p.frame.ConfigMissing);
+  EXPECT_EQ(t.p.settings.ActiveDrive, 'D');
+  EXPECT_EQ(t.p.settings.Colors.FilesTagged, 79);
+  Script(t, {"s"});
+  RunConfigureScreen(t.p);
+  EXPECT_TRUE(t.dev.ScriptDone());
+  EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg"), SettingsFileText(mine));
+}
+
 // The sort order stepped and left with Escape: sorted by disk once, on leaving; dks.cfg
 // keeps "F".
 TEST(ConfigureScreen, ASteppedSortOrderSortsOnceOnLeaving) {
