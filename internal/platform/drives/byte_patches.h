@@ -18,14 +18,14 @@ struct BytePatch {
 // The most bytes one write rewrites: the patches with everything between them, read and
 // written back.  On a diskette that is the boot sector, both FATs and the root, some 10 KB;
 // on FAT32 it is both FATs, which a large volume cannot afford (a label write that moved
-// gigabytes), so beyond this the patches are written one by one.  4 MB takes about a second
-// on the slowest flash memory.
+// gigabytes).  4 MB takes about a second on the slowest flash memory.
 inline constexpr std::uint64_t kOneWriteLimit = 4ull << 20;
 
 // Writes the patches, later ones over earlier ones where they overlap, and flushes them to
-// the medium.  Where their span exceeds the limit, each is written and flushed in turn, in
-// the order given: the caller orders them so that each step leaves a volume that a checker
-// repairs to the old state or the new one.  0 or an error code.
+// the medium: all in one write where their span allows, otherwise consecutive ones together
+// as long as the span they share does, one such write after another, each flushed.  The
+// caller orders them so that a kill between two of those writes leaves a volume that a
+// checker repairs to the old state or the new one.  0 or an error code.
 int ApplyPatches(const BlockSource& src, std::span<const BytePatch> patches);
 
 }  // namespace katalox::platform

@@ -18,9 +18,9 @@ namespace {
 // Every change of one label write (the root entry, the long-name pieces it drops, the boot
 // sectors' fields, and for a growing FAT32 root both FATs and FSInfo) therefore goes out
 // as one write of the span that holds them all (byte_patches.h), and a kill leaves the old
-// volume or the new one.  Only where that span is too large, on a large FAT32 volume, are
-// the changes written one by one, in the order each function below gives and argues: after
-// a kill at any step, fsck.fat's own repair makes it the old volume or the new one.
+// volume or the new one.  Only where that span is too large, on a large FAT32 volume, do
+// they go out in several writes, in the order each function below gives and argues: after
+// a kill between any two, fsck.fat's own repair makes it the old volume or the new one.
 
 constexpr std::uint8_t kFail = 255;
 constexpr std::uint8_t kDeletedMark = 0xE5;
@@ -74,8 +74,8 @@ std::uint8_t ShortNameChecksum(const std::uint8_t* name) {
   return sum;
 }
 
-// A label may carry a long name (mtools gives one to a label in lower case): the long-name
-// pieces right before its entry that hold its checksum.  They go with the entry, in the
+// A label may carry a long name, as mtools reads one: the long-name pieces right before its
+// entry that hold its checksum.  They go with the entry, in the
 // same write: left behind a deleted label they are an orphan that fsck.fat removes, and
 // before a renamed one they would still name it by its old text.
 void AddLongNameRemoval(const FatVolume& vol, const FatDirectory& dir, std::size_t slot,
@@ -101,16 +101,14 @@ std::size_t LabelSlot(const FatDirectory& root) {
   return SlotCount(root);
 }
 
-// FAT32 entry n = value in every FAT copy, each keeping its top four bits.
-int AddFat32Entry(const FatVolume& vol, std::uint32_t n, std::uint32_t value,
+// FAT32 entry n = value in FAT copy `copy`, keeping its top four bits.
+int AddFat32Entry(const FatVolume& vol, std::uint32_t copy, std::uint32_t n, std::uint32_t value,
                   std::vector<BytePatch>& out) {
-  for (std::uint32_t copy = 0; copy < vol.fat_count; ++copy) {
-    const std::uint64_t at = vol.fat_offset + copy * vol.fat_bytes + 4 * std::uint64_t{n};
-    std::array<std::uint8_t, 4> now{};
-    if (const int rc = ReadAt(vol.src, at, now); rc != kFound) return rc;
-    Put32(now.data(), (Get32(now.data()) & 0xF0000000) | (value & 0x0FFFFFFF));
-    out.push_back(Patch(at, now));
-  }
+  const std::uint64_t at = vol.fat_offset + copy * vol.fat_bytes + 4 * std::uint64_t{n};
+  std::array<std::uint8_t, 4> now{};
+  if (const int rc = ReadAt(vol.src, at, now); rc != kFound) return rc;
+  Put32(now.data(), (Get32(now.data()) & 0xF0000000) | (value & 0x0FFFFFFF));
+  out.push_back(Patch(at, now));
   return kFound;
 }
 
@@ -120,10 +118,12 @@ int AddFat32Entry(const FatVolume& vol, std::uint32_t n, std::uint32_t value,
 //
 // The cluster's bytes are written and flushed first, while it is still free: nothing reads
 // a free cluster, and nothing may point at one whose bytes are not on the medium yet.
-// Then, in the order of the patches: the cluster is claimed in every FAT, FSInfo counts it,
-// and last it is linked to the root's chain.  Claimed before linked, a kill between leaves
-// a lost cluster, which fsck.fat gives back; linked first, a root running into a free
-// cluster that a file could be given next.
+// Then, in the order of the patches, FAT copy by FAT copy, the cluster is claimed and
+// linked to the root's chain: in one write, unless the two entries lie too far apart, and
+// then claimed first.  A kill between leaves a lost cluster, which fsck.fat keeps as a file
+// of its own; linked first, it would leave a root running into a free cluster that a file
+// could be given next.  A kill after the first copy leaves FATs that differ, and fsck.fat
+// goes by the first.  Last FSInfo counts the cluster, which fsck.fat would correct.
 int AddRootCluster(const FatVolume& vol, const FatDirectory& root,
                    std::span<const std::uint8_t, 32> entry, std::vector<BytePatch>& out) {
   // The search for a free cluster starts where FSInfo says the last one was taken, as
@@ -157,14 +157,20 @@ int AddRootCluster(const FatVolume& vol, const FatDirectory& root,
     return rc;
   if (const int rc = Flush(vol.src); rc != kFound) return rc;
 
-  if (const int rc = AddFat32Entry(vol, free_cluster, 0x0FFFFFFF, out); rc != kFound) return rc;
+  for (std::uint32_t copy = 0; copy < vol.fat_count; ++copy) {
+    if (const int rc = AddFat32Entry(vol, copy, free_cluster, 0x0FFFFFFF, out); rc != kFound)
+      return rc;
+    if (const int rc = AddFat32Entry(vol, copy, root.clusters.back(), free_cluster, out);
+        rc != kFound)
+      return rc;
+  }
   if (have_info) {
     std::uint8_t* const count = info.data() + kFsInfoFreeCount;
     if (Get32(count) != kUnknownFreeCount && Get32(count) > 0) Put32(count, Get32(count) - 1);
     Put32(count + 4, free_cluster);
     out.push_back(Patch(info_at + kFsInfoFreeCount, std::span(count, 8)));
   }
-  return AddFat32Entry(vol, root.clusters.back(), free_cluster, out);
+  return kFound;
 }
 
 }  // namespace
