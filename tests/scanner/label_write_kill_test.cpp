@@ -167,7 +167,7 @@ TEST_P(LabelWriteKill, EveryKillLeavesTheOldLabelOrTheNew) {
   int n = 1;
   for (;; ++n) {
     ASSERT_LE(n, 32) << "the label write did not end";
-    SCOPED_TRACE("killed at write " + std::to_string(n));
+    SCOPED_TRACE("a kill injected into write " + std::to_string(n));
     Copy(old_image, image);
     Sh("strace -f -qq -o " + Quoted(log) +
        " -e trace=pwrite64 -e inject=pwrite64:signal=KILL:when=" + std::to_string(n) + " " +
@@ -194,7 +194,7 @@ TEST_P(LabelWriteKill, EveryKillLeavesTheOldLabelOrTheNew) {
       EXPECT_EQ(label, new_label);
     }
     EXPECT_EQ(Listing(image), files);
-    if (!killed || HasFatalFailure()) break;
+    if (!killed) break;
   }
   ASSERT_GT(n, 1) << "no pwrite64 was seen, so no kill was tried";
   EXPECT_EQ(n - 1, c.writes);
