@@ -135,10 +135,10 @@ void ShowCatalogFull(Program& p) {
               "    THIS ENTRY IS NOT ADDED");
 }
 
-// The form's key: upper-cased; with a mouse a right click is Esc and the left button is
-// not looked at.
+// The form's key: upper-cased; with a mouse a right click anywhere is Esc and the left
+// button is not looked at.
 Input ReadFormKey(Program& p) {
-  Input in = NextInput(p, {.buttons = kRightButton});
+  Input in = NextInput(p, {.buttons = kRightButton, .anywhere = kRightButton});
   if (in.IsClick()) {
     in.kind = InputKind::kKey;
     in.code = kEscape;

@@ -447,16 +447,18 @@ TEST(ConfigureScreen, AFailedSaveTellsWhyKeepsTheSettingsAndTheOldFile) {
 TEST(ConfigureScreen, Clicks) {
   auto t = MakeTestProgram({.rows = 25, .mouse = true});
   OpenMainScreen(t);
-  t.dev.Click(10, 8);  // line 4, wherever the column
+  t.dev.Click(50, 8);  // line 4: Left, and 1 stays 1
   t.dev.Then([&] {
     EXPECT_EQ(t.m.mouse.x, 392);
     EXPECT_EQ(t.p.catalog.NextDiskNumber, 1);
   });
-  t.dev.RightClick(70, 8);
+  t.dev.RightClick(70, 8);  // beside the column the pointer is held in: nothing
+  t.dev.RightClick(50, 8);
   t.dev.RightClick(50, 8);
   t.dev.Then([&] { EXPECT_EQ(ValueOn(t, 4), "3    ") << ScreenDump(t.p); });
   t.dev.Click(50, 5);        // the drive: A back to D
-  t.dev.RightClick(50, 20);  // below the values: held on the sort line
+  t.dev.RightClick(50, 20);  // below the values: nothing
+  t.dev.RightClick(50, 11);
   t.dev.Then([&] {
     EXPECT_EQ(t.p.settings.ActiveDrive, 'D');
     EXPECT_EQ(t.p.settings.SortOrder, 'D');
