@@ -106,6 +106,28 @@ INSTANTIATE_TEST_SUITE_P(
         OutsideCase{"PrintMenu", 25, {"p"}, {{kLeft, 20, 5}, {kLeft, 53, 20}}, {"Esc"}}),
     [](const auto& info) { return std::string(info.param.screen); });
 
+// The Sort and Add choice boxes take the row a click is released on, whatever its column; a
+// release off the screen of a larger terminal, held at its right edge on that row, closes
+// the box instead: no sort (three beeps), no insert-disk prompt.
+TEST(PointerRange, AChoiceReleasedOffTheScreenClosesTheBox) {
+  struct Case {
+    const char* command;
+    int press_col;
+  };
+  for (const Case& c : {Case{"s", 12}, Case{"a", 3}}) {
+    auto t = MakeTestProgram({.rows = 25, .mouse = true});
+    OpenWithCatalogueAndDisk(t);
+    const auto before = ScreenCells(t);
+    ScriptKey(t.dev, c.command);
+    t.dev.Press(c.press_col, 5);
+    t.dev.Release(90, 5);
+    MainMenuStep(t.p);
+    EXPECT_TRUE(t.dev.ScriptDone()) << c.command;
+    EXPECT_EQ(t.dev.bells(), 0) << c.command;
+    EXPECT_TRUE(ScreenCells(t) == before) << c.command << "\n" << ScreenDump(t.p);
+  }
+}
+
 // The right button is Escape in the browse list and the entry form wherever it lands, also
 // beyond the list's range: the form closes, then the list.  So it is in the waits for Enter
 // or Escape, such as a report's confirmation under the print menu's one-column range.
