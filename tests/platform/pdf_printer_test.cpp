@@ -404,7 +404,7 @@ TEST_F(LpPdf, EachJobIsOnePdfForLpWithTheQueueAndThePaper) {
     EXPECT_FALSE(fs::exists(bin_ / "args0")) << "handed over before the job ended";
     ASSERT_TRUE(job.End());
   }
-  EXPECT_EQ(Log("args0"), "-t\nkatalox\n-d\noffice\n");
+  EXPECT_EQ(LogUntimed("args0"), "-t\nkatalox TIME\n-d\noffice\n");
   const std::string pdf = Log("input0");
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
   testing::WriteFileBytes(dir_ / "got.pdf", pdf);
@@ -418,7 +418,7 @@ TEST_F(LpPdf, EachJobIsOnePdfForLpWithTheQueueAndThePaper) {
     ASSERT_TRUE(job.WriteLine("x"));
     ASSERT_TRUE(job.End());
   }
-  EXPECT_EQ(Log("args1"), "-t\nkatalox\n");
+  EXPECT_EQ(LogUntimed("args1"), "-t\nkatalox TIME\n");
 }
 
 TEST_F(LpPdf, LpFailingOrMissingIsAPrinterError) {

@@ -140,7 +140,7 @@ TEST_F(FakeLp, OneRawJobPerReportThroughAnArgumentList) {
   ASSERT_TRUE(job.WriteLine("; rm -rf / `x` $HOME"));
   EXPECT_FALSE(fs::exists(bin_ / "args0")) << "handed over before the job ended";
   ASSERT_TRUE(job.End());
-  EXPECT_EQ(Log("args0"), "-o\nraw\n-d\n$(touch${IFS}pwned)\n");
+  EXPECT_EQ(LogUntimed("args0"), "-o\nraw\n-t\nkatalox TIME\n-d\n$(touch${IFS}pwned)\n");
   EXPECT_EQ(Log("input0"), "\x1b@; rm -rf / `x` $HOME\r\n");
   EXPECT_FALSE(fs::exists(pm.dir / "pwned"));
   EXPECT_FALSE(fs::exists("pwned"));
@@ -149,10 +149,10 @@ TEST_F(FakeLp, OneRawJobPerReportThroughAnArgumentList) {
   EXPECT_EQ(Log("input1"), "\x1b@second\r\n\f");
 }
 
-TEST_F(FakeLp, WithoutAQueueLpGetsOnlyTheRawOption) {
+TEST_F(FakeLp, WithoutAQueueLpGetsOnlyTheRawOptionAndTheTitle) {
   PrinterMachine pm("lp");
   ASSERT_TRUE(PrintOneJob(*pm.m, "x"));
-  EXPECT_EQ(Log("args0"), "-o\nraw\n");
+  EXPECT_EQ(LogUntimed("args0"), "-o\nraw\n-t\nkatalox TIME\n");
 }
 
 TEST_F(FakeLp, LpEndingBadlyIsAPrinterErrorAtTheJobsEnd) {

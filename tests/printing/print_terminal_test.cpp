@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,8 @@ TEST(PrintTerminalRun, TheReportIsOneRawLpJob) {
             "echo 'request id is office-7 (1 file(s))'\n");
   fs::permissions(dir / "bin/lp", fs::perms::owner_all);
   PrintOneColumnReport(dir, "PATH=" + (dir / "bin").string() + ":$PATH LP_LOG=" + dir.string());
-  EXPECT_EQ(ReadText(dir / "args"), "-o\nraw\n-d\noffice\n");
+  EXPECT_EQ(std::regex_replace(ReadText(dir / "args"), std::regex("[0-9]{8}-[0-9]{6}"), "TIME"),
+            "-o\nraw\n-t\nkatalox report 1 column TIME\n-d\noffice\n");
   EXPECT_EQ(ReadText(dir / "input"), kReport);
   EXPECT_FALSE(fs::exists(dir / "pwned"));
   EXPECT_FALSE(fs::exists(dir / "x"));

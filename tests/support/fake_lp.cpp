@@ -1,6 +1,7 @@
 #include "support/fake_lp.h"
 
 #include <cstdlib>
+#include <regex>
 
 #include "support/files.h"
 #include "support/test_program.h"
@@ -18,6 +19,9 @@ void FakeLp::SetUp() {
       "echo 'request id is office-1 (1 file(s))'\n"
       "exit ${LP_STATUS:-0}\n");
   setenv("LOGDIR", bin_.c_str(), 1);
+  // The queue's paper is asked of no print server the machine may have.
+  old_cups_server_ = std::getenv("CUPS_SERVER") ? std::getenv("CUPS_SERVER") : "";
+  setenv("CUPS_SERVER", (bin_ / "no-cups.sock").c_str(), 1);
   setenv("PATH", (bin_.string() + ":" + old_path_).c_str(), 1);
   unsetenv("LP_STATUS");
 }
@@ -25,6 +29,11 @@ void FakeLp::SetUp() {
 void FakeLp::TearDown() {
   setenv("PATH", old_path_.c_str(), 1);
   unsetenv("LOGDIR");
+  if (old_cups_server_.empty()) {
+    unsetenv("CUPS_SERVER");
+  } else {
+    setenv("CUPS_SERVER", old_cups_server_.c_str(), 1);
+  }
   unsetenv("LP_STATUS");
   std::filesystem::remove_all(bin_);
 }
@@ -36,6 +45,10 @@ void FakeLp::Install(const std::string& script) {
 
 std::string FakeLp::Log(const std::string& name) {
   return ReadFileBytes(bin_ / name);
+}
+
+std::string FakeLp::LogUntimed(const std::string& name) {
+  return std::regex_replace(Log(name), std::regex(" [0-9]{8}-[0-9]{6}\n"), " TIME\n");
 }
 
 }  // namespace katalox::testing
