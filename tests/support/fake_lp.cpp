@@ -1,7 +1,6 @@
 #include "support/fake_lp.h"
 
 #include <cstdlib>
-#include <regex>
 
 #include "support/files.h"
 #include "support/test_program.h"
@@ -47,8 +46,27 @@ std::string FakeLp::Log(const std::string& name) {
   return ReadFileBytes(bin_ / name);
 }
 
+std::string WithoutJobTimes(const std::string& text) {
+  const auto digits = [&](std::size_t at, std::size_t n) {
+    for (std::size_t i = at; i < at + n; ++i) {
+      if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
+    }
+    return true;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (digits(i, 8) && i + 8 < text.size() && text[i + 8] == '-' && digits(i + 9, 6)) {
+      out += "TIME";
+      i += 15;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
 std::string FakeLp::LogUntimed(const std::string& name) {
-  return std::regex_replace(Log(name), std::regex(" [0-9]{8}-[0-9]{6}\n"), " TIME\n");
+  return WithoutJobTimes(Log(name));
 }
 
 }  // namespace katalox::testing

@@ -10,13 +10,16 @@
 
 namespace katalox::testing {
 
+// The text with each job title's time ("20240501-101500") as "TIME".
+std::string WithoutJobTimes(const std::string& text);
+
 class FakeLp : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
   void Install(const std::string& script);
   std::string Log(const std::string& name);
-  // The log with each job title's time ("20240501-101500") as "TIME".
+  // The log WithoutJobTimes.
   std::string LogUntimed(const std::string& name);
   std::filesystem::path bin_;
   std::string old_path_;
