@@ -61,6 +61,10 @@ std::string TmuxShell::Screen() {
   return Shell("tmux -L " + server_ + " capture-pane -p");
 }
 
+std::string TmuxShell::ScreenWithColours() {
+  return Shell("tmux -L " + server_ + " capture-pane -e -p");
+}
+
 // A deadline rather than a count of tries: each look at the screen is slow on a busy machine.
 static bool WaitUntil(const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

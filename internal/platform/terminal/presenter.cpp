@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/terminal/cell_colors.h"
@@ -18,23 +19,34 @@ int Channel(std::uint32_t rgb, int shift) {
   return (static_cast<int>((rgb >> shift) & 0xFF) * 1000 + 254) / 255;
 }
 
-int TerminalColor(const PresenterState& s, int pc) {
-  switch (s.mode) {
-    case ColorMode::VgaDirect:
-      return static_cast<int>(VgaRgb(pc));
-    default:
-      return PcToAnsi(pc);
+// How many of a direct-colour terminal's lowest numbers still name palette slots: its own
+// string for setting a colour says it, RGB coming out as "38:2" or "38;2".
+int DirectIndexedColors() {
+  const char* setaf = tigetstr("setaf");
+  if (setaf == nullptr || setaf == reinterpret_cast<char*>(-1)) return 8;
+  for (const int n : {8, 16, 256}) {
+    const char* out = tiparm(setaf, n);
+    const std::string_view text = out != nullptr ? out : "";
+    if (text.find("38:2") != std::string_view::npos || text.find("38;2") != std::string_view::npos)
+      return n;
   }
+  return 256;
 }
 
-short PairFor(PresenterState& s, int fg, int bg) {
+short PairFor(PresenterState& s, const CellLook& look) {
   if (s.mode == ColorMode::None) return 0;
+  const int fg = look.fg, bg = look.bg;
   short& pair = s.pairs[static_cast<std::size_t>(fg)][static_cast<std::size_t>(bg)];
   if (pair != 0) return pair;
   // Pair 0 is light grey on black already; it also stands in when the terminal runs out.
-  if (s.mode != ColorMode::VgaDirect && fg == 7 && bg == 0) return 0;
+  // Not for bold where the terminal's string for pair 0 resets every attribute (xterm-color's
+  // "op" is sgr0): ncurses sends it after the bold, and white on black came out grey.
+  const bool bold_lost = look.bold && s.pair0_resets_attributes;
+  if (s.mode != ColorMode::VgaDirect && fg == 7 && bg == 0 && !bold_lost) return 0;
   if (s.next_pair >= s.pair_limit) return 0;
-  if (init_extended_pair(s.next_pair, TerminalColor(s, fg), TerminalColor(s, bg)) == ERR) return 0;
+  if (init_extended_pair(s.next_pair, TerminalColor(fg, s.mode, s.direct_indexed),
+                         TerminalColor(bg, s.mode, s.direct_indexed)) == ERR)
+    return 0;
   pair = s.next_pair++;
   return pair;
 }
@@ -48,7 +60,7 @@ void DrawCell(PresenterState& s, int row, int col, std::uint8_t ch, std::uint8_t
   if (look.reverse) a |= A_REVERSE;
   const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
   cchar_t cell;
-  setcchar(&cell, text, a, PairFor(s, look.fg, look.bg), nullptr);
+  setcchar(&cell, text, a, PairFor(s, look), nullptr);
   // The bottom-right cell cannot advance the cursor and reports ERR, but is drawn.
   mvwadd_wch(stdscr, row, col, &cell);
 }
@@ -117,6 +129,15 @@ void Draw(PresenterState& s) {
   doupdate();
 }
 
+bool PairZeroResetsAttributes() {
+  const char* op = tigetstr("op");
+  if (op == nullptr || op == reinterpret_cast<char*>(-1)) return false;
+  const std::string_view text = op;
+  const char* sgr0 = tigetstr("sgr0");
+  const bool is_sgr0 = sgr0 != nullptr && sgr0 != reinterpret_cast<char*>(-1) && text == sgr0;
+  return is_sgr0 || text == "\x1b[m" || text == "\x1b[0m";
+}
+
 }  // namespace
 
 void InitPresenter(PresenterState& s, Palette palette) {
@@ -125,6 +146,8 @@ void InitPresenter(PresenterState& s, Palette palette) {
     s.colors = COLORS;
     s.pair_limit = COLOR_PAIRS;
     s.mode = ColorMode::Terminal;
+    if (COLORS >= kDirectColors) s.direct_indexed = DirectIndexedColors();
+    s.pair0_resets_attributes = PairZeroResetsAttributes();
     if (palette == Palette::Vga && COLORS >= kDirectColors) {
       s.mode = ColorMode::VgaDirect;
     } else if (palette == Palette::Vga && COLORS >= 16 && can_change_color()) {

@@ -7,19 +7,15 @@
 
 #include "platform/device.h"
 #include "platform/device_config.h"
+#include "platform/terminal/cell_colors.h"
 
 namespace katalox::platform::terminal {
-
-enum class ColorMode {
-  None,         // no colours: bold and reverse only
-  Terminal,     // the terminal's own palette
-  VgaDirect,    // a direct-colour terminal: the VGA's RGB values in every pair
-  VgaRedefined  // the terminal's 16 colours set to the VGA's values
-};
 
 struct PresenterState {
   ColorMode mode = ColorMode::None;
   int colors = 0;
+  int direct_indexed = 0;                // see TerminalColor
+  bool pair0_resets_attributes = false;  // the terminal's string for pair 0 turns bold off
   int pair_limit = 0;
   std::array<std::array<short, 16>, 16> pairs{};  // by PC foreground and background; 0 = none yet
   short next_pair = 1;
