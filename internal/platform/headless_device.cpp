@@ -48,7 +48,8 @@ std::optional<char> Letter(std::string_view text) {
 }
 
 // One code point from UTF-8 at text[i], advancing i; a byte that starts no valid sequence is
-// taken as a CP437 byte of its own.
+// taken as a CP437 byte of its own.  Nothing for a character that is no PC key: one CP437
+// lacks, or keeps among its control codes.
 std::optional<std::uint8_t> NextTypedByte(std::string_view text, std::size_t& i) {
   const auto b0 = static_cast<std::uint8_t>(text[i]);
   std::size_t extra = 0;
@@ -71,7 +72,9 @@ std::optional<std::uint8_t> NextTypedByte(std::string_view text, std::size_t& i)
   }
   if (ok) {
     i += extra + 1;
-    return UnicodeToCp437(cp);
+    const auto code = UnicodeToCp437(cp);
+    if (code && *code < 0x80) return std::nullopt;
+    return code;
   }
   ++i;
   return b0;
@@ -139,8 +142,12 @@ void HeadlessDevice::Keys(std::initializer_list<std::string_view> names) {
 
 void HeadlessDevice::Type(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    // A character the PC cannot show is dropped, as the terminal drops it.
-    if (auto byte = NextTypedByte(text, i)) Key(*byte);
+    // A character that is no PC key comes as the terminal gives it: a key with no PC code.
+    if (auto byte = NextTypedByte(text, i)) {
+      Key(*byte);
+    } else {
+      Add({{InputEvent{}, InputEvent{}}, {}});  // 0, then the scan code 0
+    }
   }
 }
 

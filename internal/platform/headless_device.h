@@ -40,7 +40,9 @@ class HeadlessDevice : public Device {
   void Key(
       std::string_view name);  // "Enter", "Esc", "F1", "Shift+F3", "Down", "Ctrl+S", "Alt+X" ...
   void Keys(std::initializer_list<std::string_view> names);
-  void Type(std::string_view text);  // UTF-8 (or raw CP437 bytes), one key per character
+  // UTF-8 (or raw CP437 bytes), one key per character; a character the PC keyboard has no
+  // code for (the euro sign) is the extended key 0, as the terminal gives it.
+  void Type(std::string_view text);
   void MoveMouse(int col, int row);
   void Press(int col, int row, MouseButton button = MouseButton::Left);
   void Release(int col, int row, MouseButton button = MouseButton::Left);

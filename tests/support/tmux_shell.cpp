@@ -52,6 +52,10 @@ void TmuxShell::Keys(const std::string& keys) {
   Shell("tmux -L " + server_ + " send-keys " + keys);
 }
 
+void TmuxShell::Record(const std::filesystem::path& file) {
+  Shell("tmux -L " + server_ + " pipe-pane -O " + Quote("cat >" + Quote(file.string())));
+}
+
 void TmuxShell::Resize(int columns, int rows) {
   Shell("tmux -L " + server_ + " resize-window -x " + std::to_string(columns) + " -y " +
         std::to_string(rows));
