@@ -223,6 +223,7 @@ void HeadlessDevice::Poll(std::vector<InputEvent>& events, int timeout_ms) {
   for (;;) {
     if (script_.empty()) {
       if (timeout_ms < 0) Exhausted("the program waits for a key, but the script has run out");
+      if (timeout_ms > 0) ++timed_out_waits_;
       now_ms_ += std::max(timeout_ms, 1);
       if (++idle_polls_ >= kIdlePollLimit || ++busy_polls_ >= kBusyPollLimit) {
         Exhausted("the program keeps polling for input, but the script has run out");
@@ -231,6 +232,7 @@ void HeadlessDevice::Poll(std::vector<InputEvent>& events, int timeout_ms) {
     }
     if (next_step_ms_ > now_ms_) {
       if (timeout_ms >= 0 && now_ms_ + timeout_ms < next_step_ms_) {
+        if (timeout_ms > 0) ++timed_out_waits_;
         now_ms_ += std::max(timeout_ms, 1);
         return;
       }

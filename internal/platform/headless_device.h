@@ -56,6 +56,9 @@ class HeadlessDevice : public Device {
   // Observations.
   int bells() const { return bells_; }
   int presents() const { return presents_; }
+  // Waits with a time limit that ran out with nothing come: on a terminal, each is a wake-up
+  // of a program that has nothing to do.
+  int timed_out_waits() const { return timed_out_waits_; }
   const Frame& last_frame() const { return frame_; }
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
   // 0 hands each step to the very next poll, for tests of the polling itself.
@@ -92,6 +95,7 @@ class HeadlessDevice : public Device {
   int busy_polls_ = 0;
   int bells_ = 0;
   int presents_ = 0;
+  int timed_out_waits_ = 0;
   Frame frame_;
   std::vector<std::uint8_t> shown_;  // the video bytes last presented
 };

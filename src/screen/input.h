@@ -37,9 +37,10 @@ struct InputRules {
   bool key_first = false;  // a key already waiting is taken before the mouse is read
 };
 
-// One look: a press of a counted button (not yet released), else a waiting key, else
-// kNone; with key_first the key is looked for before the mouse and not after it.  Without a mouse
-// it waits for a key, as there is nothing else to watch.
+// One look, after a wait for something to look at (a key or a mouse report): a press of a
+// counted button (not yet released), else a waiting key, else kNone; with key_first the key
+// is looked for before the mouse and not after it.  Without a mouse it waits for a key, as
+// there is nothing else to watch.
 Input PollInput(Program& p, InputRules rules = {});
 // Reads on until the button of a press is up again; the result is the click with the
 // report of its release.
@@ -50,6 +51,7 @@ bool OtherButtonJoined(Program& p, Input& in);
 // Waits for a whole key or a click (pressed and released).
 Input NextInput(Program& p, InputRules rules = {});
 
+// Whether a key is waiting, without waiting for one.
 bool KeyWaiting(Program& p);
 // Waits for a whole key: an extended key is its 0 and its scan code together, so that the
 // scan code cannot come back later as a key of its own.
