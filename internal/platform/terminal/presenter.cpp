@@ -42,7 +42,8 @@ short PairFor(PresenterState& s, const CellLook& look) {
   // Not for bold where the terminal's string for pair 0 resets every attribute (xterm-color's
   // "op" is sgr0): ncurses sends it after the bold, and white on black came out grey.
   const bool bold_lost = look.bold && s.pair0_resets_attributes;
-  if (s.mode != ColorMode::VgaDirect && fg == 7 && bg == 0 && !bold_lost) return 0;
+  if (!s.pair0_default && s.mode != ColorMode::VgaDirect && fg == 7 && bg == 0 && !bold_lost)
+    return 0;
   if (s.next_pair >= s.pair_limit) return 0;
   if (init_extended_pair(s.next_pair, TerminalColor(fg, s.mode, s.direct_indexed),
                          TerminalColor(bg, s.mode, s.direct_indexed)) == ERR)
@@ -108,6 +109,7 @@ void Draw(PresenterState& s) {
                               f.pointer_row >= 0 && f.pointer_row < v.rows
                           ? f.pointer_row * kColumns + f.pointer_col
                           : -1;
+  bool changed = !s.shown_valid;
   for (int i = 0; i < v.rows * kColumns; ++i) {
     const std::uint8_t ch = v.bytes[2 * i];
     // The text pointer shows as its cell with the attribute's colours turned over.
@@ -117,12 +119,20 @@ void Draw(PresenterState& s) {
     if (s.shown_valid && s.shown[static_cast<std::size_t>(i)] == cell) continue;
     s.shown[static_cast<std::size_t>(i)] = cell;
     DrawCell(s, i / kColumns, i % kColumns, ch, attr, v.bright_background);
+    changed = true;
   }
   s.shown_valid = true;
   s.shown_rows = v.rows;
   s.shown_bright = v.bright_background;
   const bool cursor = f.cursor_visible && f.cursor_col >= 0 && f.cursor_col < kColumns &&
                       f.cursor_row >= 0 && f.cursor_row < v.rows;
+  const int cursor_at = cursor ? f.cursor_row * kColumns + f.cursor_col : -1;
+  // The same frame again, as a screen waiting for input presents it each time it looks:
+  // ncurses' update would still look at every row and set its signal handlers twice.
+  if (!changed && cursor_at == s.cursor_at) return;
+  s.cursor_at = cursor_at;
+  // A hidden cursor is left where the update ends, rather than moved to a cell of no account.
+  leaveok(stdscr, cursor ? FALSE : TRUE);
   if (cursor) wmove(stdscr, f.cursor_row, f.cursor_col);
   SetCursor(s, cursor ? 1 : 0);
   wnoutrefresh(stdscr);
@@ -148,6 +158,10 @@ void InitPresenter(PresenterState& s, Palette palette) {
     s.mode = ColorMode::Terminal;
     if (COLORS >= kDirectColors) s.direct_indexed = DirectIndexedColors();
     s.pair0_resets_attributes = PairZeroResetsAttributes();
+    // ncurses leaves the terminal in pair 0 after every update: as the terminal's own colours
+    // that takes sgr0 and op, as light grey on black those and two colour settings more, on
+    // every key.  Where pairs abound, grey on black has a pair of its own instead.
+    s.pair0_default = COLOR_PAIRS > 256 && use_default_colors() == OK;
     if (palette == Palette::Vga && COLORS >= kDirectColors) {
       s.mode = ColorMode::VgaDirect;
     } else if (palette == Palette::Vga && COLORS >= 16 && can_change_color()) {
