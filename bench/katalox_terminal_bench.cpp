@@ -86,7 +86,7 @@ Way WayTo(Screen screen) {
     case Screen::Browse:
       return {{" ", "e"}, "TAGGED FILES"};
     case Screen::Scan:
-      return {{" ", "a", "d", "\r"}, "FILE10"};
+      return {{" ", "a", "d", "\r"}, "  .TXT"};
     case Screen::Less:
       return {{}, "line 0 of"};
   }
