@@ -10,18 +10,18 @@
 
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/terminal/terminal_strings.h"
+#include "support/frame_cells.h"
 #include "support/vt_screen.h"
 
 namespace katalox::platform::terminal {
 namespace {
 
-using testing::kRgb;
+using testing::FrameDifferences;
 using testing::VtCell;
 using testing::VtScreen;
 
@@ -74,65 +74,29 @@ struct OnTerminal {
   }
 };
 
-// The colour the model terminal holds for a PC colour.
-int Shown(const PresenterState& s, int pc) {
-  const int n = TerminalColor(pc, s.mode, s.direct_indexed);
-  if (s.colors >= 0x1000000 && n >= s.direct_indexed) return kRgb | n;
-  return n;
+testing::TerminalLooks LooksOf(const PresenterState& s) {
+  return {s.colors,
+          s.mode,
+          s.direct_indexed,
+          !s.sgr.bold.text.empty(),
+          !s.sgr.blink.text.empty(),
+          !s.sgr.reverse.text.empty()};
 }
 
-VtCell Expected(const PresenterState& s, std::uint8_t code, std::uint8_t attr, bool bright) {
-  const CellLook look = LookOf(attr, bright, s.colors);
-  VtCell cell;
-  cell.glyph = Cp437ToUnicode(code);
-  if (s.sgr.colours) {
-    cell.fg = Shown(s, look.fg);
-    cell.bg = Shown(s, look.bg);
-  }
-  cell.bold = look.bold && !s.sgr.bold.text.empty();
-  cell.blink = look.blink && !s.sgr.blink.text.empty();
-  cell.reverse = look.reverse && !s.sgr.reverse.text.empty();
-  return cell;
-}
-
-std::string Describe(const VtCell& c) {
-  std::ostringstream out;
-  out << "U+" << std::hex << static_cast<unsigned>(c.glyph) << std::dec << " fg " << c.fg << " bg "
-      << c.bg << (c.bold ? " bold" : "") << (c.blink ? " blink" : "")
-      << (c.reverse ? " reverse" : "");
-  return out.str();
-}
-
-// Every cell as the frame has it (a blank only by its background), nothing beyond the 80
-// columns, and the cursor where the frame has it.
+// Every cell as the frame has it, nothing beyond the frame, and the cursor where the frame has
+// it.
 void ExpectShows(const OnTerminal& run, const Frame& f, const std::string& step, bool skip_corner) {
+  for (const std::string& d : FrameDifferences(run.vt, f, LooksOf(run.s), 5, skip_corner))
+    ADD_FAILURE() << step << ": " << d;
   const VideoMemory& v = *f.video;
   int wrong = 0;
-  for (int r = 0; r < v.rows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      if (skip_corner && r == run.vt.rows() - 1 && c == run.vt.cols() - 1) continue;
-      const int i = r * kColumns + c;
-      const bool pointer = f.pointer_visible && r == f.pointer_row && c == f.pointer_col;
-      const auto attr = static_cast<std::uint8_t>(v.bytes[2 * i + 1] ^ (pointer ? 0x77 : 0));
-      VtCell want = Expected(run.s, v.bytes[2 * i], attr, v.bright_background);
-      VtCell got = run.vt.At(r, c);
-      const bool blank = (want.glyph == U' ' || want.glyph == U'\u00A0') && !want.reverse;
-      if (blank) {
-        want.fg = got.fg;
-        want.bold = got.bold;
-        want.blink = got.blink;
-      }
-      if (!(got == want) && ++wrong <= 5)
-        ADD_FAILURE() << step << ": row " << r << " col " << c << " shows " << Describe(got)
-                      << ", the frame " << Describe(want);
-    }
-  }
   for (int r = 0; r < run.vt.rows(); ++r) {
     for (int c = r < v.rows ? kColumns : 0; c < run.vt.cols(); ++c) {
       const VtCell& got = run.vt.At(r, c);
       if ((got.glyph != U' ' || got.bg != -1) && ++wrong <= 5)
-        ADD_FAILURE() << step << ": beyond the screen, row " << r << " col " << c << " shows "
-                      << Describe(got);
+        ADD_FAILURE() << step << ": beyond the screen, row " << r << " col " << c << " shows U+"
+                      << std::hex << static_cast<unsigned>(got.glyph) << std::dec << " on "
+                      << got.bg;
     }
   }
   EXPECT_TRUE(run.vt.unknown().empty()) << step << ": " << run.vt.unknown().front();

@@ -87,7 +87,7 @@ void VtScreen::Feed(std::string_view bytes) {
       Csi(static_cast<char>(byte), text, priv);
       continue;
     }
-    if (kind == ']') {  // an operating system command, to BEL or ESC backslash
+    if (kind == ']' || kind == 'P') {  // a command string, to BEL or ESC backslash
       if (byte == 0x07 ||
           (sequence_.size() > 3 && sequence_.substr(sequence_.size() - 2) == "\x1b\\"))
         sequence_.clear();
@@ -222,20 +222,21 @@ void VtScreen::Csi(char final, std::string_view params, bool priv) {
     case 'd':
       row_ = arg(0, 1) - 1;
       return clamp();
-    case 'K':
-      if (arg(0, 0) == 0) return Erase(row_, col_, cols_);
-      break;
-    case 'J':
-      if (arg(0, 0) == 0) {
-        Erase(row_, col_, cols_);
-        for (int r = row_ + 1; r < rows_; ++r) Erase(r, 0, cols_);
-        return;
+    case 'K': {
+      const int how = arg(0, 0);
+      if (how > 2) break;
+      return Erase(row_, how == 0 ? col_ : 0, how == 1 ? col_ + 1 : cols_);
+    }
+    case 'J': {
+      const int how = arg(0, 0);
+      if (how > 2) break;
+      for (int r = 0; r < rows_; ++r) {
+        if ((how == 0 && r > row_) || (how == 1 && r < row_) || how == 2) Erase(r, 0, cols_);
       }
-      if (arg(0, 0) == 2) {
-        for (int r = 0; r < rows_; ++r) Erase(r, 0, cols_);
-        return;
-      }
-      break;
+      if (how == 0) Erase(row_, col_, cols_);
+      if (how == 1) Erase(row_, 0, col_ + 1);
+      return;
+    }
     case 'm':
       if (!priv) return Sgr(params);
       break;
