@@ -391,6 +391,11 @@ TEST(TerminalStrings, TheUsualFormsAreWrittenOutAsTerminfoWouldExpandThem) {
   EXPECT_TRUE(MakeParamString("\x1b[%i%p1%d;%p2%dH").direct);
   EXPECT_FALSE(MakeParamString("\x1b[%p2%d;%p1%dH").direct);
   EXPECT_EQ(WithoutPadding("\x1b[H$<5>\x1b[2J$<50/>"), "\x1b[H\x1b[2J");
+  // A string parameter would be read from a number.
+  EXPECT_TRUE(MakeParamString("\x1b[%p1%s;%p2%dH").empty());
+  EXPECT_EQ(Expand("\x1b]%p1%l%d", 3), "");
+  EXPECT_EQ(Expand("\x1b[%p1%:-5sX", 3), "");
+  EXPECT_EQ(Expand("%%s%p1%d", 3), "%s3");
 }
 
 }  // namespace

@@ -49,6 +49,25 @@ bool Take(std::string_view text, std::size_t& at, std::string_view code) {
   return true;
 }
 
+// Whether a template takes a parameter as a string (%s, %l): every one used here takes numbers,
+// which terminfo's expansion would then read as a pointer.
+bool TakesAString(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    std::size_t j = i + 1;
+    if (text[j] == '%') {
+      i = j;
+      continue;
+    }
+    while (j < text.size() &&
+           std::string_view(":-+# .0123456789").find(text[j]) != std::string_view::npos)
+      ++j;
+    if (j < text.size() && (text[j] == 's' || text[j] == 'l')) return true;
+    i = j - 1;
+  }
+  return false;
+}
+
 bool Flag(const char* name) {
   return tigetflag(name) > 0;
 }
@@ -86,6 +105,7 @@ std::size_t ParamString::Length(int p1, int p2) const {
 
 ParamString MakeParamString(std::string text) {
   ParamString s;
+  if (TakesAString(text)) return s;  // as good as none
   s.text = std::move(text);
   const std::string_view t = s.text;
   std::size_t at = 0;
@@ -206,7 +226,7 @@ std::string WithoutPadding(std::string_view text) {
 }
 
 std::string Expand(const std::string& text, int p1, int p2, int p3, int p4) {
-  if (text.empty()) return {};
+  if (text.empty() || TakesAString(text)) return {};
   const char* out = tiparm(text.c_str(), p1, p2, p3, p4);
   return out != nullptr ? WithoutPadding(out) : std::string();
 }

@@ -23,6 +23,7 @@ struct ParamString {
   std::size_t Length(int p1, int p2 = 0) const;
 };
 
+// A template that takes a string parameter counts as none.
 ParamString MakeParamString(std::string text);
 
 struct TerminalStrings {
@@ -55,7 +56,7 @@ TerminalStrings ReadTerminalStrings();
 
 // text without its padding ("$<5>"), which only slow hardware terminals need.
 std::string WithoutPadding(std::string_view text);
-// A template with its numbers put in, padding removed.
+// A template with its numbers put in, padding removed; empty for one that takes a string.
 std::string Expand(const std::string& text, int p1, int p2 = 0, int p3 = 0, int p4 = 0);
 
 }  // namespace katalox::platform::terminal
