@@ -58,6 +58,28 @@ void ShowNotice(PresenterState& s, std::string& out) {
   s.cursor_at = -1;
 }
 
+int PointerCell(const Frame& f, int rows) {
+  return f.pointer_visible && f.pointer_col >= 0 && f.pointer_col < kColumns &&
+                 f.pointer_row >= 0 && f.pointer_row < rows
+             ? f.pointer_row * kColumns + f.pointer_col
+             : -1;
+}
+
+// The shown cells of row r of the frame s holds.
+void ConvertRow(PresenterState& s, int r) {
+  const VideoMemory& v = s.last;
+  const int pointer = PointerCell(s.last_frame, v.rows);
+  const auto& looks = s.looks[v.bright_background ? 1 : 0];
+  for (int i = r * kColumns; i < (r + 1) * kColumns; ++i) {
+    // The text pointer shows as its cell with the attribute's colours turned over.
+    const auto attr = static_cast<std::uint8_t>(v.bytes[2 * i + 1] ^ (i == pointer ? 0x77 : 0));
+    std::uint8_t code = v.bytes[2 * i];
+    if (code == 0) code = kSpace;  // the PC shows 0 as a space
+    const bool blank = code == kSpace || code == 0xFF;
+    s.next[static_cast<std::size_t>(i)] = code | looks[attr * 2u + (blank ? 1 : 0)];
+  }
+}
+
 void Draw(PresenterState& s, std::string& out) {
   const VideoMemory& v = s.last;
   const Frame& f = s.last_frame;
@@ -68,17 +90,7 @@ void Draw(PresenterState& s, std::string& out) {
     ClearScreen(c, s.screen, out);
     s.screen_rows = v.rows;
   }
-  const int pointer = f.pointer_visible && f.pointer_col >= 0 && f.pointer_col < kColumns &&
-                              f.pointer_row >= 0 && f.pointer_row < v.rows
-                          ? f.pointer_row * kColumns + f.pointer_col
-                          : -1;
   const int cells = v.rows * kColumns;
-  for (int i = 0; i < cells; ++i) {
-    // The text pointer shows as its cell with the attribute's colours turned over.
-    const auto attr = static_cast<std::uint8_t>(v.bytes[2 * i + 1] ^ (i == pointer ? 0x77 : 0));
-    s.next[static_cast<std::size_t>(i)] =
-        ShownCellOf(v.bytes[2 * i], LookOf(attr, v.bright_background, s.colors));
-  }
   const bool cursor = f.cursor_visible && f.cursor_col >= 0 && f.cursor_col < kColumns &&
                       f.cursor_row >= 0 && f.cursor_row < v.rows;
   const int cursor_at = cursor ? f.cursor_row * kColumns + f.cursor_col : -1;
@@ -119,6 +131,14 @@ void InitPresenter(PresenterState& s, TerminalStrings strings, GlyphBytes glyphs
     }
   }
   s.sgr = MakeSgrSet(s.strings, s.mode, s.direct_indexed);
+  for (int bright = 0; bright < 2; ++bright) {
+    for (int attr = 0; attr < 256; ++attr) {
+      const CellLook look = LookOf(static_cast<std::uint8_t>(attr), bright != 0, s.colors);
+      auto& bits = s.looks[static_cast<std::size_t>(bright)];
+      bits[static_cast<std::size_t>(attr * 2)] = ShownCellOf('A', look) & ~0xFFu;
+      bits[static_cast<std::size_t>(attr * 2 + 1)] = ShownCellOf(kSpace, look) & ~0xFFu;
+    }
+  }
   ForgetScreen(s.screen);
 }
 
@@ -135,10 +155,31 @@ std::string PaletteSequence(const PresenterState& s) {
 
 void PresentFrame(PresenterState& s, const Frame& frame, std::string& out) {
   if (frame.video == nullptr) return;
-  s.last = *frame.video;
+  const VideoMemory& v = *frame.video;
+  // Only the rows that changed, and those the pointer leaves or enters, are looked at anew.
+  const bool all =
+      !s.have_frame || v.rows != s.last.rows || v.bright_background != s.last.bright_background;
+  const int was = s.have_frame ? PointerCell(s.last_frame, s.last.rows) : -1;
+  const int is = PointerCell(frame, v.rows);
+  const auto row_bytes = static_cast<std::size_t>(2 * kColumns);
+  std::array<bool, kMaxRows> changed{};
+  for (int r = 0; r < v.rows; ++r) {
+    const std::uint8_t* now = v.bytes + r * 2 * kColumns;
+    std::uint8_t* before = s.last.bytes + r * 2 * kColumns;
+    changed[static_cast<std::size_t>(r)] = all || (was >= 0 && was / kColumns == r) ||
+                                           (is >= 0 && is / kColumns == r) ||
+                                           std::memcmp(now, before, row_bytes) != 0;
+    if (changed[static_cast<std::size_t>(r)]) std::memcpy(before, now, row_bytes);
+  }
+  s.last.rows = v.rows;
+  s.last.mode = v.mode;
+  s.last.bright_background = v.bright_background;
+  s.last.cursor_visible = v.cursor_visible;
   s.last_frame = frame;
   s.last_frame.video = &s.last;
   s.have_frame = true;
+  for (int r = 0; r < v.rows; ++r)
+    if (changed[static_cast<std::size_t>(r)]) ConvertRow(s, r);
   Draw(s, out);
 }
 

@@ -23,6 +23,9 @@ struct PresenterState {
   TerminalStrings strings;
   SgrSet sgr;
   GlyphBytes glyphs;
+  // How each attribute looks, as the bits of a shown cell: by the blink-or-bright switch, then
+  // by attribute, for a glyph and for a blank.
+  std::array<std::array<ShownCell, 512>, 2> looks{};
 
   VideoMemory last;  // the last frame presented, redrawn after a resize
   Frame last_frame;

@@ -137,7 +137,7 @@ void PutGlyph(const UpdateContext& c, TerminalScreen& s, int row, int col, Shown
   Cell(s, row, col) = cell;
   if (corner && (c.strings.rmam.empty() || c.strings.smam.empty())) return;
   MoveCursor(c, s, row, col, out);
-  SetPen(c.sgr, s.pen, LookToDraw(c.sgr, s.pen, cell), out);
+  if (!PenDraws(c.sgr, s.pen, cell)) SetPen(c.sgr, s.pen, LookToDraw(c.sgr, s.pen, cell), out);
   if (corner) out += c.strings.rmam;
   out += c.glyphs.text[GlyphOf(cell)];
   if (corner) out += c.strings.smam;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
-#include <vector>
 
 #include "platform/device.h"
 
@@ -15,11 +13,13 @@ constexpr int kGapCost = 4;     // the most a step over unchanged cells costs
 constexpr int kColourCost = 8;  // one colour change
 constexpr std::size_t kMostShifts = 4;
 
+// Two cells a step: rows that differ nearly always hash apart, and equal ones are compared
+// whole before they count.
 std::uint64_t RowHash(const ShownCell* row) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (int c = 0; c < kColumns; ++c) {
-    h ^= row[c];
-    h *= 1099511628211ull;
+  std::uint64_t h = 0;
+  for (int c = 0; c < kColumns; c += 2) {
+    const std::uint64_t pair = row[c] | static_cast<std::uint64_t>(row[c + 1]) << 32;
+    h = (h ^ pair) * 0x9E3779B97F4A7C15ull;
   }
   return h;
 }
@@ -36,6 +36,7 @@ const ShownCell* Row(const ShownCell* cells, int r) {
 
 int RowCost(const ShownCell* shown, const ShownCell* next,
             const std::array<std::uint8_t, 256>& glyph_length) {
+  if (shown != nullptr && SameRow(shown, next)) return 0;
   int cost = 0;
   int last = -1;
   ShownCell look = kUnknownCell;
@@ -53,61 +54,77 @@ int RowCost(const ShownCell* shown, const ShownCell* next,
 
 std::optional<RowScroll> FindScroll(const ShownCell* shown, const ShownCell* next, int rows,
                                     const ScrollChoices& choices) {
-  if (rows < 2 || (!choices.up && !choices.down)) return std::nullopt;
+  if (rows < 2 || rows > kMaxRows || (!choices.up && !choices.down)) return std::nullopt;
   const auto& lengths = *choices.glyph_length;
-  // Each changed row that the terminal shows elsewhere votes for that distance.
-  std::unordered_multimap<std::uint64_t, int> shown_rows;
-  std::vector<int> in_place(static_cast<std::size_t>(rows)), redrawn(in_place.size());
-  int changed = 0;
+  std::array<std::uint64_t, kMaxRows> shown_hash{}, next_hash{};
+  std::array<bool, kMaxRows> changed{};
+  int changed_rows = 0, first = rows, last = -1;
   for (int r = 0; r < rows; ++r) {
     const auto i = static_cast<std::size_t>(r);
-    in_place[i] = RowCost(Row(shown, r), Row(next, r), lengths);
-    redrawn[i] = RowCost(nullptr, Row(next, r), lengths);
-    if (in_place[i] > 0) ++changed;
-    shown_rows.emplace(RowHash(Row(shown, r)), r);
+    changed[i] = !SameRow(Row(shown, r), Row(next, r));
+    if (!changed[i]) continue;
+    ++changed_rows;
+    first = std::min(first, r);
+    last = r;
+    next_hash[i] = RowHash(Row(next, r));
   }
   // A scroll leaves at least one row to draw afresh: it pays only where two rows changed.
-  if (changed < 2) return std::nullopt;
-  std::vector<std::pair<int, int>> votes;  // shift, count
+  if (changed_rows < 2) return std::nullopt;
+  // A region lies between the first and the last changed row (one reaching past them would
+  // only spoil rows that are right), and so do the rows that move within it.
+  for (int r = first; r <= last; ++r)
+    shown_hash[static_cast<std::size_t>(r)] = RowHash(Row(shown, r));
+  // Each changed row that the terminal shows elsewhere votes for that distance.
+  std::array<std::pair<int, int>, kMaxRows * 2> votes{};  // shift, count
+  std::size_t shifts = 0;
   for (int r = 0; r < rows; ++r) {
-    if (in_place[static_cast<std::size_t>(r)] == 0) continue;
-    const auto [from, to] = shown_rows.equal_range(RowHash(Row(next, r)));
-    for (auto it = from; it != to; ++it) {
-      const int shift = it->second - r;
-      if (shift == 0 || !SameRow(Row(shown, it->second), Row(next, r))) continue;
+    if (!changed[static_cast<std::size_t>(r)]) continue;
+    for (int from = first; from <= last; ++from) {
+      const int shift = from - r;
+      if (shift == 0 ||
+          shown_hash[static_cast<std::size_t>(from)] != next_hash[static_cast<std::size_t>(r)])
+        continue;
       if ((shift > 0 && !choices.up) || (shift < 0 && !choices.down)) continue;
-      auto v = std::find_if(votes.begin(), votes.end(), [&](auto& p) { return p.first == shift; });
-      if (v == votes.end()) {
-        votes.emplace_back(shift, 1);
+      if (!SameRow(Row(shown, from), Row(next, r))) continue;
+      auto v = std::find_if(votes.begin(), votes.begin() + static_cast<std::ptrdiff_t>(shifts),
+                            [&](auto& p) { return p.first == shift; });
+      if (v == votes.begin() + static_cast<std::ptrdiff_t>(shifts)) {
+        votes[shifts++] = {shift, 1};
       } else {
         ++v->second;
       }
     }
   }
-  std::sort(votes.begin(), votes.end(), [](auto& a, auto& b) { return a.second > b.second; });
-  if (votes.size() > kMostShifts) votes.resize(kMostShifts);
-
+  if (shifts == 0) return std::nullopt;
+  std::sort(votes.begin(), votes.begin() + static_cast<std::ptrdiff_t>(shifts),
+            [](auto& a, auto& b) { return a.second > b.second; });
+  shifts = std::min(shifts, kMostShifts);
+  // Sums from the first changed row up to each row of what the rows save when they show the
+  // row shift away (gain), and when they are left blank (vacated).
+  std::array<int, kMaxRows> in_place{};
+  std::array<int, kMaxRows + 1> gain{}, vacated{};
+  for (int r = first; r <= last; ++r) {
+    const auto i = static_cast<std::size_t>(r);
+    in_place[i] = changed[i] ? RowCost(Row(shown, r), Row(next, r), lengths) : 0;
+    vacated[i + 1] = vacated[i] + in_place[i] - RowCost(nullptr, Row(next, r), lengths);
+  }
   std::optional<RowScroll> best;
   int best_saving = 0;
-  // Sums from row 0 up to each row of what the rows save when they show the row shift away
-  // (gain), and when they are left blank (vacated).
-  std::vector<int> gain(in_place.size() + 1), vacated(in_place.size() + 1);
-  for (const auto& vote : votes) {
-    const int shift = vote.first, n = std::abs(shift);
-    for (int r = 0; r < rows; ++r) {
+  const auto sum = [](const std::array<int, kMaxRows + 1>& s, int from, int to) {
+    return s[static_cast<std::size_t>(to)] - s[static_cast<std::size_t>(from)];
+  };
+  for (std::size_t k = 0; k < shifts; ++k) {
+    const int shift = votes[k].first, n = std::abs(shift);
+    for (int r = first; r <= last; ++r) {
       const auto i = static_cast<std::size_t>(r);
       const int from = r + shift;
       const int g = from >= 0 && from < rows
                         ? in_place[i] - RowCost(Row(shown, from), Row(next, r), lengths)
                         : -1000000;
       gain[i + 1] = gain[i] + g;
-      vacated[i + 1] = vacated[i] + in_place[i] - redrawn[i];
     }
-    const auto sum = [](const std::vector<int>& s, int from, int to) {
-      return s[static_cast<std::size_t>(to)] - s[static_cast<std::size_t>(from)];
-    };
-    for (int top = 0; top < rows; ++top) {
-      for (int bottom = top + n; bottom < rows; ++bottom) {
+    for (int top = first; top <= last; ++top) {
+      for (int bottom = top + n; bottom <= last; ++bottom) {
         // Up: top..bottom-n show the rows below them and the last n are left blank; down:
         // the first n are left blank.
         const int saving =

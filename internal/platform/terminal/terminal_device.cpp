@@ -247,20 +247,20 @@ void TerminalDevice::TakeNewSize() {
 
 void TerminalDevice::HandleResize() {
   TakeNewSize();
-  std::string out;
-  RedrawAll(presenter_, out);
-  Send(out);
+  out_.clear();
+  RedrawAll(presenter_, out_);
+  Send(out_);
 }
 
 void TerminalDevice::Present(const Frame& frame) {
-  std::string out;
+  out_.clear();
   if (restore_->resized.exchange(false)) {
     TakeNewSize();
     ForgetTerminal(presenter_);
   }
   if (frame.video != nullptr) decoder_.rows = frame.video->rows;
-  PresentFrame(presenter_, frame, out);
-  Send(out);
+  PresentFrame(presenter_, frame, out_);
+  Send(out_);
 }
 
 void TerminalDevice::Deliver(std::vector<InputEvent>& decoded, std::vector<InputEvent>& events) {
@@ -288,7 +288,8 @@ void TerminalDevice::Poll(std::vector<InputEvent>& events, int timeout_ms, WakeF
   if (lost_) TerminalLost();
   const std::size_t before = events.size();
   const std::int64_t deadline = timeout_ms < 0 ? -1 : Now() + timeout_ms;
-  std::vector<InputEvent> decoded;
+  std::vector<InputEvent>& decoded = decoded_;
+  decoded.clear();
   bool looked = false;  // even with no time to wait, what has already come in is read
   while (true) {
     if (restore_->resized.exchange(false)) HandleResize();

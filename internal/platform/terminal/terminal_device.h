@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,8 +62,10 @@ class TerminalDevice : public Device {
   int wake_write_ = -1;
   bool taken_ = false;  // the terminal is the program's until Release
   KeyDecoder decoder_;
+  std::vector<InputEvent> decoded_;  // what a wait has read, kept for the next wait's
   std::int64_t pending_deadline_ = 0;
   PresenterState presenter_;
+  std::string out_;  // a frame's bytes, kept for the next frame's
   int start_rows_ = 25;
   bool mouse_available_ = false;
   bool lost_ = false;
