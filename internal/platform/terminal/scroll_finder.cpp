@@ -37,16 +37,19 @@ const ShownCell* Row(const ShownCell* cells, int r) {
 int RowCost(const ShownCell* shown, const ShownCell* next,
             const std::array<std::uint8_t, 256>& glyph_length) {
   if (shown != nullptr && SameRow(shown, next)) return 0;
+  // A blank's look is only its background already (ShownCellOf), so the bits above the glyph
+  // tell colour changes apart.
   int cost = 0;
   int last = -1;
   ShownCell look = kUnknownCell;
   for (int c = 0; c < kColumns; ++c) {
-    if (shown != nullptr && shown[c] == next[c]) continue;
+    const ShownCell cell = next[c];
+    if (shown != nullptr && shown[c] == cell) continue;
     cost += last < 0 ? kMoveCost : std::min(c - last - 1, kGapCost);
-    const ShownCell this_look = IsBlank(next[c]) ? next[c] & 0xF000 : next[c] & ~0xFFu;
-    if (this_look != look) cost += kColourCost;
+    const ShownCell this_look = cell & ~0xFFu;
+    cost += this_look != look ? kColourCost : 0;
     look = this_look;
-    cost += glyph_length[GlyphOf(next[c])];
+    cost += glyph_length[cell & 0xFFu];
     last = c;
   }
   return cost;
