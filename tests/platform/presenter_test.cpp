@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <functional>
 #include <random>
 #include <string>
@@ -396,6 +397,23 @@ TEST(TerminalStrings, TheUsualFormsAreWrittenOutAsTerminfoWouldExpandThem) {
   EXPECT_EQ(Expand("\x1b]%p1%l%d", 3), "");
   EXPECT_EQ(Expand("\x1b[%p1%:-5sX", 3), "");
   EXPECT_EQ(Expand("%%s%p1%d", 3), "%s3");
+}
+
+// A locale whose character set lacks the glyphs (here plain ASCII) gets shapes for the lines,
+// shades and arrows rather than nothing.
+TEST(GlyphBytes, ALocaleWithoutTheGlyphsGetsAsciiShapes) {
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  const GlyphBytes g = GlyphsForLocale();
+  std::setlocale(LC_CTYPE, before.c_str());
+  const std::pair<int, const char*> cases[] = {{'A', "A"},  {0x00, " "}, {0xCD, "-"}, {0xBA, "|"},
+                                               {0xC9, "+"}, {0xB0, "#"}, {0xDB, "#"}, {0x18, "^"},
+                                               {0x1B, "<"}, {0x01, "?"}, {0xE1, "?"}};
+  for (const auto& [code, text] : cases) {
+    EXPECT_EQ(g.text[static_cast<std::size_t>(code)], text) << code;
+    EXPECT_EQ(g.length[static_cast<std::size_t>(code)], std::string(text).size()) << code;
+  }
+  EXPECT_EQ(Utf8Glyphs().text[0xCD], "\u2550");
 }
 
 }  // namespace

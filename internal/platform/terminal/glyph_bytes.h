@@ -15,7 +15,8 @@ struct GlyphBytes {
 // UTF-8.
 GlyphBytes Utf8Glyphs();
 // In the locale's character set: UTF-8 where that is it; elsewhere the locale's own character
-// where it has one and "?" where it has none.
+// where it has one, and where it has none an ASCII shape for the lines, shades and arrows
+// ("+", "-", "|", "#", "^" ...) and "?" for the rest.
 GlyphBytes GlyphsForLocale();
 
 }  // namespace katalox::platform::terminal
