@@ -127,7 +127,7 @@ void BM_SaveCatalog(benchmark::State& state) {
   };
   Clock::duration total{};
   for (auto _ : state) {
-    bench.p.frame.CatalogChanged = true;
+    bench.p.catalog.CatalogChanged = true;
     const auto began = Clock::now();
     if (!SaveCatalog(bench.p)) state.SkipWithError("the save failed");
     const auto now = Clock::now();

@@ -24,7 +24,7 @@ namespace {
 void ShowEntryCount(Program& p) {
   WindowState before;
   SaveWindowState(p.m(), before);
-  DrawStatusLine(p);
+  DrawStatusLine(p, p.catalog.EntryCount(), p.settings.ActiveDrive);
   RestoreWindowState(p.m(), before);
 }
 
@@ -144,7 +144,7 @@ void ChangeEntry(Program& p) {
 void DeleteEntry(Program& p) {
   BrowseState& f = p.browse;
   RemoveEntry(p.catalog, f.CurrentIndex);
-  p.frame.CatalogChanged = true;
+  p.catalog.CatalogChanged = true;
   if (f.CurrentIndex > 1) --f.CurrentIndex;
   CloseBrowseBoxes(p);
   ShowEntryCount(p);

@@ -223,7 +223,7 @@ bool AcceptForm(Program& p, int mode) {
     ShowCatalogFull(p);
     return false;
   }
-  p.frame.CatalogChanged = true;
+  p.catalog.CatalogChanged = true;
   f.NameField = PadRight(RemoveSpaces(f.NameField.view(), kFormFieldWidth), 8);
   f.ExtField = PadRight(RemoveSpaces(f.ExtField.view(), kFormFieldWidth), 3);
   f.SizeField = PadLeft(RemoveSpaces(f.SizeField.view(), kFormFieldWidth), 7);

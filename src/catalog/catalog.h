@@ -18,6 +18,9 @@ struct Catalog {
   std::int16_t TaggedCount = 0;
   bool SortedByDisk = false;
   bool ResortPending = false;
+  // Entries were added, changed or deleted since the start or the last save; tags and the
+  // order are no change.
+  bool CatalogChanged = false;
 
   int EntryCount() const { return static_cast<int>(slots.size()); }
   CatalogEntry& At(int index) { return *slots[static_cast<std::size_t>(index - 1)]; }

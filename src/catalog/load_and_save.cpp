@@ -58,7 +58,7 @@ bool SaveCatalog(Program& p) {
     ShowFileFailure(p, "THE CATALOGUE WAS NOT SAVED.", status);
     return false;
   }
-  p.frame.CatalogChanged = false;
+  p.catalog.CatalogChanged = false;
   return true;
 }
 

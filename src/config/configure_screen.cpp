@@ -297,7 +297,7 @@ void RunConfigureScreen(Program& p) {
   if (mouse) HideMouse(m);
   CloseBox(p);
   CloseBox(p);
-  DrawStatusLine(p);
+  DrawStatusLine(p, p.catalog.EntryCount(), p.settings.ActiveDrive);
   if (p.catalog.ResortPending && p.catalog.EntryCount() >= 1) {
     SortCatalog(p, p.settings.SortOrder);
   }

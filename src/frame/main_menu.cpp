@@ -123,7 +123,7 @@ void DrawMainScreen(Program& p) {
   platform::ClearWindow(m);
   platform::SetWindow(m, 1, 4, 80, rows);
   FillWindow(m, kBackgroundChar, kBackgroundAttr);
-  DrawStatusLine(p);
+  DrawStatusLine(p, p.catalog.EntryCount(), p.settings.ActiveDrive);
   platform::SetWindow(m, 1, 1, 80, rows - 1);
   OpenBox(p, 1, 1, 80, 3, "  KATALOX by BRELLIN ", kMenuBarBox);
   platform::SetTextColor(m, kYellow);
@@ -186,7 +186,7 @@ void RunMainMenu(Program& p) {
 }
 
 void SwitchScreenModeCommand(Program& p) {
-  if (p.frame.CatalogChanged) {
+  if (p.catalog.CatalogChanged) {
     ShowSorryBox(p);
     return;
   }

@@ -67,7 +67,7 @@ void StartUp(Program& p, const std::vector<std::string>& args) {
   SetScreenMode(p);
   platform::ClearWindow(m);
   while (p.boxes.BoxDepth > 0) CloseBox(p);
-  p.frame.CatalogChanged = false;
+  p.catalog.CatalogChanged = false;
   p.search = SearchState{};  // no search yet: the first repeats nothing
   // The values in Settings and Catalog that hold until dks.cfg is read.
   SetStartUpSettings(p);
@@ -85,7 +85,7 @@ bool ShutDown(Program& p) {
   const int row = p.layout.ScreenRows;
   platform::SetWindow(m, 1, row, 80, row);
   platform::ClearWindow(m);
-  const bool saved = !p.frame.CatalogChanged || AskToSave(p);
+  const bool saved = !p.catalog.CatalogChanged || AskToSave(p);
   while (p.boxes.BoxDepth > 0) CloseBox(p);
   if (!saved) {
     // Ending now would lose the changes: back to the main menu, which draws

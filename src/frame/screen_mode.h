@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "screen/frame_state.h"
+#include "screen/layout.h"
 
 namespace katalox {
 

@@ -125,7 +125,7 @@ void AddTaggedFiles(Program& p, bool& done) {
   platform::GoToXY(m, 15, 5);
   platform::WriteText(m, "ADDING FILES !!");
   platform::Present(m);
-  p.frame.CatalogChanged = true;
+  p.catalog.CatalogChanged = true;
   for (int i = first; i <= count; ++i) {
     if (!tagged(i)) continue;
     if (!MakeScanEntry(p, i)) {

@@ -1,5 +1,5 @@
 #pragma once
-// Program-frame flags and the layout values of the current screen mode.
+// Program-frame flags.
 
 #include <cstdint>
 
@@ -16,16 +16,8 @@ struct FrameState {
   char ProgramDrive = 'C';
   bool ConfigMissing = false;
   bool ExitRequested = false;
-  bool CatalogChanged = false;
   std::uint8_t MenuHotColor = kWhite;
   std::uint8_t MenuTextColor = kLightGray;
-};
-
-struct Layout {
-  std::int16_t ScreenRows = 25;
-  std::int16_t BoxShift = 0;
-  std::int16_t ListExtraRows = 0;
-  std::uint8_t PreviewExtraRows = 0;
 };
 
 }  // namespace katalox

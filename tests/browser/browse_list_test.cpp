@@ -189,7 +189,7 @@ TEST(BrowseList, SpaceOnTheLastEntryTagsItAndStays) {
   });
   s.t.dev.Key("Esc");
   BrowseCatalog(s.t.p, 1);
-  EXPECT_FALSE(s.t.p.frame.CatalogChanged);  // tags are no change of the catalogue
+  EXPECT_FALSE(s.t.p.catalog.CatalogChanged);  // tags are no change of the catalogue
 }
 
 TEST(BrowseList, SpaceTagsAndMovesDownAndCtrlTUntagsAllFromTheCurrentEntry) {
@@ -285,7 +285,7 @@ TEST_P(BrowseLetters, SortBothCasesOrBeep) {
   s.t.dev.Key("Esc");
   BrowseCatalog(s.t.p, 1);
   EXPECT_EQ(s.t.dev.bells(), c.bells);
-  EXPECT_FALSE(s.t.p.frame.CatalogChanged);
+  EXPECT_FALSE(s.t.p.catalog.CatalogChanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, BrowseLetters,

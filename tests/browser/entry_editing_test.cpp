@@ -54,7 +54,7 @@ TEST(NewEntries, EscInTheFirstFormFromTheListAddsNothingAndRedrawsFromOne) {
   s.t.dev.Key("Esc");
   BrowseCatalog(s.t.p, 1);
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 30);
-  EXPECT_FALSE(s.t.p.frame.CatalogChanged);
+  EXPECT_FALSE(s.t.p.catalog.CatalogChanged);
   EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
 }
 
@@ -72,7 +72,7 @@ TEST(NewEntries, FromTheListTheNewEntryGoesToTheEndAndTheFormTakesTheEntrysColou
   BrowseCatalog(s.t.p, 1);
   ASSERT_EQ(s.t.p.catalog.EntryCount(), 4);
   EXPECT_EQ(s.t.p.catalog.At(4).Listing.str().substr(0, 8), "NEW     ");
-  EXPECT_TRUE(s.t.p.frame.CatalogChanged);
+  EXPECT_TRUE(s.t.p.catalog.CatalogChanged);
 }
 
 TEST(NewEntries, AFullCatalogueRefusesTheEntryAndTheProgramGoesOn) {
@@ -94,7 +94,7 @@ TEST(NewEntries, AFullCatalogueRefusesTheEntryAndTheProgramGoesOn) {
   BrowseCatalog(s.t.p, 1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
   EXPECT_EQ(s.t.p.catalog.EntryCount(), kCatalogCapacity);
-  EXPECT_FALSE(s.t.p.frame.CatalogChanged);
+  EXPECT_FALSE(s.t.p.catalog.CatalogChanged);
   EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
 }
 
@@ -136,7 +136,7 @@ TEST(ChangeEntry, ShowsTheOldEntryFillsTheFormAndCtrlAAloneAddsOneBlank) {
   EXPECT_TRUE(e.Tagged());
   EXPECT_EQ(s.t.p.catalog.TaggedCount, 1);
   EXPECT_EQ(s.t.p.catalog.NextDiskNumber, 42);
-  EXPECT_TRUE(s.t.p.frame.CatalogChanged);
+  EXPECT_TRUE(s.t.p.catalog.CatalogChanged);
 }
 
 TEST(ChangeEntry, TypedRowsReplaceTheFieldsAndEscLeavesTheEntryAlone) {
@@ -243,7 +243,7 @@ TEST_P(DeleteEntryCases, RemovesAtOnceAndRebuildsThePage) {
   s.t.dev.Key("Esc");
   BrowseCatalog(s.t.p, 1);
   EXPECT_EQ(s.t.p.catalog.EntryCount(), c.entries - 1);
-  EXPECT_TRUE(s.t.p.frame.CatalogChanged);
+  EXPECT_TRUE(s.t.p.catalog.CatalogChanged);
   EXPECT_EQ(s.t.dev.bells(), 0);
 }
 
@@ -273,7 +273,7 @@ TEST(DeleteEntry, TheOnlyEntryEndsTheBrowseAndResetsTheDiskNumber) {
   EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
   EXPECT_TRUE(ShowsAt(s.t.p, 1, 25, "FILES = 0      ACTIVE DRIVE = A    MOUSE ON"));
   EXPECT_FALSE(FindText(s.t.p, "TAGGED FILES").has_value());
-  EXPECT_TRUE(s.t.p.frame.CatalogChanged);
+  EXPECT_TRUE(s.t.p.catalog.CatalogChanged);
 }
 
 TEST(DeleteEntry, ATaggedEntryLowersTheCount) {

@@ -66,7 +66,7 @@ TEST_P(NewForm, StoresTheTypedEntry) {
   BrowseCatalog(s.t.p, 5);
   EXPECT_TRUE(s.t.dev.ScriptDone());
   ASSERT_EQ(s.t.p.catalog.EntryCount(), c.entries);
-  EXPECT_EQ(s.t.p.frame.CatalogChanged, c.entries > 0);
+  EXPECT_EQ(s.t.p.catalog.CatalogChanged, c.entries > 0);
   EXPECT_EQ(s.t.p.catalog.NextDiskNumber, c.next_disk);
   if (c.entries == 0) return;
   const CatalogEntry& e = s.t.p.catalog.At(1);

@@ -192,7 +192,7 @@ TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {
   LoadCatalog(t.p);
   t.p.catalog.At(2).SetTagMark('#');
   t.p.catalog.TaggedCount = 1;
-  t.p.frame.CatalogChanged = true;
+  t.p.catalog.CatalogChanged = true;
   t.p.frame.ProgramDrive = 'C';
   t.p.layout.BoxShift = 10;  // the box does not move down in the tall layouts
   const std::string before = ScreenText(t.m, 23, 12, 33);
@@ -213,7 +213,7 @@ TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {
   EXPECT_TRUE(SaveCatalog(t.p));
   EXPECT_EQ(shown, std::string(31, ' ') + "| SAVING DATA..." + std::string(16, ' '));
   EXPECT_EQ(ScreenText(t.m, 23, 12, 33), before);
-  EXPECT_FALSE(t.p.frame.CatalogChanged);
+  EXPECT_FALSE(t.p.catalog.CatalogChanged);
   EXPECT_TRUE(t.p.catalog.At(2).Tagged());  // only the file is untagged
   EXPECT_EQ(ReadFileBytes(t.dir / "VQMkx.dbs"),
             Record(1, "FIRST ", ' ') + Record(2, "SECOND ", ' '));
@@ -305,7 +305,7 @@ TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
     e.Listing = "NEW";
     // Enough entries that the file cannot fit on the small disk.
     for (int i = 0; i < 1000; ++i) AppendEntry(t.p.catalog, e);
-    t.p.frame.CatalogChanged = true;
+    t.p.catalog.CatalogChanged = true;
     if (c.kind == Kind::Injected) {
       t.m.file_fault = [](std::string_view s) { return s == "rename VQMkx.dbs" ? EACCES : 0; };
     }
@@ -322,7 +322,7 @@ TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
     t.dev.Key("Enter");
     EXPECT_FALSE(SaveCatalog(t.p));
     EXPECT_TRUE(t.dev.ScriptDone());
-    EXPECT_TRUE(t.p.frame.CatalogChanged);
+    EXPECT_TRUE(t.p.catalog.CatalogChanged);
     EXPECT_EQ(t.p.catalog.EntryCount(), 1001);
     EXPECT_EQ(t.p.boxes.BoxDepth, 0);
     EXPECT_EQ(ReadFileBytes(t.m.dir / "VQMkx.dbs"), on_disk);
@@ -334,7 +334,7 @@ TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
     if (c.kind == Kind::Injected) {
       t.m.file_fault = nullptr;
       EXPECT_TRUE(SaveCatalog(t.p));
-      EXPECT_FALSE(t.p.frame.CatalogChanged);
+      EXPECT_FALSE(t.p.catalog.CatalogChanged);
       EXPECT_EQ(fs::file_size(t.m.dir / "VQMkx.dbs"), 1001 * kEntrySize);
       EXPECT_EQ(ReadFileBytes(t.m.dir / "vqmkx.old"), on_disk);
     }
@@ -359,7 +359,7 @@ TEST(SaveCatalog, AFileSizeLimitFailsTheSaveAndKeepsEverything) {
     CatalogEntry e;
     e.Listing = "NEW";
     for (int i = 0; i < 50; ++i) AppendEntry(t.p.catalog, e);
-    t.p.frame.CatalogChanged = true;
+    t.p.catalog.CatalogChanged = true;
     const rlimit limit{120, RLIM_INFINITY};
     check(setrlimit(RLIMIT_FSIZE, &limit) == 0, "setrlimit");
     for (const char* headline : {"THE CATALOGUE WAS NOT SAVED.", "THE SETTINGS WERE NOT SAVED."}) {
@@ -374,7 +374,7 @@ TEST(SaveCatalog, AFileSizeLimitFailsTheSaveAndKeepsEverything) {
     check(!SaveCatalog(t.p), "saved");
     check(!WriteSettingsFile(t.p, true), "settings saved");
     check(t.dev.ScriptDone(), "script left");
-    check(t.p.frame.CatalogChanged, "changes forgotten");
+    check(t.p.catalog.CatalogChanged, "changes forgotten");
     check(ReadFileBytes(t.dir / "VQMkx.dbs") == on_disk, "catalogue changed");
     check(FileNames(t.dir) == std::set<std::string>{"VQMkx.dbs"}, "other files left");
     std::cerr << problems;

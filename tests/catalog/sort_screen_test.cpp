@@ -73,7 +73,7 @@ TEST(SortCatalog, ShowsTheBoxWithItsMarkBeepsThriceAndSetsTheFlags) {
   run.Add(1, "A");
   run.Add(2, "B");
   run.p.catalog.ResortPending = true;
-  run.p.frame.CatalogChanged = false;
+  run.p.catalog.CatalogChanged = false;
   const auto screen_before = run.p.m().video;
 
   SortCatalog(run.p, 'D');
@@ -81,7 +81,7 @@ TEST(SortCatalog, ShowsTheBoxWithItsMarkBeepsThriceAndSetsTheFlags) {
   EXPECT_EQ(run.dev->bells(), 3);
   EXPECT_TRUE(run.p.catalog.SortedByDisk);
   EXPECT_FALSE(run.p.catalog.ResortPending);
-  EXPECT_FALSE(run.p.frame.CatalogChanged);
+  EXPECT_FALSE(run.p.catalog.CatalogChanged);
   EXPECT_EQ(run.p.catalog.At(1).DiskNumber, 1);
   EXPECT_EQ(run.p.catalog.At(3).DiskNumber, 3);
   EXPECT_EQ(run.p.boxes.BoxDepth, 0);

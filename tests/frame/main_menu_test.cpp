@@ -331,7 +331,7 @@ TEST(SortChoice, ByKeyAndByClick) {
       disks.push_back(t.p.catalog.At(i).DiskNumber);
     EXPECT_EQ(disks, c.disks) << c.name;
     EXPECT_EQ(ScreenCells(t), before) << c.name << ScreenDump(t.p);
-    EXPECT_FALSE(t.p.frame.CatalogChanged) << c.name;
+    EXPECT_FALSE(t.p.catalog.CatalogChanged) << c.name;
   }
 }
 
@@ -340,7 +340,7 @@ TEST(ScreenModeCommand, RefusedAfterAChangeAndAllowedAfterASave) {
   OpenMainScreen(t);
   ASSERT_EQ(t.p.layout.ScreenRows, 43);
   const auto before = ScreenCells(t);
-  t.p.frame.CatalogChanged = true;
+  t.p.catalog.CatalogChanged = true;
   t.dev.Type("m");
   t.dev.Then([&] {
     // BoxShift 5 + ListExtraRows 6 + 10.
@@ -362,7 +362,7 @@ TEST(ScreenModeCommand, RefusedAfterAChangeAndAllowedAfterASave) {
 
   t.dev.Type("v");
   MainMenuStep(t.p);
-  EXPECT_FALSE(t.p.frame.CatalogChanged);
+  EXPECT_FALSE(t.p.catalog.CatalogChanged);
   t.dev.Type("M");
   MainMenuStep(t.p);
   EXPECT_TRUE(t.dev.ScriptDone());
@@ -377,7 +377,7 @@ TEST(ScreenModeCommand, RefusedAfterAChangeAndAllowedAfterASave) {
 TEST(ScreenModeCommand, TheSorryBoxWaitsForAKeyNotAClick) {
   auto t = MakeTestProgram({.rows = 50, .mouse = true});
   OpenMainScreen(t);
-  t.p.frame.CatalogChanged = true;
+  t.p.catalog.CatalogChanged = true;
   t.dev.Type("M");
   t.dev.Click(40, 30);
   t.dev.Then([&] { EXPECT_TRUE(FindText(t.p, "SORRY").has_value()) << ScreenDump(t.p); });

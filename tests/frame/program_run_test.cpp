@@ -177,7 +177,7 @@ void PrepareChange(TestProgram& t) {
   WriteCatalogue(t.dir, {MakeEntry(1, "ONE"), MakeEntry(2, "TWO")});
   OpenMainScreen(t);
   t.p.catalog.slots.push_back(std::make_unique<CatalogEntry>(MakeEntry(3, "THREE")));
-  t.p.frame.CatalogChanged = true;
+  t.p.catalog.CatalogChanged = true;
 }
 
 TEST(ShutDown, ExitQuestionsSaveOnlyOnY) {
@@ -220,7 +220,7 @@ TEST(ShutDown, ExitQuestionsSaveOnlyOnY) {
     if (c.saved) {
       EXPECT_EQ(after.size(), 300u) << c.answers[0];
       EXPECT_EQ(ReadFileBytes(t.dir / "vqmkx.old"), before);
-      EXPECT_FALSE(t.p.frame.CatalogChanged);
+      EXPECT_FALSE(t.p.catalog.CatalogChanged);
     } else {
       EXPECT_EQ(after, before) << c.answers[0];
       EXPECT_FALSE(std::filesystem::exists(t.dir / "vqmkx.old"));
@@ -272,7 +272,7 @@ TEST(ShutDown, AFailedSaveGoesBackToTheMenuWithTheChanges) {
   ScriptKey(t.dev, "Enter");  // the box that tells why
   EXPECT_FALSE(ShutDown(t.p));
   EXPECT_TRUE(t.dev.ScriptDone());
-  EXPECT_TRUE(t.p.frame.CatalogChanged);
+  EXPECT_TRUE(t.p.catalog.CatalogChanged);
   EXPECT_EQ(t.p.catalog.EntryCount(), 3);
   EXPECT_EQ(t.p.boxes.BoxDepth, 0);
   EXPECT_EQ(ReadFileBytes(t.dir / "VQMkx.dbs"), before);

@@ -75,7 +75,7 @@ TEST(AddTaggedFiles, AppendsTheTaggedLinesInListOrder) {
   AddTaggedFiles(p, done);
 
   EXPECT_TRUE(done);
-  EXPECT_TRUE(p.frame.CatalogChanged);
+  EXPECT_TRUE(p.catalog.CatalogChanged);
   EXPECT_EQ(p.catalog.NextDiskNumber, 8);
   ASSERT_EQ(p.catalog.EntryCount(), 4);
   EXPECT_EQ(p.catalog.At(1).Listing.str(), earlier.Listing.str());
@@ -101,7 +101,7 @@ TEST(AddTaggedFiles, NothingTaggedChangesNothing) {
   bool done = false;
   AddTaggedFiles(p, done);
   EXPECT_FALSE(done);
-  EXPECT_FALSE(p.frame.CatalogChanged);
+  EXPECT_FALSE(p.catalog.CatalogChanged);
   EXPECT_EQ(p.catalog.EntryCount(), 0);
   EXPECT_EQ(p.catalog.NextDiskNumber, 1);
   EXPECT_EQ(s.t.dev.presents(), 0);
@@ -274,7 +274,7 @@ TEST(AddTaggedFiles, AFullCatalogueChangesNothingAtAll) {
   AddTaggedFiles(p, done);
   EXPECT_TRUE(s.t.dev.ScriptDone());
   EXPECT_FALSE(done);
-  EXPECT_FALSE(p.frame.CatalogChanged);
+  EXPECT_FALSE(p.catalog.CatalogChanged);
   EXPECT_EQ(p.catalog.EntryCount(), kCatalogCapacity);
   EXPECT_EQ(p.catalog.NextDiskNumber, 5);
   EXPECT_EQ(Label(p), "CATALOGDISK");
@@ -319,7 +319,7 @@ TEST(AddTaggedFiles, DiskNumber32767IsTheLastAndGoesToOneDiskette) {
         });
         s.t.dev.Key("Enter");
       }
-      const bool changed = p.frame.CatalogChanged;
+      const bool changed = p.catalog.CatalogChanged;
       bool done = false;
       AddTaggedFiles(p, done);
       EXPECT_TRUE(s.t.dev.ScriptDone());
@@ -329,7 +329,7 @@ TEST(AddTaggedFiles, DiskNumber32767IsTheLastAndGoesToOneDiskette) {
         EXPECT_EQ(p.catalog.At(entries).DiskNumber, disk);
         EXPECT_EQ(Label(p), std::to_string(disk));
       } else {
-        EXPECT_EQ(p.frame.CatalogChanged, changed);
+        EXPECT_EQ(p.catalog.CatalogChanged, changed);
         EXPECT_EQ(Label(p), label);
         EXPECT_EQ(p.scan.ScanTags[1], 's');
       }
