@@ -33,9 +33,9 @@ std::unique_ptr<katalox::Program> TreeProgram(const std::string& image) {
 
 bool ReadTree(katalox::Program& p, bool cold) {
   if (cold) p.machine->dos.archival.reset();
-  p.scan.ScanCount = 0;
-  katalox::ReadDirectoryTree(p, ":\\");
-  return p.scan.ScanCount == katalox::ScanCapacity;
+  p.scanner.list.ScanCount = 0;
+  katalox::ReadDirectoryTree(p.m(), p.scanner.list, p.settings, ":\\");
+  return p.scanner.list.ScanCount == katalox::ScanCapacity;
 }
 
 double Median(std::vector<double> v) {

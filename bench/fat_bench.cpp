@@ -41,16 +41,16 @@ std::unique_ptr<katalox::Program> ScanProgram() {
 }
 
 bool Scan(katalox::Program& p) {
-  p.scan.ScanCount = 0;
-  katalox::ReadDirectoryTree(p, ":\\");
-  return p.scan.ScanCount == katalox::ScanCapacity;
+  p.scanner.list.ScanCount = 0;
+  katalox::ReadDirectoryTree(p.m(), p.scanner.list, p.settings, ":\\");
+  return p.scanner.list.ScanCount == katalox::ScanCapacity;
 }
 
 void BM_ReadDirectoryTree(benchmark::State& state) {
   auto p = ScanProgram();
   for (auto _ : state) {
     if (!Scan(*p)) state.SkipWithError("the scan came up short");
-    benchmark::DoNotOptimize(p->scan.ScanCount);
+    benchmark::DoNotOptimize(p->scanner.list.ScanCount);
   }
 }
 BENCHMARK(BM_ReadDirectoryTree)->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "printing/print_menu.h"
-#include "scanner/add_method.h"
+#include "frame/add_method.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/colors.h"

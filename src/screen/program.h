@@ -4,8 +4,7 @@
 #include "browser/browse_state.h"
 #include "catalog/catalog.h"
 #include "config/settings.h"
-#include "scanner/scan_list.h"
-#include "scanner/scan_screen_state.h"
+#include "scanner/scanner.h"
 #include "screen/frame_state.h"
 #include "screen/screen_services.h"
 
@@ -15,8 +14,7 @@ struct Program : ScreenServices {
   FrameState frame;
   Catalog catalog;
   Settings settings;
-  ScanList scan;
-  ScanScreenState scan_screen;
+  Scanner scanner;
   BrowseState browse;
   SearchState search;
 };

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/add_method.h"
 #include "platform/dos_services.h"
 #include "scan_session.h"
-#include "scanner/add_method.h"
 #include "scanner/directory_scan.h"
 
 namespace katalox::testing {
@@ -28,11 +28,11 @@ const fs::path kMediaFixtures = fs::path(KX_SOURCE_DIR) / "tests/fixtures/media"
 std::vector<std::string> ScanLines(Program& p, char drive) {
   p.settings.ActiveDrive = drive;
   p.settings.FileMask = "*.*";
-  p.scan.ScanCount = 0;
-  ReadDirectoryTree(p, ":\\");
+  p.scanner.list.ScanCount = 0;
+  ReadDirectoryTree(p.m(), p.scanner.list, p.settings, ":\\");
   std::vector<std::string> lines;
-  for (int i = 1; i <= p.scan.ScanCount; ++i)
-    lines.emplace_back(p.scan.ScanLines[static_cast<std::size_t>(i)].view());
+  for (int i = 1; i <= p.scanner.list.ScanCount; ++i)
+    lines.emplace_back(p.scanner.list.ScanLines[static_cast<std::size_t>(i)].view());
   return lines;
 }
 
@@ -70,8 +70,8 @@ TEST_P(ArchivalScan, ListsWhatTheRawImageLists) {
   ASSERT_FALSE(raw.empty());
   EXPECT_EQ(ScanLines(s.t.p, 'A'), raw);
   std::string archival_label, raw_label;
-  EXPECT_TRUE(ReadVolumeLabel(s.t.p, 'A', archival_label));
-  EXPECT_TRUE(ReadVolumeLabel(s.t.p, 'B', raw_label));
+  EXPECT_TRUE(ReadVolumeLabel(s.t.m, 'A', archival_label));
+  EXPECT_TRUE(ReadVolumeLabel(s.t.m, 'B', raw_label));
   EXPECT_EQ(archival_label, raw_label);
 }
 
@@ -94,7 +94,7 @@ TEST(CdRomImage, ListsTheTreeAsTheCdExtensionShowedIt) {
   MapArchival(s, "share95.iso");
   EXPECT_EQ(ScanLines(s.t.p, 'A'), kCdRomLines);
   std::string label;
-  EXPECT_TRUE(ReadVolumeLabel(s.t.p, 'A', label));
+  EXPECT_TRUE(ReadVolumeLabel(s.t.m, 'A', label));
   EXPECT_EQ(label, "SHAREWARE C");
   // A directory is searched by its short name, in either case; a file is no directory.
   platform::SearchRec rec;
@@ -198,7 +198,7 @@ TEST_P(ReadOnlyMedium, LabelWriteFailsQuietlyAndTheEntriesKeepTheNumber) {
   EXPECT_EQ(p.catalog.NextDiskNumber, 8);
   EXPECT_FALSE(FindText(p, "DISK ERROR").has_value());
   std::string label;
-  EXPECT_TRUE(ReadVolumeLabel(p, 'A', label));
+  EXPECT_TRUE(ReadVolumeLabel(p.m(), 'A', label));
   EXPECT_EQ(label, GetParam().label);
   EXPECT_EQ(Bytes(image), before);
   EXPECT_EQ(fs::last_write_time(image), stamp);

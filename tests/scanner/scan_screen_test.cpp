@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "catalog/catalog_ops.h"
+#include "frame/add_method.h"
 #include "frame/screen_mode.h"
 #include "platform/text_layer.h"
 #include "scan_session.h"
-#include "scanner/add_method.h"
 #include "scanner/scan_list_view.h"
 #include "screen/beep.h"
 
@@ -57,7 +57,7 @@ TEST_P(ScanWalk, ListsTheFilesInWalkOrderUnderTheLabel) {
   s.t.dev.Key("Esc");
   ChooseAddMethod(s.t.p);
   EXPECT_TRUE(s.t.dev.ScriptDone());
-  EXPECT_EQ(s.t.p.scan_screen.ScanVolume.str(), "CATALOGDISK");
+  EXPECT_EQ(s.t.p.scanner.ScanVolume.str(), "CATALOGDISK");
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 0);
 }
 
@@ -134,7 +134,7 @@ TEST(ScanScreen, PromptWithoutInsertLineOffTheDisketteDrives) {
 TEST(ScanScreen, PromptBeepsAtOtherKeysAndEscapeReadsNothing) {
   ScanSession s;
   s.MapImage("tree12.img");
-  s.t.p.scan.ScanCount = 3;  // left from an earlier scan
+  s.t.p.scanner.list.ScanCount = 3;  // left from an earlier scan
   s.t.dev.Type("d");
   s.t.dev.Type("x");
   s.t.dev.Key("Down");
@@ -145,7 +145,7 @@ TEST(ScanScreen, PromptBeepsAtOtherKeysAndEscapeReadsNothing) {
   s.t.dev.Key("Esc");
   ChooseAddMethod(s.t.p);
   EXPECT_EQ(s.t.dev.bells(), 2);
-  EXPECT_EQ(s.t.p.scan.ScanCount, 3);
+  EXPECT_EQ(s.t.p.scanner.list.ScanCount, 3);
   EXPECT_FALSE(FindText(s.t.p, "PRESS ENTER").has_value());
 }
 
@@ -159,7 +159,7 @@ class DiskError : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(DiskError, ShowsTheBoxAndChangesNothing) {
   ScanSession s;
   GetParam().map(s);
-  s.t.p.scan.ScanCount = 3;
+  s.t.p.scanner.list.ScanCount = 3;
   s.t.dev.Type("d");
   s.t.dev.Key("Enter");
   s.t.dev.Then([&] {
@@ -169,7 +169,7 @@ TEST_P(DiskError, ShowsTheBoxAndChangesNothing) {
   s.t.dev.Type("q");
   ChooseAddMethod(s.t.p);
   EXPECT_TRUE(s.t.dev.ScriptDone());
-  EXPECT_EQ(s.t.p.scan.ScanCount, 0);
+  EXPECT_EQ(s.t.p.scanner.list.ScanCount, 0);
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 0);
   EXPECT_EQ(s.t.p.catalog.NextDiskNumber, 1);
   EXPECT_FALSE(FindText(s.t.p, "DISK ERROR").has_value());
@@ -190,7 +190,7 @@ TEST(ScanScreen, HiddenSystemAndReadOnlyFilesAreListedNotTheLabel) {
   s.t.dev.Type("d");
   s.t.dev.Key("Enter");
   s.t.dev.Then([&] {
-    const auto names = ShownNames(s, s.t.p.scan.ScanCount);
+    const auto names = ShownNames(s, s.t.p.scanner.list.ScanCount);
     for (const char* want : {"PLAIN   .TXT", "HIDDEN  .TXT", "SYSTEM  .SYS", "READONLY.DOC"}) {
       EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want << s.Dump();
     }
@@ -198,8 +198,8 @@ TEST(ScanScreen, HiddenSystemAndReadOnlyFilesAreListedNotTheLabel) {
   });
   s.t.dev.Key("Esc");
   ChooseAddMethod(s.t.p);
-  EXPECT_FALSE(s.t.p.scan_screen.LabelFound);
-  EXPECT_EQ(s.t.p.scan_screen.ScanVolume.str(), "");
+  EXPECT_FALSE(s.t.p.scanner.LabelFound);
+  EXPECT_EQ(s.t.p.scanner.ScanVolume.str(), "");
 }
 
 TEST(ScanScreen, SixHundredFilesListTheFirst512) {
@@ -210,7 +210,7 @@ TEST(ScanScreen, SixHundredFilesListTheFirst512) {
   s.t.dev.Then([&] { EXPECT_EQ(TextAt(s.t.p, 2, 8, 4), "512 ") << s.Dump(); });
   s.t.dev.Key("Esc");
   ChooseAddMethod(s.t.p);
-  EXPECT_EQ(s.t.p.scan.ScanCount, 512);
+  EXPECT_EQ(s.t.p.scanner.list.ScanCount, 512);
 }
 
 // Keys, each followed by the indices the list rows show and the cursor's row.
@@ -249,7 +249,7 @@ TEST_P(PageKeys, MoveTheCursorAndThePage) {
     s.t.dev.Then([&] {
       EXPECT_EQ(s.ShownIndices(), Lines(step.first, step.last, rows)) << s.Dump();
       EXPECT_EQ(s.CursorRow(), step.cursor_row) << s.Dump();
-      EXPECT_EQ(s.t.p.scan_screen.ScanCursor, step.cursor_line);
+      EXPECT_EQ(s.t.p.scanner.ScanCursor, step.cursor_line);
     });
   }
   s.t.dev.Key("Esc");
@@ -312,9 +312,9 @@ TEST(ScanScreen, ScrollingKeepsThreeDigitLinesWhole) {
   s.t.dev.Key("Enter");
   for (int i = 0; i < 9; ++i) s.t.dev.Key("PgDn");  // top line 100
   const auto rows_match = [&] {
-    const int top = s.t.p.scan_screen.ScanCursor - (*s.CursorRow()) + 1;
+    const int top = s.t.p.scanner.ScanCursor - (*s.CursorRow()) + 1;
     for (int r = 1; r <= 11; ++r) {
-      const std::string want = ScanListText(s.t.p, top + r - 1);
+      const std::string want = ScanListText(s.t.p.scanner.list, top + r - 1);
       EXPECT_EQ(TextAt(s.t.p, 19, 5 + r, 45), want + std::string(45 - want.size(), ' '))
           << "row " << r << s.Dump();
     }
@@ -336,7 +336,7 @@ TEST(ScanScreen, ControlBytesInNamesStayOnTheirRows) {
   ScanSession s;
   s.MapImage("ctrl12.img");
   const auto rows_hold_their_lines = [&](int cursor) {
-    EXPECT_EQ(s.t.p.scan_screen.ScanCursor, cursor) << s.Dump();
+    EXPECT_EQ(s.t.p.scanner.ScanCursor, cursor) << s.Dump();
     EXPECT_EQ(s.CursorRow(), cursor) << s.Dump();
     EXPECT_EQ(s.ShownIndices(), Lines(1, 5)) << s.Dump();
     const char bytes[] = {'\n', '\r', '\b', '\a'};
@@ -367,7 +367,7 @@ TEST(ScanScreen, ControlBytesInNamesStayOnTheirRows) {
   s.t.dev.Key("Enter");
   ChooseAddMethod(s.t.p);
   EXPECT_TRUE(s.t.dev.ScriptDone());
-  const auto& tags = s.t.p.scan.ScanTags;
+  const auto& tags = s.t.p.scanner.list.ScanTags;
   EXPECT_EQ(std::count(tags.begin(), tags.end(), 's'), 0);  // reset by the add
   // The catalogue keeps the names' bytes as they were read.
   ASSERT_EQ(s.t.p.catalog.EntryCount(), 1);
@@ -377,7 +377,7 @@ TEST(ScanScreen, ControlBytesInNamesStayOnTheirRows) {
 TEST(ScanScreen, SpaceAndTagAllAndUntagAll) {
   ScanSession s;
   s.MapFiles(30);
-  const auto& tags = s.t.p.scan.ScanTags;
+  const auto& tags = s.t.p.scanner.list.ScanTags;
   const auto tagged = [&] {
     int n = 0;
     for (int i = 1; i <= 30; ++i) n += tags[static_cast<std::size_t>(i)] == 's';
@@ -389,14 +389,14 @@ TEST(ScanScreen, SpaceAndTagAllAndUntagAll) {
   s.t.dev.Then([&] {
     EXPECT_EQ(tags[1], 's');
     EXPECT_EQ(tagged(), 1);
-    EXPECT_EQ(s.t.p.scan_screen.ScanCursor, 2);
+    EXPECT_EQ(s.t.p.scanner.ScanCursor, 2);
     EXPECT_EQ(AttrAt(s.t.p, 19, 6), 12) << s.Dump();  // light red, plain form
     EXPECT_EQ(s.CursorRow(), 2);
   });
   s.t.dev.Key("Ctrl+T");
   s.t.dev.Then([&] {
     EXPECT_EQ(tagged(), 30);
-    EXPECT_EQ(s.t.p.scan_screen.ScanCursor, 2);
+    EXPECT_EQ(s.t.p.scanner.ScanCursor, 2);
     EXPECT_EQ(AttrAt(s.t.p, 19, 7), s.t.p.settings.Colors.FilesTagged) << s.Dump();
     for (int row : {6, 8, 16}) EXPECT_EQ(AttrAt(s.t.p, 19, row), 12) << row;
   });
@@ -413,7 +413,7 @@ TEST(ScanScreen, SpaceAndTagAllAndUntagAll) {
   s.t.dev.Key(' ');
   s.t.dev.Then([&] {
     EXPECT_EQ(tags[30], 's');
-    EXPECT_EQ(s.t.p.scan_screen.ScanCursor, 30);
+    EXPECT_EQ(s.t.p.scanner.ScanCursor, 30);
     EXPECT_EQ(AttrAt(s.t.p, 19, 16), s.t.p.settings.Colors.FilesTagged) << s.Dump();
   });
   s.t.dev.Key("Esc");
@@ -462,7 +462,7 @@ TEST(ScanScreen, MouseZonesOfTheValidKeys) {
   s.t.dev.Click(43, 20);
   s.t.dev.Click(42, 20);  // up arrow
   s.t.dev.Then([&] {
-    EXPECT_EQ(s.t.p.scan_screen.ScanCursor, 2) << s.Dump();
+    EXPECT_EQ(s.t.p.scanner.ScanCursor, 2) << s.Dump();
     EXPECT_EQ(s.t.dev.bells(), 0);
   });
   s.t.dev.Click(40, 20);  // between the arrows and PG: a beep
@@ -473,11 +473,11 @@ TEST(ScanScreen, MouseZonesOfTheValidKeys) {
   s.t.dev.Click(46, 20);  // PgUp
   s.t.dev.Then([&] { EXPECT_EQ(s.ShownIndices(), Lines(1, 11)) << s.Dump(); });
   s.t.dev.Click(25, 20);  // Space
-  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.scan.ScanTags[1], 's'); });
+  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.scanner.list.ScanTags[1], 's'); });
   s.t.dev.Click(30, 21);  // Ctrl+T
-  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.scan.ScanTags[30], 's'); });
+  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.scanner.list.ScanTags[30], 's'); });
   s.t.dev.Click(50, 21);  // Ctrl+U
-  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.scan.ScanTags[30], 'r'); });
+  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.scanner.list.ScanTags[30], 'r'); });
   s.t.dev.Click(25, 20);  // tag the line under the cursor again
   s.t.dev.Click(30, 10);  // on the list itself: Enter, which adds
   ChooseAddMethod(s.t.p);
@@ -501,14 +501,14 @@ class MouseZone : public ::testing::TestWithParam<ZoneCase> {};
 std::string ZoneEffect(const ScanSession& s) {
   const Program& p = s.t.p;
   const int n = s.ListRows();
-  const auto tag = [&](int i) { return p.scan.ScanTags[static_cast<std::size_t>(i)]; };
+  const auto tag = [&](int i) { return p.scanner.list.ScanTags[static_cast<std::size_t>(i)]; };
   if (p.catalog.EntryCount() == 1) return "Enter";
   if (!s.t.dev.ScriptDone()) return "Escape";  // the screen ended before the last Esc
   if (s.t.dev.bells() > 0) return "Beep";
   if (tag(60) == 's') return "Ctrl+T";
   if (tag(n + 1) == 'r') return "Ctrl+U";
   if (tag(n + 2) == 's') return "Space";
-  const int cursor = p.scan_screen.ScanCursor;
+  const int cursor = p.scanner.ScanCursor;
   if (cursor == n + 1) return "Up";
   if (cursor == n + 3) return "Down";
   if (cursor == 1) return "PgUp";
@@ -529,7 +529,7 @@ TEST_P(MouseZone, GivesItsKey) {
   s.t.dev.Key("Enter");
   s.t.dev.Key("PgDn");
   s.t.dev.Key(' ');
-  s.t.dev.Then([&] { ASSERT_EQ(s.t.p.scan_screen.ScanCursor, s.ListRows() + 2) << s.Dump(); });
+  s.t.dev.Then([&] { ASSERT_EQ(s.t.p.scanner.ScanCursor, s.ListRows() + 2) << s.Dump(); });
   s.t.dev.Click(c.col, c.row + shift);
   s.t.dev.Key("Esc");
   s.t.LeaveScriptUnrun();  // a click that leaves the screen leaves the Esc unread: ZoneEffect

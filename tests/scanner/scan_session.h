@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/start_up_settings.h"
+#include "scanner/scan_screen.h"
 #include "screen/program.h"
 #include "support/screen.h"
 #include "support/test_program.h"
@@ -46,6 +47,9 @@ struct ScanSession {
   void Map(char letter, const fs::path& place) {
     t.m.config.drives[static_cast<std::size_t>(letter - 'A')] = place.string();
   }
+
+  // What the scan screen's parts work on, for running one of them alone.
+  ScanScreen Screen() { return {t.p, t.p.scanner, t.p.catalog, t.p.settings}; }
 
   // The list index shown on a row of the file list (from 1), or 0 for a blank row.
   int IndexOnRow(int list_row) const {

@@ -1,4 +1,4 @@
-#include "scanner/add_method.h"
+#include "frame/add_method.h"
 
 #include <cstdint>
 
@@ -63,7 +63,7 @@ void ChooseAddMethod(Program& p) {
   CloseBox(p);
 
   if (choice == 'D') {
-    RunScanScreen(p);
+    RunScanScreen(p, p.scanner, p.catalog, p.settings);
   } else if (choice == 'M') {
     EnterNewEntries(p);
   }
