@@ -1,5 +1,7 @@
 #include "platform/headless_device.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -212,7 +214,13 @@ void HeadlessDevice::Sleep(int ms) {
   idle_polls_ = 0;
 }
 
-void HeadlessDevice::Poll(std::vector<InputEvent>& events, int timeout_ms) {
+void HeadlessDevice::Poll(std::vector<InputEvent>& events, int timeout_ms, WakeFd also) {
+  if (also.fd >= 0) {
+    // A real process or FIFO takes real time; the script's time goes on only after it.
+    pollfd fd{also.fd, also.events, 0};
+    const int wait = timeout_ms < 0 ? kRealWaitMs : std::min(timeout_ms, kRealWaitMs);
+    if (::poll(&fd, 1, wait) > 0) return;
+  }
   for (;;) {
     if (script_.empty()) {
       if (timeout_ms < 0) Exhausted("the program waits for a key, but the script has run out");

@@ -33,6 +33,7 @@ class HeadlessDevice : public Device {
   // as run out; a hard limit holds even when the screen keeps changing.
   static constexpr int kIdlePollLimit = 1000;
   static constexpr int kBusyPollLimit = 20000;
+  static constexpr int kRealWaitMs = 1000;
 
   explicit HeadlessDevice(int terminal_rows = 25, bool mouse = true);
 
@@ -63,7 +64,9 @@ class HeadlessDevice : public Device {
 
   // Device.
   void Present(const Frame& frame) override;
-  void Poll(std::vector<InputEvent>& events, int timeout_ms) override;
+  // A real descriptor in also (a FIFO as LPT1, an lp that runs) is waited for in real time,
+  // up to kRealWaitMs: when it is ready the poll returns at once, the clock unmoved.
+  void Poll(std::vector<InputEvent>& events, int timeout_ms, WakeFd also = {}) override;
   void Bell() override { ++bells_; }
   void Sleep(int ms) override;
   std::int64_t NowMs() override { return now_ms_; }

@@ -65,16 +65,16 @@ void Take(Machine& m, std::vector<InputEvent>& events) {
   events.clear();
 }
 
-void PollDevice(Machine& m, int timeout_ms) {
+void PollDevice(Machine& m, int timeout_ms, WakeFd also = {}) {
   std::vector<InputEvent> events;
-  m.device->Poll(events, timeout_ms);
+  m.device->Poll(events, timeout_ms, also);
   Take(m, events);
 }
 
 }  // namespace
 
-void PollInput(Machine& m, int timeout_ms) {
-  PollDevice(m, timeout_ms);
+void PollInput(Machine& m, int timeout_ms, WakeFd also) {
+  PollDevice(m, timeout_ms, also);
 }
 
 int CurrentTextMode(const Machine& m) {

@@ -48,7 +48,8 @@ std::uint8_t ReadKey(Machine& m);  // an extended key gives 0, then its scan cod
 std::string ReadLine(Machine& m, int max_length = 255);  // echo, Backspace, Escape, Enter
 // Waits up to timeout_ms (negative: until input) and files what came: keys into the keyboard
 // buffer, mouse reports into the driver's pending list.  KeyPressed and ReadMouse use it.
-void PollInput(Machine& m, int timeout_ms);
+// also ends the wait as well once it is ready (a printer waiting to take bytes).
+void PollInput(Machine& m, int timeout_ms, WakeFd also = {});
 
 // Sound and time.
 void Delay(Machine& m, int ms);
