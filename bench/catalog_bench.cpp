@@ -80,7 +80,7 @@ void BM_LoadCatalog(benchmark::State& state) {
     state.PauseTiming();
     bench.p.catalog.slots.clear();
     state.ResumeTiming();
-    LoadCatalog(bench.p);
+    LoadCatalog(bench.p, bench.p.catalog);
     benchmark::DoNotOptimize(bench.p.catalog.NextDiskNumber);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -129,7 +129,8 @@ void BM_SaveCatalog(benchmark::State& state) {
   for (auto _ : state) {
     bench.p.catalog.CatalogChanged = true;
     const auto began = Clock::now();
-    if (!SaveCatalog(bench.p)) state.SkipWithError("the save failed");
+    if (!SaveCatalog(bench.p, bench.p.catalog, bench.p.frame.ProgramDrive))
+      state.SkipWithError("the save failed");
     const auto now = Clock::now();
     // The directory flush is the last step: nothing follows it to stop its clock.
     if (in_flush) flushing += now - flush_began;

@@ -27,7 +27,7 @@ void UntagAll(Program& p) {
 
 void SortFromList(Program& p, char key) {
   CloseBrowseBoxes(p);
-  SortCatalog(p, key);
+  SortCatalog(p, p.catalog, key);
   // The page starts at the same index number, which now holds another entry.
   DrawBrowsePage(p, p.browse.CurrentIndex);
 }

@@ -12,14 +12,13 @@
 #include "screen/box_stack.h"
 #include "screen/colors.h"
 #include "screen/file_failure_box.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
 
-void LoadCatalog(Program& p) {
-  platform::Machine& m = p.m();
-  Catalog& catalog = p.catalog;
+void LoadCatalog(ScreenServices& ui, Catalog& catalog) {
+  platform::Machine& m = ui.m();
   std::vector<std::uint8_t> bytes;
   if (!ReadCatalogFile(m, bytes)) {
     catalog.NextDiskNumber = 1;
@@ -35,30 +34,29 @@ void LoadCatalog(Program& p) {
     throw platform::ProgramExit{platform::kExitOutOfMemory, "SORRY NOT ENOUGH MEMORY!!!!!"};
 }
 
-bool SaveCatalog(Program& p) {
-  platform::Machine& m = p.m();
-  const char drive = p.frame.ProgramDrive;
-  if (drive == 'A' || drive == 'B') {
+bool SaveCatalog(ScreenServices& ui, Catalog& catalog, char program_drive) {
+  platform::Machine& m = ui.m();
+  if (program_drive == 'A' || program_drive == 'B') {
     platform::GoToXY(m, 1, 1);
     platform::ClearToEndOfLine(m);
     platform::WriteText(
-        m, std::string("INSERT PROGRAM DISK IN DRIVE ") + drive + " AND PRESS ANY KEY!");
-    WaitKey(p);
+        m, std::string("INSERT PROGRAM DISK IN DRIVE ") + program_drive + " AND PRESS ANY KEY!");
+    WaitKey(ui);
   }
 
-  OpenBox(p, 23, 10, 55, 14, "", kBusyBox);
+  OpenBox(ui, 23, 10, 55, 14, "", kBusyBox);
   platform::ClearWindow(m);
   platform::WriteLine(m);
   platform::WriteText(m, " SAVING DATA...");
   platform::Present(m);
 
-  const platform::FileStatus status = WriteCatalogFile(m, p.catalog);
-  CloseBox(p);
+  const platform::FileStatus status = WriteCatalogFile(m, catalog);
+  CloseBox(ui);
   if (!status.ok()) {
-    ShowFileFailure(p, "THE CATALOGUE WAS NOT SAVED.", status);
+    ShowFileFailure(ui, "THE CATALOGUE WAS NOT SAVED.", status);
     return false;
   }
-  p.catalog.CatalogChanged = false;
+  catalog.CatalogChanged = false;
   return true;
 }
 

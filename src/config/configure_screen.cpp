@@ -299,7 +299,7 @@ void RunConfigureScreen(Program& p) {
   CloseBox(p);
   DrawStatusLine(p, p.catalog.EntryCount(), p.settings.ActiveDrive);
   if (p.catalog.ResortPending && p.catalog.EntryCount() >= 1) {
-    SortCatalog(p, p.settings.SortOrder);
+    SortCatalog(p, p.catalog, p.settings.SortOrder);
   }
   if (mouse) ResetMouse(m);
 }

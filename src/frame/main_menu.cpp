@@ -8,13 +8,13 @@
 #include "catalog/load_and_save.h"
 #include "config/configure_screen.h"
 #include "devices/text_windows.h"
+#include "frame/add_method.h"
 #include "frame/help_screen.h"
 #include "frame/screen_mode.h"
 #include "frame/sort_choice.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "printing/print_menu.h"
-#include "frame/add_method.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/colors.h"
@@ -90,7 +90,7 @@ bool RunCommand(Program& p, std::uint8_t key) {
       ShowHelp(p);
       return true;
     case 'V':
-      SaveCatalog(p);
+      SaveCatalog(p, p.catalog, p.frame.ProgramDrive);
       return true;
     case 'X':
       p.frame.ExitRequested = true;

@@ -45,7 +45,7 @@ bool AskToSave(Program& p) {
     platform::WriteText(m, "WARNING  ALL CHANGES WILL BE LOST !! SAVE (Y/N) :");
     yes = AnsweredYes(p);
   }
-  return !yes || SaveCatalog(p);
+  return !yes || SaveCatalog(p, p.catalog, p.frame.ProgramDrive);
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void StartUp(Program& p, const std::vector<std::string>& args) {
   // A save killed half-way leaves its temporary; the directory holds only the program's files.
   platform::RemoveLeftoverTemporaries(m, {kCatalogFileName, kCatalogBackupName, kSettingsFileName});
   LoadSettings(p);
-  LoadCatalog(p);
+  LoadCatalog(p, p.catalog);
   CursorOff(p);
 }
 

@@ -66,7 +66,7 @@ void ChooseSort(Program& p) {
   platform::WriteText(m, "ile");
   const std::uint8_t choice = ReadChoice(p);
   CloseBox(p);
-  if (choice != kEscape) SortCatalog(p, static_cast<char>(choice));
+  if (choice != kEscape) SortCatalog(p, p.catalog, static_cast<char>(choice));
 }
 
 }  // namespace katalox

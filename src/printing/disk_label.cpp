@@ -114,7 +114,7 @@ class LabelRun {
       if (!disk) return false;
     }
     const Catalog& c = p_.catalog;
-    if (!c.SortedByDisk || c.ResortPending) SortCatalog(p_, 'D');
+    if (!c.SortedByDisk || c.ResortPending) SortCatalog(p_, p_.catalog, 'D');
     // A number no disk can carry finds nothing, as a number no disk has.
     if (*disk > kLargestDiskNumber) return false;
     files_ = GatherLabelFiles(p_.catalog, *disk);

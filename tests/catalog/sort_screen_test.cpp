@@ -76,7 +76,7 @@ TEST(SortCatalog, ShowsTheBoxWithItsMarkBeepsThriceAndSetsTheFlags) {
   run.p.catalog.CatalogChanged = false;
   const auto screen_before = run.p.m().video;
 
-  SortCatalog(run.p, 'D');
+  SortCatalog(run.p, run.p.catalog, 'D');
 
   EXPECT_EQ(run.dev->bells(), 3);
   EXPECT_TRUE(run.p.catalog.SortedByDisk);
@@ -106,7 +106,7 @@ TEST(SortCatalog, TheBoxStaysPutInTallLayoutsAndOtherKeysSortNothing) {
     run.Add(1, "A");
     run.p.catalog.SortedByDisk = true;
     run.p.catalog.ResortPending = true;
-    SortCatalog(run.p, key);
+    SortCatalog(run.p, run.p.catalog, key);
     EXPECT_FALSE(run.p.catalog.SortedByDisk) << key;
     EXPECT_FALSE(run.p.catalog.ResortPending) << key;
     EXPECT_EQ(run.p.catalog.At(1).Listing.str(), key == 'F' ? "A" : "B") << key;
@@ -116,7 +116,7 @@ TEST(SortCatalog, TheBoxStaysPutInTallLayoutsAndOtherKeysSortNothing) {
   }
   // An empty catalogue: the box and the beeps, nothing else.
   SortRun empty;
-  SortCatalog(empty.p, 'D');
+  SortCatalog(empty.p, empty.p.catalog, 'D');
   EXPECT_EQ(empty.dev->bells(), 3);
   EXPECT_TRUE(empty.p.catalog.SortedByDisk);
 }
