@@ -15,6 +15,7 @@
 
 #include "browser/browse_layout.h"
 #include "browser/browse_page.h"
+#include "browser/browse_screen.h"
 #include "browser/catalog_search.h"
 #include "browser/list_moves.h"
 #include "catalog/catalog_file.h"
@@ -60,6 +61,7 @@ struct Headless {
   ~Headless() { fs::remove_all(dir); }
   fs::path dir;
   Program p;
+  BrowseScreen b{p, p.catalog, p.settings, p.search, {}};
 };
 
 // Forward through all 10000 listings, both cases of a text that none holds.
@@ -91,32 +93,32 @@ void CountChanges(const std::vector<std::uint8_t>& a, const std::vector<std::uin
 void BM_BrowseCursorStep(benchmark::State& state) {
   const bool scroll = state.range(0) != 0;
   Headless h;
-  Program& p = h.p;
-  auto& m = p.m();
+  BrowseScreen& b = h.b;
+  auto& m = h.p.m();
   const auto video = [&] {
     return std::vector<std::uint8_t>(m.video.bytes, m.video.bytes + m.video.rows * 160);
   };
   const auto place = [&] {
-    RebuildPage(p, 1);
+    RebuildPage(b, 1);
     if (scroll) {
-      for (int i = 1; i < PageRows(p); ++i) CursorDown(p);
+      for (int i = 1; i < PageRows(b); ++i) CursorDown(b);
     }
   };
-  DrawBrowsePage(p, 1);
+  DrawBrowsePage(b, 1);
   place();
   int cells = 0, rows = 0;
   {
     const auto before = video();
-    CursorDown(p);
+    CursorDown(b);
     CountChanges(before, video(), cells, rows);
   }
   for (auto _ : state) {
-    if (!scroll || p.browse.CurrentIndex >= p.catalog.EntryCount()) {
+    if (!scroll || b.state.CurrentIndex >= b.catalog.EntryCount()) {
       state.PauseTiming();
       place();
       state.ResumeTiming();
     }
-    CursorDown(p);
+    CursorDown(b);
   }
   state.counters["rows_changed"] = rows;
   state.counters["cells_changed"] = cells;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "browser/browse_layout.h"
+#include "browser/browse_screen.h"
 #include "browser/entry_line.h"
 #include "browser/run_time_integer.h"
 #include "catalog/catalog_ops.h"
@@ -14,7 +15,6 @@
 #include "screen/cursor.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
 #include "screen/refusal_box.h"
 #include "screen/text_case.h"
 #include "screen/wait_key.h"
@@ -32,8 +32,8 @@ constexpr std::size_t kDateZeroCell = 4;  // the 5th: first of an 8-character da
 constexpr const char* kTypedVolume = "***VQM***";
 
 template <std::size_t N>
-void WriteField(Program& p, int row, const ShortString<N>& field) {
-  auto& m = p.m();
+void WriteField(BrowseScreen& b, int row, const ShortString<N>& field) {
+  auto& m = b.ui.m();
   platform::GoToXY(m, kValueColumn, row);
   // A changed entry's texts come from the catalogue: bytes are shown, never obeyed.
   platform::WriteGlyphs(m, field.view());
@@ -41,8 +41,8 @@ void WriteField(Program& p, int row, const ShortString<N>& field) {
 
 // What was typed replaces the field; nothing typed keeps it.  True when something was typed.
 template <std::size_t N>
-bool TakeTyped(Program& p, ShortString<N>& field) {
-  auto& buffer = p.browse.EditBuffer;
+bool TakeTyped(BrowseScreen& b, ShortString<N>& field) {
+  auto& buffer = b.state.EditBuffer;
   const bool typed = buffer.length > 0;
   if (typed) field = buffer.view();
   buffer = std::string_view{};
@@ -60,58 +60,58 @@ void BlankIfEmpty(ShortString<N>& field) {
 }
 
 // Shows the field of row in the cursor colour: the row now being edited.
-void ShowNextField(Program& p, int row) {
-  BrowseState& f = p.browse;
-  SelectCursorColour(p);
+void ShowNextField(BrowseScreen& b, int row) {
+  BrowseState& f = b.state;
+  SelectCursorColour(b);
   switch (row) {
     case 1:
-      WriteField(p, row, f.DiskField);
+      WriteField(b, row, f.DiskField);
       break;
     case 2:
       BlankIfEmpty(f.NameField);
-      WriteField(p, row, f.NameField);
+      WriteField(b, row, f.NameField);
       break;
     case 3:
       BlankIfEmpty(f.ExtField);
-      WriteField(p, row, f.ExtField);
+      WriteField(b, row, f.ExtField);
       break;
     case 4:
-      WriteField(p, row, f.SizeField);
+      WriteField(b, row, f.SizeField);
       break;
     case 5:
-      WriteField(p, row, f.DateField);
+      WriteField(b, row, f.DateField);
       break;
     case 6:
-      WriteField(p, row, f.TimeField);
+      WriteField(b, row, f.TimeField);
       break;
     default:
-      WriteField(p, row, f.CommentField);
+      WriteField(b, row, f.CommentField);
       break;
   }
-  SelectLineColour(p);
+  SelectLineColour(b);
 }
 
 template <std::size_t N>
-void ShowCommitted(Program& p, int row, const ShortString<N>& field) {
-  SelectLineColour(p);
-  WriteField(p, row, field);
+void ShowCommitted(BrowseScreen& b, int row, const ShortString<N>& field) {
+  SelectLineColour(b);
+  WriteField(b, row, field);
 }
 
-void ShowTyped(Program& p, int row) {
-  auto& m = p.m();
-  const std::string_view typed = p.browse.EditBuffer.view();
-  SelectCursorColour(p);
+void ShowTyped(BrowseScreen& b, int row) {
+  auto& m = b.ui.m();
+  const std::string_view typed = b.state.EditBuffer.view();
+  SelectCursorColour(b);
   platform::WriteText(m, row == kCommentRow ? typed : typed.substr(0, kFormFieldWidth));
-  SelectLineColour(p);
+  SelectLineColour(b);
 }
 
 // Backspace, a blank or a printable character on the current row.
-void TypeKey(Program& p, std::uint8_t key) {
-  auto& m = p.m();
+void TypeKey(BrowseScreen& b, std::uint8_t key) {
+  auto& m = b.ui.m();
   const int row = platform::WhereY(m);
   platform::GoToXY(m, kValueColumn, row);
   platform::ClearToEndOfLine(m);
-  auto& buffer = p.browse.EditBuffer;
+  auto& buffer = b.state.EditBuffer;
   std::string typed = buffer.str();
   if (key == kBackspace) {
     if (!typed.empty()) typed.pop_back();
@@ -119,26 +119,26 @@ void TypeKey(Program& p, std::uint8_t key) {
              (row == kCommentRow ? kCommentWidth : kFormFieldWidth)) {
     typed += static_cast<char>(key);
   } else {
-    Beep(p);
+    Beep(b.ui);
   }
   buffer = typed;
-  ShowTyped(p, row);
+  ShowTyped(b, row);
 }
 
-bool CatalogFull(const Program& p) {
-  return p.catalog.EntryCount() >= kCatalogCapacity;
+bool CatalogFull(const BrowseScreen& b) {
+  return b.catalog.EntryCount() >= kCatalogCapacity;
 }
 
 // A new entry cannot be taken: the form and its texts stay, so the user can still leave it.
-void ShowCatalogFull(Program& p) {
-  ShowRefusal(p, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES",
+void ShowCatalogFull(BrowseScreen& b) {
+  ShowRefusal(b.ui, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES",
               "    THIS ENTRY IS NOT ADDED");
 }
 
 // The form's key: upper-cased; with a mouse a right click anywhere is Esc and the left
 // button is not looked at.
-Input ReadFormKey(Program& p) {
-  Input in = NextInput(p, {.buttons = kRightButton, .anywhere = kRightButton});
+Input ReadFormKey(BrowseScreen& b) {
+  Input in = NextInput(b.ui, {.buttons = kRightButton, .anywhere = kRightButton});
   if (in.IsClick()) {
     in.kind = InputKind::kKey;
     in.code = kEscape;
@@ -154,20 +154,20 @@ std::string KeepLastSix(std::string_view text) {
   return std::string(text.size() > 6 ? text.substr(text.size() - 6) : text);
 }
 
-void CommitField(Program& p) {
-  auto& m = p.m();
-  BrowseState& f = p.browse;
+void CommitField(BrowseScreen& b) {
+  auto& m = b.ui.m();
+  BrowseState& f = b.state;
   const int row = platform::WhereY(m);
   switch (row) {
     case 1:
-      TakeTyped(p, f.DiskField);
+      TakeTyped(b, f.DiskField);
       AlignRight(f.DiskField);
-      ShowCommitted(p, row, f.DiskField);
+      ShowCommitted(b, row, f.DiskField);
       break;
     case 2:
-      TakeTyped(p, f.NameField);
+      TakeTyped(b, f.NameField);
       AlignRight(f.NameField);
-      ShowCommitted(p, row, f.NameField);
+      ShowCommitted(b, row, f.NameField);
       break;
     case 3:
       // Nothing typed: the extension stays as it was, not even re-aligned.
@@ -175,17 +175,17 @@ void CommitField(Program& p) {
         f.ExtField = PadLeft(f.EditBuffer.view().substr(0, kExtensionLength), kFormFieldWidth);
         f.EditBuffer = std::string_view{};
       }
-      ShowCommitted(p, row, f.ExtField);
+      ShowCommitted(b, row, f.ExtField);
       break;
     case 4:
-      TakeTyped(p, f.SizeField);
+      TakeTyped(b, f.SizeField);
       AlignRight(f.SizeField);
-      ShowCommitted(p, row, f.SizeField);
+      ShowCommitted(b, row, f.SizeField);
       break;
     case 5: {
-      const bool typed = TakeTyped(p, f.DateField);
+      const bool typed = TakeTyped(b, f.DateField);
       AlignRight(f.DateField);
-      ShowCommitted(p, row, f.DateField);
+      ShowCommitted(b, row, f.DateField);
       // A date typed with a leading blank gets its month's leading zero, after it is shown.
       // A date kept as it was is left alone: a stored 01/5/92 must not become 001/5/92.
       if (typed && f.DateField.length > kDateZeroCell && f.DateField.cells[kDateZeroCell] == ' ') {
@@ -194,42 +194,42 @@ void CommitField(Program& p) {
       break;
     }
     case 6: {
-      TakeTyped(p, f.TimeField);
+      TakeTyped(b, f.TimeField);
       AlignRight(f.TimeField);
       if (f.TimeField.length > 0) {
         char& last = f.TimeField.cells[f.TimeField.length - 1];
         if (last == 'A') last = 'a';
         if (last == 'P') last = 'p';
       }
-      ShowCommitted(p, row, f.TimeField);
+      ShowCommitted(b, row, f.TimeField);
       break;
     }
     default:
-      TakeTyped(p, f.CommentField);
+      TakeTyped(b, f.CommentField);
       if (f.CommentField.length < kShortComment) {
         f.CommentField = PadRight(f.CommentField.view(), kCommentWidth);
       }
-      ShowCommitted(p, row, f.CommentField);
+      ShowCommitted(b, row, f.CommentField);
       break;
   }
-  ShowNextField(p, row >= kCommentRow ? 1 : row + 1);
+  ShowNextField(b, row >= kCommentRow ? 1 : row + 1);
 }
 
-bool AcceptForm(Program& p, int mode) {
-  BrowseState& f = p.browse;
+bool AcceptForm(BrowseScreen& b, int mode) {
+  BrowseState& f = b.state;
   // Before Enter on the disk row a new form has no name at all: Ctrl+A is not taken yet.
   if (f.NameField.length == 0) return false;
-  if (mode == kFormNewEntry && CatalogFull(p)) {
-    ShowCatalogFull(p);
+  if (mode == kFormNewEntry && CatalogFull(b)) {
+    ShowCatalogFull(b);
     return false;
   }
-  p.catalog.CatalogChanged = true;
+  b.catalog.CatalogChanged = true;
   f.NameField = PadRight(RemoveSpaces(f.NameField.view(), kFormFieldWidth), 8);
   f.ExtField = PadRight(RemoveSpaces(f.ExtField.view(), kFormFieldWidth), 3);
   f.SizeField = PadLeft(RemoveSpaces(f.SizeField.view(), kFormFieldWidth), 7);
   f.DateField = RemoveSpaces(f.DateField.view(), kFormFieldWidth);
   f.TimeField = KeepLastSix(PadLeft(RemoveSpaces(f.TimeField.view(), kFormFieldWidth), 6));
-  Catalog& c = p.catalog;
+  Catalog& c = b.catalog;
   c.NextDiskNumber = RunTimeInteger(f.DiskField.view());
 
   const std::string listing = f.NameField.str() + "." + f.ExtField.str() + " " + f.SizeField.str() +
@@ -243,7 +243,7 @@ bool AcceptForm(Program& p, int mode) {
     AppendEntry(c, entry);
     c.NextDiskNumber = DiskNumberAfter(c.NextDiskNumber);
   } else {
-    CatalogEntry& entry = c.At(p.browse.CurrentIndex);
+    CatalogEntry& entry = c.At(b.state.CurrentIndex);
     const char mark = entry.TagMark();
     entry.DiskNumber = c.NextDiskNumber;
     entry.Listing = listing + " ";
@@ -253,34 +253,34 @@ bool AcceptForm(Program& p, int mode) {
   return true;
 }
 
-bool RunEntryForm(Program& p, int mode) {
-  auto& m = p.m();
-  BrowseState& f = p.browse;
+bool RunEntryForm(BrowseScreen& b, int mode) {
+  auto& m = b.ui.m();
+  BrowseState& f = b.state;
   f.EditBuffer = std::string_view{};
   platform::GoToXY(m, kValueColumn, 1);
-  SelectCursorColour(p);
-  WriteField(p, 1, f.DiskField);
-  SelectLineColour(p);
+  SelectCursorColour(b);
+  WriteField(b, 1, f.DiskField);
+  SelectLineColour(b);
   bool aborted = false;
   for (bool done = false; !done;) {
-    const Input in = ReadFormKey(p);
+    const Input in = ReadFormKey(b);
     const std::uint8_t key = in.code;
     if (in.IsExtended()) {
-      Beep(p);
+      Beep(b.ui);
     } else if (key == kEscape) {
       aborted = true;
       done = true;
     } else if (key == kEnter) {
-      CommitField(p);
+      CommitField(b);
     } else if (key == kCtrlA) {
-      done = AcceptForm(p, mode);
+      done = AcceptForm(b, mode);
     } else if (key == kBackspace || (key >= kSpace && key <= 126)) {
-      TypeKey(p, key);
+      TypeKey(b, key);
     } else {
-      Beep(p);
+      Beep(b.ui);
     }
   }
-  CursorOff(p);
+  CursorOff(b.ui);
   return aborted;
 }
 

@@ -8,7 +8,7 @@
 
 namespace katalox {
 
-struct Program;
+struct BrowseScreen;
 
 inline constexpr int kFormNewEntry = 1;
 inline constexpr int kFormChange = 0;
@@ -17,12 +17,12 @@ inline constexpr int kFormFieldWidth = 12;
 
 // Runs the form until Esc (returns true: aborted) or an accepted Ctrl+A (false; the entry
 // was appended, or the one at CurrentIndex rewritten).
-bool RunEntryForm(Program& p, int mode);
+bool RunEntryForm(BrowseScreen& b, int mode);
 
 // Enter on the cursor's row: takes what was typed and moves to the next row.
-void CommitField(Program& p);
+void CommitField(BrowseScreen& b);
 // Ctrl+A: true when the form has been turned into an entry and ends.
-bool AcceptForm(Program& p, int mode);
+bool AcceptForm(BrowseScreen& b, int mode);
 
 // The last six characters of text.
 std::string KeepLastSix(std::string_view text);

@@ -1,8 +1,8 @@
 #include "browser/entry_line.h"
 
+#include "browser/browse_screen.h"
 #include "catalog/text_padding.h"
 #include "platform/text_layer.h"
-#include "screen/program.h"
 
 namespace katalox {
 
@@ -10,23 +10,23 @@ namespace {
 
 constexpr std::size_t kNameAndExtension = 12;
 
-bool InCatalog(const Program& p, int index) {
-  return index >= 1 && index <= p.catalog.EntryCount();
+bool InCatalog(const BrowseScreen& b, int index) {
+  return index >= 1 && index <= b.catalog.EntryCount();
 }
 
-bool CurrentTagged(const Program& p) {
-  const int i = p.browse.CurrentIndex;
-  return InCatalog(p, i) && p.catalog.At(i).Tagged();
+bool CurrentTagged(const BrowseScreen& b) {
+  const int i = b.state.CurrentIndex;
+  return InCatalog(b, i) && b.catalog.At(i).Tagged();
 }
 
 }  // namespace
 
-std::string EntryLineText(const Program& p, int index) {
-  if (!InCatalog(p, index)) return {};
-  const CatalogEntry& e = p.catalog.At(index);
+std::string EntryLineText(const BrowseScreen& b, int index) {
+  if (!InCatalog(b, index)) return {};
+  const CatalogEntry& e = b.catalog.At(index);
   const std::string_view listing = e.Listing.view();
   std::string line = DiskNumberText(e.DiskNumber) + " ";
-  if (p.browse.CommentView) {
+  if (b.state.CommentView) {
     line += listing.substr(0, kNameAndExtension);
     line += ' ';
     line += e.Comment.view();
@@ -38,23 +38,23 @@ std::string EntryLineText(const Program& p, int index) {
   return line;
 }
 
-void WriteEntryLine(Program& p) {
+void WriteEntryLine(BrowseScreen& b) {
   // Catalogue text may hold any byte: each is a glyph, and the line keeps to its row.
-  platform::WriteGlyphs(p.m(), EntryLineText(p, p.browse.CurrentIndex));
+  platform::WriteGlyphs(b.ui.m(), EntryLineText(b, b.state.CurrentIndex));
 }
 
-void SelectCursorColour(Program& p) {
-  const ColorScheme& c = p.settings.Colors;
-  platform::SetTextAttr(p.m(), CurrentTagged(p) ? c.EditHighlightTagged : c.EditHighlighted);
+void SelectCursorColour(BrowseScreen& b) {
+  const ColorScheme& c = b.settings.Colors;
+  platform::SetTextAttr(b.ui.m(), CurrentTagged(b) ? c.EditHighlightTagged : c.EditHighlighted);
 }
 
-void SelectLineColour(Program& p) {
-  const ColorScheme& c = p.settings.Colors;
-  platform::SetTextAttr(p.m(), CurrentTagged(p) ? c.EditTagged : c.EditNormal);
+void SelectLineColour(BrowseScreen& b) {
+  const ColorScheme& c = b.settings.Colors;
+  platform::SetTextAttr(b.ui.m(), CurrentTagged(b) ? c.EditTagged : c.EditNormal);
 }
 
-void SelectTaggedColour(Program& p) {
-  platform::SetTextAttr(p.m(), p.settings.Colors.EditTagged);
+void SelectTaggedColour(BrowseScreen& b) {
+  platform::SetTextAttr(b.ui.m(), b.settings.Colors.EditTagged);
 }
 
 }  // namespace katalox

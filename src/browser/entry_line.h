@@ -6,19 +6,19 @@
 
 namespace katalox {
 
-struct Program;
+struct BrowseScreen;
 
 // The line of entry index: disk number (at least four digits), a blank, then the first 39
 // characters of the listing, two blanks and the volume label (details view), or the name
 // and extension, a blank and the comment (comment view).  Empty for an index out of range.
-std::string EntryLineText(const Program& p, int index);
+std::string EntryLineText(const BrowseScreen& b, int index);
 // Writes the line of the current entry at the cursor, on the cursor's row only.
-void WriteEntryLine(Program& p);
+void WriteEntryLine(BrowseScreen& b);
 
 // The current colour from the entry at CurrentIndex: tagged or not.  Without a current
 // entry the untagged pair is taken.
-void SelectCursorColour(Program& p);
-void SelectLineColour(Program& p);
-void SelectTaggedColour(Program& p);
+void SelectCursorColour(BrowseScreen& b);
+void SelectLineColour(BrowseScreen& b);
+void SelectTaggedColour(BrowseScreen& b);
 
 }  // namespace katalox

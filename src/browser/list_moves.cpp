@@ -2,9 +2,9 @@
 
 #include "browser/browse_layout.h"
 #include "browser/browse_page.h"
+#include "browser/browse_screen.h"
 #include "browser/entry_line.h"
 #include "platform/text_layer.h"
-#include "screen/program.h"
 #include "screen/scroll.h"
 
 namespace katalox {
@@ -17,91 +17,91 @@ struct EntryRows {
   std::uint8_t top, left, bottom, right;
 };
 
-EntryRows EntryRect(const Program& p) {
-  const int first = ListTopRow(p);  // the first entry row, 0-based
+EntryRows EntryRect(const BrowseScreen& b) {
+  const int first = ListTopRow(b);  // the first entry row, 0-based
   return {static_cast<std::uint8_t>(first), kListLeft,
-          static_cast<std::uint8_t>(first + PageRows(p) - 1), kListRight - 2};
+          static_cast<std::uint8_t>(first + PageRows(b) - 1), kListRight - 2};
 }
 
 }  // namespace
 
-void CursorUp(Program& p) {
-  auto& m = p.m();
-  auto& current = p.browse.CurrentIndex;
+void CursorUp(BrowseScreen& b) {
+  auto& m = b.ui.m();
+  auto& current = b.state.CurrentIndex;
   const int row = platform::WhereY(m);
   platform::GoToXY(m, 1, row);
   if (row > 1) {
-    SelectLineColour(p);
-    WriteEntryLine(p);
+    SelectLineColour(b);
+    WriteEntryLine(b);
     platform::GoToXY(m, 1, row - 1);
     --current;
-    SelectCursorColour(p);
-    WriteEntryLine(p);
+    SelectCursorColour(b);
+    WriteEntryLine(b);
   } else if (current > 1) {
-    SelectLineColour(p);
-    WriteEntryLine(p);
+    SelectLineColour(b);
+    WriteEntryLine(b);
     --current;
-    const EntryRows r = EntryRect(p);
-    ScrollDown(p, 1, r.top, r.left, r.bottom, r.right, p.settings.Colors.EditNormal);
-    SelectCursorColour(p);
+    const EntryRows r = EntryRect(b);
+    ScrollDown(b.ui, 1, r.top, r.left, r.bottom, r.right, b.settings.Colors.EditNormal);
+    SelectCursorColour(b);
     platform::GoToXY(m, 1, 1);
-    WriteEntryLine(p);
+    WriteEntryLine(b);
   } else {
     return;
   }
-  SelectLineColour(p);
+  SelectLineColour(b);
 }
 
-void CursorDown(Program& p) {
-  auto& m = p.m();
-  auto& current = p.browse.CurrentIndex;
+void CursorDown(BrowseScreen& b) {
+  auto& m = b.ui.m();
+  auto& current = b.state.CurrentIndex;
   const int row = platform::WhereY(m);
   platform::GoToXY(m, 1, row);
-  if (current >= p.catalog.EntryCount()) return;
-  SelectLineColour(p);
-  WriteEntryLine(p);
+  if (current >= b.catalog.EntryCount()) return;
+  SelectLineColour(b);
+  WriteEntryLine(b);
   ++current;
-  if (row < PageRows(p)) {
+  if (row < PageRows(b)) {
     platform::GoToXY(m, 1, row + 1);
   } else {
-    const EntryRows r = EntryRect(p);
-    ScrollUp(p, 1, r.top, r.left, r.bottom, r.right, p.settings.Colors.EditNormal);
-    platform::GoToXY(m, 1, PageRows(p));
+    const EntryRows r = EntryRect(b);
+    ScrollUp(b.ui, 1, r.top, r.left, r.bottom, r.right, b.settings.Colors.EditNormal);
+    platform::GoToXY(m, 1, PageRows(b));
   }
-  SelectCursorColour(p);
-  WriteEntryLine(p);
-  SelectLineColour(p);
+  SelectCursorColour(b);
+  WriteEntryLine(b);
+  SelectLineColour(b);
 }
 
-void PageUp(Program& p) {
-  for (int i = 0; i < PageRows(p); ++i) CursorUp(p);
+void PageUp(BrowseScreen& b) {
+  for (int i = 0; i < PageRows(b); ++i) CursorUp(b);
 }
 
-void PageDown(Program& p) {
-  for (int i = 0; i < PageRows(p); ++i) CursorDown(p);
+void PageDown(BrowseScreen& b) {
+  for (int i = 0; i < PageRows(b); ++i) CursorDown(b);
 }
 
-void ToggleTag(Program& p) {
-  auto& m = p.m();
-  const int i = p.browse.CurrentIndex;
-  if (i < 1 || i > p.catalog.EntryCount()) return;
-  CatalogEntry& entry = p.catalog.At(i);
+void ToggleTag(BrowseScreen& b) {
+  auto& m = b.ui.m();
+  const int i = b.state.CurrentIndex;
+  if (i < 1 || i > b.catalog.EntryCount()) return;
+  CatalogEntry& entry = b.catalog.At(i);
   platform::GoToXY(m, 1, platform::WhereY(m));
   if (entry.Tagged()) {
     entry.SetTagMark(' ');
-    SelectLineColour(p);
-    WriteEntryLine(p);
-    --p.catalog.TaggedCount;
-    ShowTaggedCount(p);
+    SelectLineColour(b);
+    WriteEntryLine(b);
+    --b.catalog.TaggedCount;
+    ShowTaggedCount(b);
   } else {
     entry.SetTagMark('#');
-    SelectCursorColour(p);
-    WriteEntryLine(p);
-    ++p.catalog.TaggedCount;
-    ShowTaggedCount(p);
-    SelectLineColour(p);
+    SelectCursorColour(b);
+    WriteEntryLine(b);
+    ++b.catalog.TaggedCount;
+    ShowTaggedCount(b);
+    SelectLineColour(b);
   }
-  CursorDown(p);
+  CursorDown(b);
 }
 
 }  // namespace katalox

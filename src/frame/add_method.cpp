@@ -20,7 +20,7 @@ namespace {
 
 // Typed entry of new catalogue entries: the browser without its list.
 void EnterNewEntries(Program& p) {
-  BrowseCatalog(p, kNewEntriesMode);
+  BrowseCatalog(p, p.catalog, p.settings, p.search, kNewEntriesMode);
 }
 
 // A left click decides by the row it is released on; the right button during it, or a

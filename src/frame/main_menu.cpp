@@ -105,7 +105,7 @@ bool RunCommand(Program& p, std::uint8_t key) {
       RunConfigureScreen(p);
       return true;
     case 'E':
-      BrowseCatalog(p, kBrowseMode);
+      BrowseCatalog(p, p.catalog, p.settings, p.search, kBrowseMode);
       return true;
     case 'P':
       PrintMenu(p);

@@ -15,7 +15,6 @@ struct Program : ScreenServices {
   Catalog catalog;
   Settings settings;
   Scanner scanner;
-  BrowseState browse;
   SearchState search;
 };
 

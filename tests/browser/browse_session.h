@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/browse_catalog.h"
 #include "catalog/catalog_ops.h"
 #include "config/start_up_settings.h"
 #include "frame/screen_mode.h"
@@ -115,6 +116,11 @@ struct BrowseSession {
   std::string Dump() const { return ScreenDump(t.p, true); }
 
   TestProgram t;
+  // The browse that Browse runs, its state read by the tests while it runs.
+  BrowseScreen b{t.p, t.p.catalog, t.p.settings, t.p.search, {}};
+
+  // BrowseCatalog on b.
+  void Browse(std::int16_t mode) { RunBrowse(b, mode); }
 };
 
 // Indices first .. last, then blank rows up to rows.
