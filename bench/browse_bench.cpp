@@ -55,7 +55,7 @@ struct Headless {
     std::string pattern = (fs::temp_directory_path() / "katalox-browse-bench-XXXXXX").string();
     dir = ::mkdtemp(pattern.data());
     p.machine = platform::MakeMachine(std::make_unique<platform::HeadlessDevice>(25, false), dir);
-    SetStartUpSettings(p);
+    SetStartUpSettings(p.settings, p.catalog);
     FillCatalogue(p.catalog);
   }
   ~Headless() { fs::remove_all(dir); }
@@ -139,7 +139,7 @@ void BM_BrowseBytesForDown(benchmark::State& state) {
   const fs::path dir = pattern;
   {
     Program p;
-    SetStartUpSettings(p);
+    SetStartUpSettings(p.settings, p.catalog);
     FillCatalogue(p.catalog);
     const std::vector<std::uint8_t> bytes = CatalogToBytes(p.catalog);
     std::ofstream(dir / kCatalogFileName, std::ios::binary)

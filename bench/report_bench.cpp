@@ -37,7 +37,7 @@ void OneColumnReport(benchmark::State& state, const std::string& lpt1, const cha
   p.machine = platform::MakeMachine(std::move(device), dir, config);
   InitMouse(p.m(), p.mouse);
   InitScreenWriter(p.m(), p.writer);
-  SetStartUpSettings(p);
+  SetStartUpSettings(p.settings, p.catalog);
   for (int i = 1; i <= kEntries; ++i) {
     CatalogEntry e;
     e.DiskNumber = static_cast<std::int16_t>(1 + i / 25);

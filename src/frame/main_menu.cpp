@@ -102,7 +102,7 @@ bool RunCommand(Program& p, std::uint8_t key) {
       ChooseAddMethod(p);
       return true;
     case 'C':
-      RunConfigureScreen(p);
+      RunConfigureScreen(p, p.settings, p.catalog);
       return true;
     case 'E':
       BrowseCatalog(p, p.catalog, p.settings, p.search, kBrowseMode);
@@ -180,7 +180,7 @@ void RunMainMenu(Program& p) {
   p.frame.ExitRequested = false;
   DrawMainScreen(p);
   // A first start, with dks.cfg just written with defaults, opens the configure screen once.
-  if (p.frame.ConfigMissing) RunConfigureScreen(p);
+  if (p.frame.ConfigMissing) RunConfigureScreen(p, p.settings, p.catalog);
   p.frame.ConfigMissing = false;
   while (!p.frame.ExitRequested) MainMenuStep(p);
 }

@@ -70,11 +70,11 @@ void StartUp(Program& p, const std::vector<std::string>& args) {
   p.catalog.CatalogChanged = false;
   p.search = SearchState{};  // no search yet: the first repeats nothing
   // The values in Settings and Catalog that hold until dks.cfg is read.
-  SetStartUpSettings(p);
+  SetStartUpSettings(p.settings, p.catalog);
   ReadProgramDrive(p);
   // A save killed half-way leaves its temporary; the directory holds only the program's files.
   platform::RemoveLeftoverTemporaries(m, {kCatalogFileName, kCatalogBackupName, kSettingsFileName});
-  LoadSettings(p);
+  p.frame.ConfigMissing = LoadSettings(p, p.settings);
   LoadCatalog(p, p.catalog);
   CursorOff(p);
 }

@@ -77,7 +77,7 @@ void PrinterSetup(Program& p) {
       changed = true;
     }
   }
-  if (changed) WriteSettingsFile(p, false);
+  if (changed) WriteSettingsFile(p, p.settings, false);
   CursorOff(p);
   CloseBox(p);
 }

@@ -71,7 +71,7 @@ inline void Script(HeadlessDevice& dev, const std::vector<std::string>& steps) {
 
 struct BrowseSession {
   explicit BrowseSession(TestOptions options = {}) : t(options) {
-    SetStartUpSettings(t.p);
+    SetStartUpSettings(t.p.settings, t.p.catalog);
     if (options.rows > 25) {
       t.p.frame.AdapterType = DetectAdapter(t.p);
       SetScreenMode(t.p);

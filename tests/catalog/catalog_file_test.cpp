@@ -373,7 +373,7 @@ TEST(SaveCatalog, AFileSizeLimitFailsTheSaveAndKeepsEverything) {
       t.dev.Key("Enter");
     }
     check(!SaveCatalog(t.p, t.p.catalog, t.p.frame.ProgramDrive), "saved");
-    check(!WriteSettingsFile(t.p, true), "settings saved");
+    check(!WriteSettingsFile(t.p, t.p.settings, true), "settings saved");
     check(t.dev.ScriptDone(), "script left");
     check(t.p.catalog.CatalogChanged, "changes forgotten");
     check(ReadFileBytes(t.dir / "VQMkx.dbs") == on_disk, "catalogue changed");

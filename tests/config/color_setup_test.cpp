@@ -34,7 +34,7 @@ void RunColorsFromConfigure(TestProgram& t, const std::function<void()>& script,
   for (const char* k : {"Down", "Down", "Down", "Down", "Right"}) t.dev.Key(k);
   script();
   t.dev.Key("Esc");
-  RunConfigureScreen(t.p);
+  RunConfigureScreen(t.p, t.p.settings, t.p.catalog);
 }
 
 std::string Line(const std::string& bytes, int number) {

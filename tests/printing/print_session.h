@@ -26,7 +26,7 @@ inline constexpr char kFf = '\f';
 struct PrintSession {
   explicit PrintSession(TestOptions options = {})
       : t(options), lpt(platform::UseHeadlessPrinter(t.m)) {
-    SetStartUpSettings(t.p);
+    SetStartUpSettings(t.p.settings, t.p.catalog);
     t.p.settings.NormalCode = "27,64";
     t.p.settings.CondensedCode = "27,66,3";
     t.p.settings.SubscriptOnCode = "27,83,0";

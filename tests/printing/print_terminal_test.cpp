@@ -41,7 +41,7 @@ fs::path MakeRunDir(const std::string& tag, const std::string& devices) {
   commented.Comment = "typed in; $(touch pwned) `touch x`";  // stays text on its way out
   WriteCatalogue(dir, {MakeEntry(3, "README"), MakeEntry(3, "SETUP"), commented});
   Program p;
-  SetStartUpSettings(p);
+  SetStartUpSettings(p.settings, p.catalog);
   WriteText(dir / "dks.cfg", SettingsFileText(p.settings));
   WriteText(dir / "devices.cfg", devices);
   return dir;

@@ -40,7 +40,7 @@ fs::path MakeRunDir(const std::string& tag, int count, const std::string& device
   }
   WriteCatalogue(dir, entries);
   Program p;
-  SetStartUpSettings(p);
+  SetStartUpSettings(p.settings, p.catalog);
   std::ofstream(dir / "dks.cfg", std::ios::binary) << SettingsFileText(p.settings);
   std::ofstream(dir / "devices.cfg", std::ios::binary) << devices << "MOUSE = off\n";
   return dir;

@@ -25,7 +25,7 @@ inline const fs::path kFatFixtures = fs::path(KX_SOURCE_DIR) / "tests/fixtures/f
 
 struct ScanSession {
   explicit ScanSession(TestOptions options = {}) : t(options) {
-    SetStartUpSettings(t.p);
+    SetStartUpSettings(t.p.settings, t.p.catalog);
     t.p.settings.IncludeSubdirs = 'Y';
   }
 

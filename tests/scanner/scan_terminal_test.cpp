@@ -34,7 +34,7 @@ TEST(ScanTerminalRun, AddsTwoTaggedFilesAndLabelsTheImage) {
   std::ofstream(dir / "devices.cfg") << "A: = disk.img\nMOUSE = off\n";
   {
     Program p;
-    SetStartUpSettings(p);
+    SetStartUpSettings(p.settings, p.catalog);
     p.settings.AutoVolumeLabel = 'Y';
     p.settings.IncludeSubdirs = 'Y';
     std::ofstream(dir / "dks.cfg", std::ios::binary) << SettingsFileText(p.settings);
