@@ -42,7 +42,9 @@ class HeadlessDevice : public Device {
   void Key(
       std::string_view name);  // "Enter", "Esc", "F1", "Shift+F3", "Down", "Ctrl+S", "Alt+X" ...
   void Keys(std::initializer_list<std::string_view> names);
-  void Type(std::string_view text);  // UTF-8 (or raw CP437 bytes), one key per character
+  // UTF-8 (or raw CP437 bytes), one key per character; a character the PC keyboard has no
+  // code for (the euro sign) is the extended key 0, as the terminal gives it.
+  void Type(std::string_view text);
   void MoveMouse(int col, int row);
   void Press(int col, int row, MouseButton button = MouseButton::Left);
   void Release(int col, int row, MouseButton button = MouseButton::Left);
@@ -57,6 +59,9 @@ class HeadlessDevice : public Device {
   // Observations.
   int bells() const { return bells_; }
   int presents() const { return presents_; }
+  // Waits with a time limit that ran out with nothing come: on a terminal, each is a wake-up
+  // of a program that has nothing to do.
+  int timed_out_waits() const { return timed_out_waits_; }
   const Frame& last_frame() const { return frame_; }
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
   // 0 hands each step to the very next poll, for tests of the polling itself.
@@ -95,6 +100,7 @@ class HeadlessDevice : public Device {
   int busy_polls_ = 0;
   int bells_ = 0;
   int presents_ = 0;
+  int timed_out_waits_ = 0;
   Frame frame_;
   std::vector<std::uint8_t> shown_;  // the video bytes last presented
 };

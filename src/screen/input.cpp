@@ -37,6 +37,8 @@ Input ReadKeyInput(ScreenServices& ui) {
 Input PollInput(ScreenServices& ui, InputRules rules) {
   if (!ui.mouse.MousePresent) return ReadKeyInput(ui);
   if (rules.key_first && KeyWaiting(ui)) return ReadKeyInput(ui);
+  // A look finds something: the program sleeps until a key or a report comes.
+  platform::WaitForInput(ui.m());
   Input in;
   in.mouse = ReadMouse(ui.m());
   // The left button is looked at first when both are down.
@@ -60,6 +62,8 @@ Input PollInput(ScreenServices& ui, InputRules rules) {
 
 Input FollowClick(ScreenServices& ui, Input press) {
   while (IsDown(press.mouse, press.button)) {
+    // Keys typed meanwhile wait in the buffer; only the release ends the click.
+    platform::WaitForInput(ui.m(), platform::InputWait::MouseOnly);
     press.mouse = ReadMouse(ui.m());
     press.seen |= ButtonsDown(press.mouse);
   }
