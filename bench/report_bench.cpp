@@ -45,6 +45,7 @@ void OneColumnReport(benchmark::State& state, const std::string& lpt1, const cha
     e.Comment = "a comment of some length for file " + std::to_string(i);
     AppendEntry(p.catalog, e);
   }
+  PrintScreen s{p, p.catalog, p.settings};
   const fs::path out = dir / folder;
   std::uintmax_t bytes = 0;
   for (auto _ : state) {
@@ -52,11 +53,11 @@ void OneColumnReport(benchmark::State& state, const std::string& lpt1, const cha
     fs::remove_all(out);
     if (lpt1.rfind("pdf ", 0) == 0) fs::create_directory(out);
     dev.Key("Enter");
-    ConfirmPrint(p, kOneColumnReport.Sample);
+    ConfirmPrint(s, kOneColumnReport.Sample);
     dev.Type("MY DISKS");
     dev.Key("Enter");
     state.ResumeTiming();
-    PrintReport(p, kOneColumnReport);
+    PrintReport(s, kOneColumnReport);
     state.PauseTiming();
     CloseBox(p);
     CloseBox(p);

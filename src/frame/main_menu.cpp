@@ -108,7 +108,7 @@ bool RunCommand(Program& p, std::uint8_t key) {
       BrowseCatalog(p, p.catalog, p.settings, p.search, kBrowseMode);
       return true;
     case 'P':
-      PrintMenu(p);
+      PrintMenu(p, p.catalog, p.settings);
       return true;
     default:
       return false;

@@ -21,7 +21,6 @@
 #include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
 #include "screen/scroll.h"
 #include "screen/text_case.h"
 #include "screen/wait_key.h"
@@ -67,23 +66,24 @@ void Run(platform::Machine& m, std::uint8_t attr, int count) {
 
 class LabelRun {
  public:
-  explicit LabelRun(Program& p)
-      : p_(p),
-        m_(p.m()),
-        tall_(p.layout.ScreenRows > 25),
-        x_(p.layout.ListExtraRows),
-        preview_(p.layout.PreviewExtraRows),
+  explicit LabelRun(PrintScreen& s)
+      : s_(s),
+        ui_(s.ui),
+        m_(s.ui.m()),
+        tall_(s.ui.layout.ScreenRows > 25),
+        x_(s.ui.layout.ListExtraRows),
+        preview_(s.ui.layout.PreviewExtraRows),
         info_row_((tall_ ? 30 : 4) + (tall_ ? x_ : 0)),
         marker_row_((tall_ ? 28 : 23) + (tall_ ? x_ : 0)),
-        codes_(PrinterCodesOf(p.settings)) {}
+        codes_(PrinterCodesOf(s.settings)) {}
 
   void Go() {
     const std::uint8_t saved_attr = platform::TextAttr(m_);
-    const int depth = p_.boxes.BoxDepth;
+    const int depth = ui_.boxes.BoxDepth;
     platform::SetTextAttr(m_, kTextAttr);
     if (Open()) Preview();
-    CursorOff(p_);
-    while (p_.boxes.BoxDepth > depth) CloseBox(p_);
+    CursorOff(ui_);
+    while (ui_.boxes.BoxDepth > depth) CloseBox(ui_);
     platform::SetTextAttr(m_, saved_attr);
   }
 
@@ -92,9 +92,9 @@ class LabelRun {
   bool Open() {
     std::optional<std::int64_t> disk;
     if (tall_) {
-      OpenBox(p_, 11, 8, 50, 29 + x_, "", kBlackCell, kBlackCell);
+      OpenBox(ui_, 11, 8, 50, 29 + x_, "", kBlackCell, kBlackCell);
       FillWindow(m_, kFullBlock, kBlackCell);
-      OpenBox(p_, 10, 7, 49, 28 + x_, "", kTitleAttr, kFrameAttr);
+      OpenBox(ui_, 10, 7, 49, 28 + x_, "", kTitleAttr, kFrameAttr);
       FillWindow(m_, kFullBlock, kFrameAttr);
       DrawDiskette();
       disk = AskDiskNumber(10, kPromptAttr);
@@ -104,33 +104,33 @@ class LabelRun {
       platform::ClearToEndOfLine(m_);
       platform::SetTextAttr(m_, kTextAttr);
       OpenHelpBox();
-      OpenBox(p_, 15, 9 + x_, 44, 28 + x_, "", kTitleAttr, kFrameAttr);
+      OpenBox(ui_, 15, 9 + x_, 44, 28 + x_, "", kTitleAttr, kFrameAttr);
       platform::ClearWindow(m_);
     } else {
       OpenHelpBox();
-      OpenBox(p_, 14, 4, 44, 23, "", kTitleAttr, kFrameAttr);
+      OpenBox(ui_, 14, 4, 44, 23, "", kTitleAttr, kFrameAttr);
       FillWindow(m_, kFullBlock, kGreyCell);
       disk = AskDiskNumber(1, kTextAttr);
       if (!disk) return false;
     }
-    const Catalog& c = p_.catalog;
-    if (!c.SortedByDisk || c.ResortPending) SortCatalog(p_, p_.catalog, 'D');
+    const Catalog& c = s_.catalog;
+    if (!c.SortedByDisk || c.ResortPending) SortCatalog(ui_, s_.catalog, 'D');
     // A number no disk can carry finds nothing, as a number no disk has.
     if (*disk > kLargestDiskNumber) return false;
-    files_ = GatherLabelFiles(p_.catalog, *disk);
+    files_ = GatherLabelFiles(s_.catalog, *disk);
     if (files_.empty()) return false;
     disk_ = static_cast<std::int16_t>(*disk);
     DrawPreview();
-    CursorOn(p_);
+    CursorOn(ui_);
     platform::GoToXY(m_, 1, 1);
     return true;
   }
 
   void OpenHelpBox() {
     if (tall_) {
-      OpenBox(p_, 15, 30 + x_, 44, 34 + x_, "", kHelpTitleAttr, kFrameAttr);
+      OpenBox(ui_, 15, 30 + x_, 44, 34 + x_, "", kHelpTitleAttr, kFrameAttr);
     } else {
-      OpenBox(p_, 49, 15, 71, 20, "", kHelpTitleAttr, kFrameAttr);
+      OpenBox(ui_, 49, 15, 71, 20, "", kHelpTitleAttr, kFrameAttr);
     }
     platform::ClearWindow(m_);
     if (tall_) {
@@ -156,7 +156,7 @@ class LabelRun {
       platform::WriteLine(m_);
     };
     shutter_row();
-    for (int i = 0, n = p_.layout.ScreenRows > 43 ? 6 : 5; i < n; ++i) {
+    for (int i = 0, n = ui_.layout.ScreenRows > 43 ? 6 : 5; i < n; ++i) {
       Run(m_, kBlueCell, 9);
       Run(m_, kCyanCell, 11);
       Run(m_, kBlueCell, 6);
@@ -189,7 +189,7 @@ class LabelRun {
       platform::WriteText(m_, "Enter Disk # to PRINT :  ");
       std::string digits;
       for (;;) {
-        const Input key = ReadKeyInput(p_);
+        const Input key = ReadKeyInput(ui_);
         if (key.IsKey() && key.code == kEscape) return std::nullopt;
         if (key.IsKey() && key.code == kEnter) break;
         // A digit past the eleventh is refused like any other key, so that what the
@@ -198,7 +198,7 @@ class LabelRun {
           digits += static_cast<char>(key.code);
           platform::WriteText(m_, std::string_view(&digits.back(), 1));
         } else {
-          Beep(p_);
+          Beep(ui_);
         }
       }
       if (!digits.empty()) return std::stoll(digits);
@@ -248,8 +248,8 @@ class LabelRun {
 
   void Preview() {
     for (;;) {
-      WaitKey(p_);
-      switch (p_.boxes.LastKey) {
+      WaitKey(ui_);
+      switch (ui_.boxes.LastKey) {
         case kUp:
           MoveUp();
           break;
@@ -290,9 +290,9 @@ class LabelRun {
     const auto top = static_cast<std::uint8_t>(preview_ + 4);
     const auto bottom = static_cast<std::uint8_t>(top + kPreviewRows - 1);
     if (down) {
-      ScrollDown(p_, 1, top, 15, bottom, 42, kScrollFillAttr);
+      ScrollDown(ui_, 1, top, 15, bottom, 42, kScrollFillAttr);
     } else {
-      ScrollUp(p_, 1, top, 15, bottom, 42, kScrollFillAttr);
+      ScrollUp(ui_, 1, top, 15, bottom, 42, kScrollFillAttr);
     }
   }
 
@@ -352,10 +352,10 @@ class LabelRun {
     platform::WriteLine(m_, "    PRESS T TO TEST");
     platform::WriteLine(m_, "    PRESS P TO PRINT");
     platform::WriteText(m_, "    PRESS ESC TO ABORT");
-    std::uint8_t& key = p_.boxes.LastKey;
+    std::uint8_t& key = ui_.boxes.LastKey;
     bool printed = false;
     do {
-      WaitKey(p_);
+      WaitKey(ui_);
       if (key == kTest) {
         platform::PrintJob job(m_, codes_, kTestPatternTitle, EscapeGivesUp());
         SendTestPattern(job, codes_);
@@ -364,7 +364,7 @@ class LabelRun {
         printed = PrintLabel();
       }
     } while (key != kEscape && key != kPrint);
-    CloseBox(p_);
+    CloseBox(ui_);
     // The preview starts again from the top once the box is gone, in its own window: drawn
     // under the box, the cursor would come back to a row other than the one it acts on.
     if (printed) {
@@ -377,9 +377,9 @@ class LabelRun {
 
   void OpenActionBox() {
     if (tall_) {
-      OpenBox(p_, 15, 30 + x_, 44, 34 + x_, "", kHelpTitleAttr, kFrameAttr);
+      OpenBox(ui_, 15, 30 + x_, 44, 34 + x_, "", kHelpTitleAttr, kFrameAttr);
     } else {
-      OpenBox(p_, 49, 15, 80, 20, "", kHelpTitleAttr, kFrameAttr);
+      OpenBox(ui_, 49, 15, 80, 20, "", kHelpTitleAttr, kFrameAttr);
     }
   }
 
@@ -395,9 +395,9 @@ class LabelRun {
         platform::WriteText(m_, line);
       }
     }
-    WaitKey(p_);
-    p_.boxes.LastKey = kEscape;
-    CloseBox(p_);
+    WaitKey(ui_);
+    ui_.boxes.LastKey = kEscape;
+    CloseBox(ui_);
   }
 
   void ShowPrinterError() {
@@ -415,7 +415,7 @@ class LabelRun {
     for (int i = 0; i < Count(); ++i) names.push_back(Name(i));
     platform::PrintJob job(m_, codes_, std::string(kLabelTitle) + DiskNumberText(disk_),
                            EscapeGivesUp());
-    SendLabel(job, codes_, names, p_.settings.LabelGap);
+    SendLabel(job, codes_, names, s_.settings.LabelGap);
     if (!job.End() && !job.abandoned()) ShowPrinterError();
     return true;
   }
@@ -424,15 +424,16 @@ class LabelRun {
   // and go unheeded, as they would have while the printer held the program.
   platform::KeyWhileWaiting EscapeGivesUp() {
     return [this] {
-      const Input in = ReadKeyInput(p_);
+      const Input in = ReadKeyInput(ui_);
       return !(in.IsKey() && in.code == kEscape);
     };
   }
 
   int Count() const { return static_cast<int>(files_.size()); }
-  std::string Name(int i) const { return LabelName(p_.catalog.At(files_[i])); }
+  std::string Name(int i) const { return LabelName(s_.catalog.At(files_[i])); }
 
-  Program& p_;
+  PrintScreen& s_;
+  ScreenServices& ui_;
   platform::Machine& m_;
   const bool tall_;
   const int x_;
@@ -447,8 +448,8 @@ class LabelRun {
 
 }  // namespace
 
-void PrintDiskLabel(Program& p) {
-  LabelRun(p).Go();
+void PrintDiskLabel(PrintScreen& s) {
+  LabelRun(s).Go();
 }
 
 }  // namespace katalox

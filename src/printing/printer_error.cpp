@@ -4,18 +4,18 @@
 #include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/cursor.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 #include "screen/scroll.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
 
-void ShowPrinterError(Program& p) {
-  platform::Machine& m = p.m();
+void ShowPrinterError(ScreenServices& ui) {
+  platform::Machine& m = ui.m();
   platform::ClearWindow(m);
   platform::WriteLine(m, "PRINTER ERROR!!! PLEASE CHECK AND TRY AGAIN!!!");
   platform::WriteText(m, "PRESS ANY KEY TO RETURN TO MENU");
-  WaitKey(p);
+  WaitKey(ui);
 }
 
 }  // namespace katalox

@@ -3,8 +3,8 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
-void ShowPrinterError(Program& p);
+void ShowPrinterError(ScreenServices& ui);
 
 }  // namespace katalox

@@ -84,7 +84,7 @@ TEST(PrintMenu, KeysAfterTheReductionBy48) {
     }
     for (std::string_view k : c.close) s.Script(k);
     if (c.leaves) {
-      PrintMenu(s.t.p);
+      PrintMenu(s.t.p, s.t.p.catalog, s.t.p.settings);
     } else {
       s.RunMenu();
     }
@@ -126,7 +126,7 @@ TEST(PrintMenu, LeftClicksByRow) {
     PrintSession s({.mouse = true});
     s.t.dev.Click(53, c.row);  // the box's first inside column, where the pointer is held
     if (c.shown.empty()) {
-      PrintMenu(s.t.p);
+      PrintMenu(s.t.p, s.t.p.catalog, s.t.p.settings);
       EXPECT_TRUE(s.t.dev.ScriptDone());
       EXPECT_EQ(s.t.p.boxes.BoxDepth, 1);
       continue;

@@ -77,7 +77,7 @@ struct PrintSession {
   void RunMenu(std::initializer_list<std::string_view> keys = {}) {
     Keys(keys);
     t.dev.Key("Esc");
-    PrintMenu(t.p);
+    PrintMenu(t.p, t.p.catalog, t.p.settings);
     EXPECT_TRUE(t.dev.ScriptDone()) << ScreenDump(t.p);
   }
   // A key by name, or a text typed when it is no key's name.

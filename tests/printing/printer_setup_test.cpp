@@ -29,7 +29,7 @@ struct SetupRun {
       s.t.dev.Key("Enter");
       s.Script(answers[i].second);
     }
-    PrinterSetup(s.t.p);
+    PrinterSetup(s.t.p, s.t.p.settings);
     EXPECT_TRUE(s.t.dev.ScriptDone());
   }
   PrintSession s;
@@ -112,7 +112,7 @@ TEST(PrinterSetup, EachItemShowsItsPromptAndCurrentValue) {
   for (int i = 0; i < 5; ++i) s.Keys({"Enter", "Esc"});
   s.t.dev.Then([&] { EXPECT_EQ(TextAt(s.t.p, 6, 16, 17), "CURRENTLY.  5 :  "); });
   s.Keys({"Enter", "Esc"});
-  PrinterSetup(s.t.p);
+  PrinterSetup(s.t.p, s.t.p.settings);
   EXPECT_EQ(s.t.p.settings.CondensedCode.str(), "27,66,3");
   EXPECT_EQ(s.t.p.settings.NormalCode.str(), "27,64");
   EXPECT_FALSE(s.t.m.video.cursor_visible);
