@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/program.h"
 #include "platform/headless_device.h"
 #include "scanner/directory_scan.h"
-#include "screen/program.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ const std::string kFixtures = std::string(KX_SOURCE_DIR) + "/tests/fixtures/";
 
 std::unique_ptr<katalox::Program> TreeProgram(const std::string& image) {
   auto p = std::make_unique<katalox::Program>();
-  p->machine = katalox::platform::MakeMachine(std::make_unique<katalox::platform::HeadlessDevice>(),
-                                              KX_SOURCE_DIR);
-  p->machine->config.drives[0] = kFixtures + image;
+  p->ui.machine = katalox::platform::MakeMachine(
+      std::make_unique<katalox::platform::HeadlessDevice>(), KX_SOURCE_DIR);
+  p->ui.machine->config.drives[0] = kFixtures + image;
   p->settings.ActiveDrive = 'A';
   p->settings.FileMask = "*.*";
   p->settings.IncludeSubdirs = 'Y';
@@ -32,7 +32,7 @@ std::unique_ptr<katalox::Program> TreeProgram(const std::string& image) {
 }
 
 bool ReadTree(katalox::Program& p, bool cold) {
-  if (cold) p.machine->dos.archival.reset();
+  if (cold) p.ui.machine->dos.archival.reset();
   p.scanner.list.ScanCount = 0;
   katalox::ReadDirectoryTree(p.m(), p.scanner.list, p.settings, ":\\");
   return p.scanner.list.ScanCount == katalox::ScanCapacity;

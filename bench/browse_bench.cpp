@@ -22,10 +22,10 @@
 #include "catalog/catalog_ops.h"
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
+#include "frame/program.h"
 #include "platform/headless_device.h"
 #include "platform/text_layer.h"
 #include "pty_program.h"
-#include "screen/program.h"
 
 namespace katalox {
 namespace {
@@ -54,14 +54,15 @@ struct Headless {
   Headless() {
     std::string pattern = (fs::temp_directory_path() / "katalox-browse-bench-XXXXXX").string();
     dir = ::mkdtemp(pattern.data());
-    p.machine = platform::MakeMachine(std::make_unique<platform::HeadlessDevice>(25, false), dir);
+    p.ui.machine =
+        platform::MakeMachine(std::make_unique<platform::HeadlessDevice>(25, false), dir);
     SetStartUpSettings(p.settings, p.catalog);
     FillCatalogue(p.catalog);
   }
   ~Headless() { fs::remove_all(dir); }
   fs::path dir;
   Program p;
-  BrowseScreen b{p, p.catalog, p.settings, p.search, {}};
+  BrowseScreen b{p.ui, p.catalog, p.settings, p.search, {}};
 };
 
 // Forward through all 10000 listings, both cases of a text that none holds.

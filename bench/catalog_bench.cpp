@@ -17,9 +17,9 @@
 #include "catalog/sorting.h"
 #include "devices/mouse_state.h"
 #include "devices/screen_writer.h"
+#include "frame/program.h"
 #include "platform/headless_device.h"
 #include "platform/text_layer.h"
-#include "screen/program.h"
 
 namespace katalox {
 namespace {
@@ -57,9 +57,9 @@ struct BenchProgram {
   explicit BenchProgram(const fs::path& where) {
     std::string pattern = (where / "katalox-bench-XXXXXX").string();
     dir = ::mkdtemp(pattern.data());
-    p.machine = platform::MakeMachine(std::make_unique<platform::HeadlessDevice>(), dir);
-    InitMouse(p.m(), p.mouse);
-    InitScreenWriter(p.m(), p.writer);
+    p.ui.machine = platform::MakeMachine(std::make_unique<platform::HeadlessDevice>(), dir);
+    InitMouse(p.m(), p.ui.mouse);
+    InitScreenWriter(p.m(), p.ui.writer);
     p.frame.ProgramDrive = 'C';
   }
   ~BenchProgram() { fs::remove_all(dir); }
@@ -80,7 +80,7 @@ void BM_LoadCatalog(benchmark::State& state) {
     state.PauseTiming();
     bench.p.catalog.slots.clear();
     state.ResumeTiming();
-    LoadCatalog(bench.p, bench.p.catalog);
+    LoadCatalog(bench.p.ui, bench.p.catalog);
     benchmark::DoNotOptimize(bench.p.catalog.NextDiskNumber);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -129,7 +129,7 @@ void BM_SaveCatalog(benchmark::State& state) {
   for (auto _ : state) {
     bench.p.catalog.CatalogChanged = true;
     const auto began = Clock::now();
-    if (!SaveCatalog(bench.p, bench.p.catalog, bench.p.frame.ProgramDrive))
+    if (!SaveCatalog(bench.p.ui, bench.p.catalog, bench.p.frame.ProgramDrive))
       state.SkipWithError("the save failed");
     const auto now = Clock::now();
     // The directory flush is the last step: nothing follows it to stop its clock.

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "frame/program.h"
 #include "heap_peak.h"
 #include "platform/dos_services.h"
 #include "platform/headless_device.h"
 #include "scanner/directory_scan.h"
-#include "screen/program.h"
 #include "support/sparse_fat32.h"
 
 extern char** environ;
@@ -31,9 +31,9 @@ const std::string kImage = std::string(KX_SOURCE_DIR) + "/tests/fixtures/fat/man
 
 std::unique_ptr<katalox::Program> ScanProgram() {
   auto p = std::make_unique<katalox::Program>();
-  p->machine = katalox::platform::MakeMachine(std::make_unique<katalox::platform::HeadlessDevice>(),
-                                              KX_SOURCE_DIR);
-  p->machine->config.drives[0] = kImage;
+  p->ui.machine = katalox::platform::MakeMachine(
+      std::make_unique<katalox::platform::HeadlessDevice>(), KX_SOURCE_DIR);
+  p->ui.machine->config.drives[0] = kImage;
   p->settings.ActiveDrive = 'A';
   p->settings.FileMask = "*.*";
   p->settings.IncludeSubdirs = 'Y';

@@ -24,8 +24,8 @@
 #include "catalog/text_padding.h"
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
+#include "frame/program.h"
 #include "pty_program.h"
-#include "screen/program.h"
 
 namespace katalox {
 namespace {

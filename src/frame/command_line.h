@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/frame_state.h"
 #include "lookup/lookup_request.h"
-#include "screen/frame_state.h"
 
 namespace katalox {
 

@@ -6,12 +6,12 @@
 
 #include "config/settings_file.h"
 #include "frame/command_line.h"
+#include "frame/program.h"
 #include "frame/program_run.h"
 #include "lookup/lookup_command.h"
 #include "platform/exit_status.h"
 #include "platform/program_directory.h"
 #include "platform/terminal/terminal_session.h"
-#include "screen/program.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   return katalox::platform::RunOnTerminal(*dir, katalox::CheckSettingsFile,
                                           [&](std::unique_ptr<katalox::platform::Machine> machine) {
                                             katalox::Program p;
-                                            p.machine = std::move(machine);
+                                            p.ui.machine = std::move(machine);
                                             return katalox::RunKatalox(p, args);
                                           });
 }

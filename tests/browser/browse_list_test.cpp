@@ -20,7 +20,7 @@ TEST(BrowseList, AnEmptyCatalogueReturnsAtOnceDrawingNothing) {
   const std::string before = ScreenDump(s.t.p, true);
   s.Browse(1);
   EXPECT_EQ(ScreenDump(s.t.p, true), before);
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
   EXPECT_EQ(s.t.dev.bells(), 0);
 }
 
@@ -77,7 +77,7 @@ TEST_P(BrowseLayouts, DrawsBothBoxesTheCountLineAndTheMouseMarks) {
                                          s.t.m.video.bytes + s.t.m.video.rows * 160);
   s.Browse(1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
   EXPECT_EQ(
       std::vector<std::uint8_t>(s.t.m.video.bytes, s.t.m.video.bytes + s.t.m.video.rows * 160),
       before);
@@ -388,7 +388,7 @@ TEST(BrowseMouse, AClickBelowTheLastEntryOpensTheFormForItAndTheMarksScroll) {
   s.t.dev.RightClick(40, 3);
   s.Browse(1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
   EXPECT_EQ(s.t.dev.bells(), 0);
 }
 
@@ -408,7 +408,7 @@ TEST(BrowseMouse, TheReleaseDecidesAndAKeyTypedMeanwhileWins) {
   s.t.dev.Then([&] {
     EXPECT_EQ(s.b.state.CurrentIndex, 2) << s.Dump();
     EXPECT_EQ(s.t.dev.bells(), 1);
-    EXPECT_EQ(s.t.p.boxes.LastKey, 'P');
+    EXPECT_EQ(s.t.p.ui.boxes.LastKey, 'P');
     EXPECT_FALSE(s.b.state.MouseExtendedKey);
   });
   s.t.dev.Key("Esc");

@@ -14,8 +14,8 @@
 #include "browser/browse_catalog.h"
 #include "catalog/catalog_ops.h"
 #include "config/start_up_settings.h"
+#include "frame/program.h"
 #include "frame/screen_mode.h"
-#include "screen/program.h"
 #include "support/screen.h"
 #include "support/test_program.h"
 
@@ -73,8 +73,8 @@ struct BrowseSession {
   explicit BrowseSession(TestOptions options = {}) : t(options) {
     SetStartUpSettings(t.p.settings, t.p.catalog);
     if (options.rows > 25) {
-      t.p.frame.AdapterType = DetectAdapter(t.p);
-      SetScreenMode(t.p);
+      t.p.frame.AdapterType = DetectAdapter(t.p.m());
+      SetScreenMode(t.p.ui, t.p.frame);
     }
   }
 
@@ -89,8 +89,8 @@ struct BrowseSession {
     t.p.catalog.NextDiskNumber = static_cast<std::int16_t>(e.DiskNumber + 1);
   }
 
-  int R() const { return t.p.layout.BoxShift; }
-  int E() const { return t.p.layout.ListExtraRows; }
+  int R() const { return t.p.ui.layout.BoxShift; }
+  int E() const { return t.p.ui.layout.ListExtraRows; }
   int Rows() const { return E() + 10; }
   // Screen row of list row r (from 1).
   int ListRow(int r) const { return R() + 4 + r; }
@@ -117,7 +117,7 @@ struct BrowseSession {
 
   TestProgram t;
   // The browse that Browse runs, its state read by the tests while it runs.
-  BrowseScreen b{t.p, t.p.catalog, t.p.settings, t.p.search, {}};
+  BrowseScreen b{t.p.ui, t.p.catalog, t.p.settings, t.p.search, {}};
 
   // BrowseCatalog on b.
   void Browse(std::int16_t mode) { RunBrowse(b, mode); }

@@ -71,7 +71,7 @@ TEST_P(Search, FindsForwardFromWhereTheRuleSays) {
   s.t.dev.Key("Esc");
   s.Browse(1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
 }
 
 std::vector<std::string> Files(std::vector<std::string> names) {

@@ -36,7 +36,7 @@ TEST(NewEntries, EachFormProposesTheNextDiskAndRepeatsTheComment) {
   EXPECT_EQ(s.t.p.catalog.At(2).Comment.str(), s.t.p.catalog.At(1).Comment.str());
   EXPECT_EQ(s.t.p.catalog.NextDiskNumber, 9);
   // Add, Manual: no list is drawn, and the boxes are all closed again.
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
   EXPECT_FALSE(FindText(s.t.p, "TAGGED FILES").has_value());
   EXPECT_EQ(RowBytes(s.t.p, 1), before_row_1);
 }
@@ -55,7 +55,7 @@ TEST(NewEntries, EscInTheFirstFormFromTheListAddsNothingAndRedrawsFromOne) {
   s.Browse(1);
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 30);
   EXPECT_FALSE(s.t.p.catalog.CatalogChanged);
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
 }
 
 TEST(NewEntries, FromTheListTheNewEntryGoesToTheEndAndTheFormTakesTheEntrysColours) {
@@ -95,7 +95,7 @@ TEST(NewEntries, AFullCatalogueRefusesTheEntryAndTheProgramGoesOn) {
   EXPECT_TRUE(s.t.dev.ScriptDone());
   EXPECT_EQ(s.t.p.catalog.EntryCount(), kCatalogCapacity);
   EXPECT_FALSE(s.t.p.catalog.CatalogChanged);
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
 }
 
 TEST(ChangeEntry, ShowsTheOldEntryFillsTheFormAndCtrlAAloneAddsOneBlank) {
@@ -270,7 +270,7 @@ TEST(DeleteEntry, TheOnlyEntryEndsTheBrowseAndResetsTheDiskNumber) {
   EXPECT_TRUE(s.t.dev.ScriptDone());
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 0);
   EXPECT_EQ(s.t.p.catalog.NextDiskNumber, 1);
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
   EXPECT_TRUE(ShowsAt(s.t.p, 1, 25, "FILES = 0      ACTIVE DRIVE = A    MOUSE ON"));
   EXPECT_FALSE(FindText(s.t.p, "TAGGED FILES").has_value());
   EXPECT_TRUE(s.t.p.catalog.CatalogChanged);
@@ -325,7 +325,7 @@ TEST(EditingBoxes, FollowTheLayout) {
     s.t.dev.Key("Esc");
     s.Browse(1);
     EXPECT_TRUE(s.t.dev.ScriptDone()) << rows;
-    EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+    EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
   }
 }
 

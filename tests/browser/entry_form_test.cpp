@@ -249,7 +249,7 @@ TEST(EntryForm, RefusedKeysBeepAndChangeNothing) {
   s.Browse(5);
   EXPECT_TRUE(s.t.dev.ScriptDone());
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 0);
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
 }
 
 TEST(EntryForm, NewFormLooksAndShowsEachFieldAsTheUserReachesIt) {

@@ -69,7 +69,7 @@ TEST(LoadCatalog, SetsNextDiskNumberFromTheHighestDisk) {
   for (const auto& c : cases) {
     auto t = MakeTestProgram();
     WriteFileBytes(t.dir / "VQMkx.dbs", c.file);
-    LoadCatalog(t.p, t.p.catalog);
+    LoadCatalog(t.p.ui, t.p.catalog);
     EXPECT_EQ(t.p.catalog.EntryCount(), c.entries) << c.what;
     EXPECT_EQ(t.p.catalog.NextDiskNumber, c.next) << c.what;
     EXPECT_EQ(ScreenText(t.m, 1, 1, 22), "LOADING DATABASE FILES") << c.what;
@@ -78,7 +78,7 @@ TEST(LoadCatalog, SetsNextDiskNumberFromTheHighestDisk) {
 
 TEST(LoadCatalog, AMissingFileIsCreatedEmptyWithoutAMessage) {
   auto t = MakeTestProgram();
-  LoadCatalog(t.p, t.p.catalog);
+  LoadCatalog(t.p.ui, t.p.catalog);
   EXPECT_EQ(t.p.catalog.EntryCount(), 0);
   EXPECT_EQ(t.p.catalog.NextDiskNumber, 1);
   EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"VQMkx.dbs"}));
@@ -91,7 +91,7 @@ TEST(LoadCatalog, DrawsAStarPerEntryInTurningColoursAndResetsTags) {
   std::string file;
   for (int i = 0; i < 100; ++i) file += Record(1, "LISTING", '#');
   WriteFileBytes(t.dir / "vqmkx.DBS", file);  // found whatever its case
-  LoadCatalog(t.p, t.p.catalog);
+  LoadCatalog(t.p.ui, t.p.catalog);
   ASSERT_EQ(t.p.catalog.EntryCount(), 100);
   EXPECT_EQ(t.p.catalog.TaggedCount, 0);
   for (int i = 1; i <= 100; ++i) {
@@ -120,7 +120,7 @@ TEST(LoadCatalog, StopsWhenTheFileCannotBeUsed) {
     const int error = c.error;
     t.m.file_fault = [step, error](std::string_view s) { return s == step ? error : 0; };
     try {
-      LoadCatalog(t.p, t.p.catalog);
+      LoadCatalog(t.p.ui, t.p.catalog);
       ADD_FAILURE() << c.what;
     } catch (const platform::ProgramExit& e) {
       EXPECT_EQ(e.status, 2) << c.what;
@@ -139,7 +139,7 @@ TEST(LoadCatalog, AHugeFileIsReadOnlyAsFarAsTheTableReaches) {
   WriteFileBytes(file, Record(4, "A"));
   fs::resize_file(file, 8ull << 30);
   try {
-    LoadCatalog(t.p, t.p.catalog);
+    LoadCatalog(t.p.ui, t.p.catalog);
     ADD_FAILURE() << "loaded " << t.p.catalog.EntryCount();
   } catch (const platform::ProgramExit& e) {
     EXPECT_EQ(e.status, 1);
@@ -158,7 +158,7 @@ TEST(LoadCatalog, APipeOrADeviceInItsPlaceIsADataFileError) {
       fs::create_symlink("/dev/zero", file);
     }
     try {
-      LoadCatalog(t.p, t.p.catalog);
+      LoadCatalog(t.p.ui, t.p.catalog);
       ADD_FAILURE() << "loaded " << t.p.catalog.EntryCount();
     } catch (const platform::ProgramExit& e) {
       EXPECT_EQ(e.status, 2);
@@ -176,7 +176,7 @@ TEST(LoadCatalog, MoreEntriesThanTheTableHoldsStopsAndLeavesTheFile) {
   for (int i = 0; i <= kCatalogCapacity; ++i) file += one;
   WriteFileBytes(t.dir / "VQMkx.dbs", file);
   try {
-    LoadCatalog(t.p, t.p.catalog);
+    LoadCatalog(t.p.ui, t.p.catalog);
     ADD_FAILURE() << "loaded " << t.p.catalog.EntryCount();
   } catch (const platform::ProgramExit& e) {
     EXPECT_EQ(e.status, 1);
@@ -189,12 +189,12 @@ TEST(LoadCatalog, MoreEntriesThanTheTableHoldsStopsAndLeavesTheFile) {
 TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {
   auto t = MakeTestProgram();
   WriteFileBytes(t.dir / "VQMkx.dbs", Record(1, "FIRST") + Record(2, "SECOND"));
-  LoadCatalog(t.p, t.p.catalog);
+  LoadCatalog(t.p.ui, t.p.catalog);
   t.p.catalog.At(2).SetTagMark('#');
   t.p.catalog.TaggedCount = 1;
   t.p.catalog.CatalogChanged = true;
   t.p.frame.ProgramDrive = 'C';
-  t.p.layout.BoxShift = 10;  // the box does not move down in the tall layouts
+  t.p.ui.layout.BoxShift = 10;  // the box does not move down in the tall layouts
   const std::string before = ScreenText(t.m, 23, 12, 33);
 
   std::string shown;
@@ -210,7 +210,7 @@ TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {
     }
     return 0;
   };
-  EXPECT_TRUE(SaveCatalog(t.p, t.p.catalog, t.p.frame.ProgramDrive));
+  EXPECT_TRUE(SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive));
   EXPECT_EQ(shown, std::string(31, ' ') + "| SAVING DATA..." + std::string(16, ' '));
   EXPECT_EQ(ScreenText(t.m, 23, 12, 33), before);
   EXPECT_FALSE(t.p.catalog.CatalogChanged);
@@ -220,7 +220,7 @@ TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {
   EXPECT_EQ(ReadFileBytes(t.dir / "vqmkx.old"), Record(1, "FIRST") + Record(2, "SECOND"));
 
   const std::string first_save = ReadFileBytes(t.dir / "VQMkx.dbs");
-  EXPECT_TRUE(SaveCatalog(t.p, t.p.catalog, t.p.frame.ProgramDrive));
+  EXPECT_TRUE(SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive));
   EXPECT_EQ(ReadFileBytes(t.dir / "vqmkx.old"), first_save);
   EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
   EXPECT_TRUE(t.dev.ScriptDone());
@@ -233,9 +233,9 @@ TEST(SaveCatalog, AListingGrowsToFortyOverTwoRuns) {
   WriteFileBytes(t.dir / "VQMkx.dbs", Record(1, listing));
   for (int run = 1; run <= 2; ++run) {
     t.p.catalog.slots.clear();
-    LoadCatalog(t.p, t.p.catalog);
-    ASSERT_TRUE(SaveCatalog(t.p, t.p.catalog, t.p.frame.ProgramDrive));
-    ASSERT_TRUE(SaveCatalog(t.p, t.p.catalog,
+    LoadCatalog(t.p.ui, t.p.catalog);
+    ASSERT_TRUE(SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive));
+    ASSERT_TRUE(SaveCatalog(t.p.ui, t.p.catalog,
                             t.p.frame.ProgramDrive));  // as often as it is saved within one run
     const std::string file = ReadFileBytes(t.dir / "VQMkx.dbs");
     ASSERT_EQ(file.size(), kEntrySize);
@@ -246,7 +246,7 @@ TEST(SaveCatalog, AListingGrowsToFortyOverTwoRuns) {
 
 TEST(SaveCatalog, AsksForTheProgramDiskOnADisketteDrive) {
   auto t = MakeTestProgram();
-  LoadCatalog(t.p, t.p.catalog);
+  LoadCatalog(t.p.ui, t.p.catalog);
   t.p.frame.ProgramDrive = 'B';
   platform::SetWindow(t.m, 1, 25, 80, 25);
   t.dev.Then([&] {
@@ -254,7 +254,7 @@ TEST(SaveCatalog, AsksForTheProgramDiskOnADisketteDrive) {
     EXPECT_FALSE(fs::exists(t.dir / "vqmkx.old"));
   });
   t.dev.Key("Enter");
-  EXPECT_TRUE(SaveCatalog(t.p, t.p.catalog, t.p.frame.ProgramDrive));
+  EXPECT_TRUE(SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive));
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_TRUE(fs::exists(t.dir / "vqmkx.old"));
 }
@@ -300,7 +300,7 @@ TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
     }
     WriteFileBytes(t.m.dir / "VQMkx.dbs", Record(1, "ON DISK"));
     const std::string on_disk = ReadFileBytes(t.m.dir / "VQMkx.dbs");
-    LoadCatalog(t.p, t.p.catalog);
+    LoadCatalog(t.p.ui, t.p.catalog);
     CatalogEntry e;
     e.DiskNumber = 2;
     e.Listing = "NEW";
@@ -321,11 +321,11 @@ TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
       EXPECT_NE(box.find(c.reason), std::string::npos) << box;
     });
     t.dev.Key("Enter");
-    EXPECT_FALSE(SaveCatalog(t.p, t.p.catalog, t.p.frame.ProgramDrive));
+    EXPECT_FALSE(SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive));
     EXPECT_TRUE(t.dev.ScriptDone());
     EXPECT_TRUE(t.p.catalog.CatalogChanged);
     EXPECT_EQ(t.p.catalog.EntryCount(), 1001);
-    EXPECT_EQ(t.p.boxes.BoxDepth, 0);
+    EXPECT_EQ(t.p.ui.boxes.BoxDepth, 0);
     EXPECT_EQ(ReadFileBytes(t.m.dir / "VQMkx.dbs"), on_disk);
     const auto names = FileNames(t.m.dir);
     EXPECT_EQ(names.count("VQMkx.dbs"), 1u);
@@ -334,7 +334,7 @@ TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
     // Once the cause is gone the same catalogue saves.
     if (c.kind == Kind::Injected) {
       t.m.file_fault = nullptr;
-      EXPECT_TRUE(SaveCatalog(t.p, t.p.catalog, t.p.frame.ProgramDrive));
+      EXPECT_TRUE(SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive));
       EXPECT_FALSE(t.p.catalog.CatalogChanged);
       EXPECT_EQ(fs::file_size(t.m.dir / "VQMkx.dbs"), 1001 * kEntrySize);
       EXPECT_EQ(ReadFileBytes(t.m.dir / "vqmkx.old"), on_disk);
@@ -356,7 +356,7 @@ TEST(SaveCatalog, AFileSizeLimitFailsTheSaveAndKeepsEverything) {
     auto t = MakeTestProgram();
     WriteFileBytes(t.dir / "VQMkx.dbs", Record(1, "ON DISK"));
     const std::string on_disk = ReadFileBytes(t.dir / "VQMkx.dbs");
-    LoadCatalog(t.p, t.p.catalog);
+    LoadCatalog(t.p.ui, t.p.catalog);
     CatalogEntry e;
     e.Listing = "NEW";
     for (int i = 0; i < 50; ++i) AppendEntry(t.p.catalog, e);
@@ -372,8 +372,8 @@ TEST(SaveCatalog, AFileSizeLimitFailsTheSaveAndKeepsEverything) {
       });
       t.dev.Key("Enter");
     }
-    check(!SaveCatalog(t.p, t.p.catalog, t.p.frame.ProgramDrive), "saved");
-    check(!WriteSettingsFile(t.p, t.p.settings, true), "settings saved");
+    check(!SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive), "saved");
+    check(!WriteSettingsFile(t.p.ui, t.p.settings, true), "settings saved");
     check(t.dev.ScriptDone(), "script left");
     check(t.p.catalog.CatalogChanged, "changes forgotten");
     check(ReadFileBytes(t.dir / "VQMkx.dbs") == on_disk, "catalogue changed");

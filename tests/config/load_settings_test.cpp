@@ -69,7 +69,7 @@ TEST(SetStartUpSettings, TheValuesBeforeTheFileIsRead) {
 TEST(LoadSettings, AMissingFileIsWrittenWithTheDefaults) {
   auto t = MakeTestProgram();
   SetStartUpSettings(t.p.settings, t.p.catalog);
-  EXPECT_TRUE(LoadSettings(t.p, t.p.settings));
+  EXPECT_TRUE(LoadSettings(t.p.ui, t.p.settings));
   EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"dks.cfg"}));
   EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg"), kDefaultFile);
   EXPECT_EQ(t.p.settings.CondensedCode.str(), "27,66,3");
@@ -82,13 +82,13 @@ TEST(LoadSettings, AnExistingFileIsReadWhateverItsCaseAndLeftAlone) {
   std::string file = kDefaultFile;
   file.replace(file.find("\r\nA\r\n"), 5, "\r\nB\r\n");
   WriteFileBytes(t.dir / "DKS.CFG", file);
-  EXPECT_FALSE(LoadSettings(t.p, t.p.settings));
+  EXPECT_FALSE(LoadSettings(t.p.ui, t.p.settings));
   EXPECT_EQ(t.p.settings.ActiveDrive, 'B');
   EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"DKS.CFG"}));
   EXPECT_EQ(ReadFileBytes(t.dir / "DKS.CFG"), file);
 
   t.p.settings.SortOrder = 'D';
-  ASSERT_TRUE(WriteSettingsFile(t.p, t.p.settings, false));
+  ASSERT_TRUE(WriteSettingsFile(t.p.ui, t.p.settings, false));
   EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"DKS.CFG"}));
   EXPECT_NE(ReadFileBytes(t.dir / "DKS.CFG").find("\r\nD\r\n64\r\n"), std::string::npos);
 }
@@ -116,7 +116,7 @@ TEST(LoadSettings, AFileThatCannotBeReadStopsTheStartAndStaysAsItIs) {
       return s != step ? 0 : step.starts_with("open") ? EACCES : EIO;
     };
     try {
-      LoadSettings(t.p, t.p.settings);
+      LoadSettings(t.p.ui, t.p.settings);
       ADD_FAILURE() << c.what;
     } catch (const platform::ProgramExit& e) {
       EXPECT_EQ(e.status, platform::kExitBadSettings) << c.what;
@@ -134,7 +134,7 @@ TEST(LoadSettings, ADirectoryInItsPlaceStopsLikeAnUnreadableFile) {
     SetStartUpSettings(t.p.settings, t.p.catalog);
     fs::create_directory(t.dir / name);
     try {
-      LoadSettings(t.p, t.p.settings);
+      LoadSettings(t.p.ui, t.p.settings);
       ADD_FAILURE() << name;
     } catch (const platform::ProgramExit& e) {
       EXPECT_EQ(e.status, platform::kExitBadSettings);
@@ -159,14 +159,14 @@ TEST(WriteSettingsFile, AFailingWriteTellsWhyAndKeepsThePreviousFile) {
     EXPECT_NE(box.find("flush dks.cfg: No space left on device"), std::string::npos) << box;
   });
   t.dev.Key("Esc");
-  EXPECT_FALSE(WriteSettingsFile(t.p, t.p.settings, false));
+  EXPECT_FALSE(WriteSettingsFile(t.p.ui, t.p.settings, false));
   EXPECT_TRUE(t.dev.ScriptDone());
-  EXPECT_EQ(t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 0);
   EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg"), kDefaultFile);
   EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"dks.cfg"}));
 
   t.m.file_fault = nullptr;
-  EXPECT_TRUE(WriteSettingsFile(t.p, t.p.settings, false));
+  EXPECT_TRUE(WriteSettingsFile(t.p.ui, t.p.settings, false));
   EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg").substr(0, 23), "katalox by brellin\r\nD\r\n");
 }
 

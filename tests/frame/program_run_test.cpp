@@ -53,7 +53,7 @@ TEST(Layouts, SwitchesAdapterSizesAndTheMCommand) {
         MainMenuStep(t.p);
       }
       const int rows = c.rows[i];
-      const Layout& l = t.p.layout;
+      const Layout& l = t.p.ui.layout;
       EXPECT_EQ(l.ScreenRows, rows) << name << " step " << i;
       EXPECT_EQ(t.p.frame.InCgaMode, rows == 25) << name << " step " << i;
       const Layout want = rows == 50   ? Layout{50, 10, 8, 13}
@@ -166,7 +166,7 @@ TEST(TitleScreen, OpeningAndClosingColoursAndPrompt) {
       EXPECT_FALSE(t.m.video.cursor_visible);
     });
     t.dev.Click(40, 12);  // a click will do
-    ShowTitleScreen(t.p, c.kind);
+    ShowTitleScreen(t.p.ui, c.kind);
     EXPECT_TRUE(t.dev.ScriptDone());
     EXPECT_EQ(platform::TextAttr(t.m), 0x1E);
   }
@@ -253,7 +253,7 @@ TEST(ShutDown, NoQuestionWithoutAChangeAndTheStartModeComesBack) {
     EXPECT_TRUE(ShutDown(t.p));
     EXPECT_TRUE(t.dev.ScriptDone());
     EXPECT_FALSE(std::filesystem::exists(t.dir / "vqmkx.old"));
-    EXPECT_EQ(t.p.boxes.BoxDepth, 0);
+    EXPECT_EQ(t.p.ui.boxes.BoxDepth, 0);
     EXPECT_EQ(t.m.video.rows, 25);
     EXPECT_EQ(platform::CurrentTextMode(t.m), platform::kMode80x25);
     EXPECT_FALSE(t.m.video.bright_background);
@@ -274,7 +274,7 @@ TEST(ShutDown, AFailedSaveGoesBackToTheMenuWithTheChanges) {
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_TRUE(t.p.catalog.CatalogChanged);
   EXPECT_EQ(t.p.catalog.EntryCount(), 3);
-  EXPECT_EQ(t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 0);
   EXPECT_EQ(ReadFileBytes(t.dir / "VQMkx.dbs"), before);
 
   // The main menu comes back (the first start's configure screen has been shown long ago);

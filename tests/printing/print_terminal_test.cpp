@@ -13,7 +13,7 @@
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
 #include "frame/frame_session.h"
-#include "screen/program.h"
+#include "frame/program.h"
 #include "support/fake_lp.h"
 #include "support/tmux_shell.h"
 

@@ -311,7 +311,7 @@ TEST(AddTaggedFiles, DiskNumber32767IsTheLastAndGoesToOneDiskette) {
     record[0] = static_cast<char>(c.highest_on_file & 0xFF);
     record[1] = static_cast<char>(c.highest_on_file >> 8);
     std::ofstream(s.t.dir / "VQMkx.dbs", std::ios::binary) << record;
-    LoadCatalog(p, p.catalog);
+    LoadCatalog(p.ui, p.catalog);
     EXPECT_EQ(p.catalog.NextDiskNumber, std::min(c.highest_on_file + 1, 32767));
     FillTenLines(p);
     int entries = 1;

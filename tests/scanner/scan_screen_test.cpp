@@ -233,8 +233,8 @@ class PageKeys : public ::testing::TestWithParam<PageCase> {};
 TEST_P(PageKeys, MoveTheCursorAndThePage) {
   ScanSession s({.rows = GetParam().screen_rows});
   if (GetParam().screen_rows != 25) {
-    s.t.p.frame.AdapterType = DetectAdapter(s.t.p);
-    SetScreenMode(s.t.p);
+    s.t.p.frame.AdapterType = DetectAdapter(s.t.p.m());
+    SetScreenMode(s.t.p.ui, s.t.p.frame);
   }
   const int rows = s.ListRows();
   s.MapFiles(GetParam().files);
@@ -520,10 +520,10 @@ TEST_P(MouseZone, GivesItsKey) {
   const ZoneCase& c = GetParam();
   ScanSession s({.rows = c.rows, .mouse = true});
   if (c.rows != 25) {
-    s.t.p.frame.AdapterType = DetectAdapter(s.t.p);
-    SetScreenMode(s.t.p);
+    s.t.p.frame.AdapterType = DetectAdapter(s.t.p.m());
+    SetScreenMode(s.t.p.ui, s.t.p.frame);
   }
-  const int shift = s.t.p.layout.BoxShift + s.t.p.layout.ListExtraRows;
+  const int shift = s.t.p.ui.layout.BoxShift + s.t.p.ui.layout.ListExtraRows;
   s.MapFiles(60);
   s.t.dev.Type("d");
   s.t.dev.Key("Enter");
@@ -581,9 +581,9 @@ TEST(ScanScreen, MouseEscapeZoneAndRightClickLeave) {
 
 TEST(ScanScreen, TallLayoutMovesTheBoxesAndZones) {
   ScanSession s({.rows = 43, .mouse = true});
-  s.t.p.frame.AdapterType = DetectAdapter(s.t.p);
-  SetScreenMode(s.t.p);
-  ASSERT_EQ(s.t.p.layout.ListExtraRows, 6);
+  s.t.p.frame.AdapterType = DetectAdapter(s.t.p.m());
+  SetScreenMode(s.t.p.ui, s.t.p.frame);
+  ASSERT_EQ(s.t.p.ui.layout.ListExtraRows, 6);
   s.MapFiles(30);
   s.t.dev.Type("d");
   s.t.dev.Then([&] { EXPECT_TRUE(FindText(s.t.p, "PRESS ENTER") == std::make_pair(29, 26)); });

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "config/start_up_settings.h"
+#include "frame/program.h"
 #include "scanner/scan_screen.h"
-#include "screen/program.h"
 #include "support/screen.h"
 #include "support/test_program.h"
 
@@ -49,7 +49,7 @@ struct ScanSession {
   }
 
   // What the scan screen's parts work on, for running one of them alone.
-  ScanScreen Screen() { return {t.p, t.p.scanner, t.p.catalog, t.p.settings}; }
+  ScanScreen Screen() { return {t.p.ui, t.p.scanner, t.p.catalog, t.p.settings}; }
 
   // The list index shown on a row of the file list (from 1), or 0 for a blank row.
   int IndexOnRow(int list_row) const {
@@ -57,8 +57,8 @@ struct ScanSession {
     return std::atoi(text.c_str());
   }
   // Screen row of the file list's first line.
-  int ListTop() const { return 6 + t.p.layout.BoxShift; }
-  int ListRows() const { return 11 + t.p.layout.ListExtraRows; }
+  int ListTop() const { return 6 + t.p.ui.layout.BoxShift; }
+  int ListRows() const { return 11 + t.p.ui.layout.ListExtraRows; }
   // The indices on the list's rows, top to bottom, 0 for blank rows.
   std::vector<int> ShownIndices() const {
     std::vector<int> shown;

@@ -13,7 +13,7 @@
 #include "catalog/catalog_entry.h"
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
-#include "screen/program.h"
+#include "frame/program.h"
 #include "support/catalogue_files.h"
 #include "support/tmux_shell.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Program-frame flags.
+// The frame's own flags: the layout switches, the adapter and the start's video mode, the
+// program drive, the first start, the Exit command and the menu bar's colours.
 
 #include <cstdint>
 
