@@ -1,0 +1,2 @@
+#include "platform/drives/fat_volume.h"
+#include "common/short_string.h"
