@@ -1,0 +1,31 @@
+#pragma once
+// Whole-file structure checks of the archival diskette image formats, made before libdsk
+// sees a file: its readers trust every count and length they meet.  Pure: bytes in, a
+// verdict out.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace katalox::platform {
+
+inline constexpr std::string_view kApriDiskSignature{"ACT Apricot disk image\x1a\x04", 24};
+
+// The sector sizes a diskette controller writes: 128 to 8192 bytes.
+inline bool PowerOfTwoSector(unsigned size) {
+  return size >= 128 && size <= 8192 && (size & (size - 1)) == 0;
+}
+
+// ImageDisk: the comment up to 1Ah, then tracks of sectors with their maps.
+bool ImdSound(std::span<const std::uint8_t> file);
+// CopyQM: a header with its checksum, a comment, then runs that unpack to the diskette.
+bool CopyQmSound(std::span<const std::uint8_t> file);
+// TeleDisk without advanced compression: header, comment, tracks up to the end mark.
+bool TeleDiskSound(std::span<const std::uint8_t> file);
+// CPCEMU, plain or extended: the disc information block, then its tracks.
+bool CpcDiscSound(std::span<const std::uint8_t> file);
+bool ExtendedCpcDiscSound(std::span<const std::uint8_t> file);
+// ApriDisk: the signature block, then records up to the end of the file.
+bool ApriDiskSound(std::span<const std::uint8_t> file);
+
+}  // namespace katalox::platform
