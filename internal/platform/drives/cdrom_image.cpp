@@ -3,13 +3,16 @@
 #include <cdio/iso9660.h>
 #include <cdio/logging.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/drives/block_source.h"
+#include "platform/drives/byte_cursor.h"
 #include "platform/drives/fat_names.h"
 
 namespace katalox::platform {
@@ -21,9 +24,22 @@ constexpr std::uint64_t kPrimaryAt = kCdRomDescriptorsAt;
 // library would allocate and read whole.
 constexpr std::uint64_t kLargestDirectory = 4u << 20;
 
-std::uint32_t Le32(const std::uint8_t* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
+// The primary volume descriptor's fields.
+namespace pvd {
+constexpr std::size_t kType = 0, kIdentifier = 1, kVersion = 6;
+constexpr std::uint8_t kPrimary = 1;
+constexpr std::string_view kStandard = "CD001";
+constexpr std::size_t kVolumeId = 40, kVolumeIdLength = 11;  // as much as a label holds
+constexpr std::size_t kBlockSize = 128, kRootRecord = 156;
+// The creation date: 16 digits, then the zone in 15-minute steps from UTC.
+constexpr std::size_t kCreationZone = 813 + 16;
+}  // namespace pvd
+
+// A directory record's fields.
+namespace record {
+constexpr std::size_t kLength = 0, kExtent = 2, kDataLength = 10;
+constexpr std::size_t kShortest = 34;
+}  // namespace record
 
 bool ReadFully(int fd, std::uint64_t offset, std::span<std::uint8_t> out) {
   std::size_t got = 0;
@@ -98,7 +114,6 @@ struct Volume {
   Iso iso;
   std::uint64_t file_size = 0;
   int mastered_offset = 0;
-  Name11 label{};
 };
 
 // The entries of the directory at path ("/", "/SUB/"), or nullptr for a damaged one.
@@ -106,64 +121,58 @@ List ReadDirectory(const Volume& vol, const std::string& path) {
   return List(iso9660_ifs_readdir(vol.iso.get(), path.c_str()));
 }
 
-// Reads the image's first volume descriptor into pvd: whether it is a sound primary one,
-// 2048-byte blocks and a root directory inside the file.  Only such images are handed to the
-// library.
-bool ReadSoundPrimary(int fd, std::uint64_t file_size, std::array<std::uint8_t, kBlock>& pvd) {
+using Descriptor = std::array<std::uint8_t, kBlock>;
+
+// Reads the image's first volume descriptor: whether it is a sound primary one, 2048-byte
+// blocks and a root directory inside the file.  Only such images are handed to the library.
+bool ReadSoundPrimary(int fd, std::uint64_t file_size, Descriptor& pvd) {
   if (file_size < kPrimaryAt + kBlock || !ReadFully(fd, kPrimaryAt, pvd)) return false;
-  if (pvd[0] != 1 || std::memcmp(&pvd[1], "CD001", 5) != 0 || pvd[6] != 1) return false;
-  if ((pvd[128] | pvd[129] << 8) != kBlock) return false;
-  const std::uint8_t* root = &pvd[156];
-  return root[0] >= 34 && ExtentInside(Le32(root + 2), Le32(root + 10), file_size);
+  if (pvd[pvd::kType] != pvd::kPrimary || pvd[pvd::kVersion] != 1 ||
+      std::memcmp(&pvd[pvd::kIdentifier], pvd::kStandard.data(), pvd::kStandard.size()) != 0)
+    return false;
+  if (Le16(&pvd[pvd::kBlockSize]) != kBlock) return false;
+  const std::uint8_t* root = &pvd[pvd::kRootRecord];
+  return root[record::kLength] >= record::kShortest &&
+         ExtentInside(Le32(root + record::kExtent), Le32(root + record::kDataLength), file_size);
 }
 
-}  // namespace
+// The volume identifier's first 11 characters as the label, when it has one and it matches.
+int FindLabel(const Descriptor& pvd, const Name11& pattern, std::vector<FoundEntry>& out) {
+  Name11 label;
+  std::copy_n(&pvd[pvd::kVolumeId], pvd::kVolumeIdLength, label.begin());
+  if (label[0] == ' ' || label[0] == 0 || !MatchName11(pattern, label.data())) return kFileNotFound;
+  std::replace(label.begin(), label.end(), std::uint8_t{0}, std::uint8_t{' '});
+  FoundEntry& f = out.emplace_back();
+  FormatName11(label.data(), true, f.name);
+  f.attr = kAttrVolume;
+  return kFound;
+}
 
-int SearchCdRomImage(int fd, std::uint64_t file_size,
-                     const std::vector<std::string_view>& components, std::string_view name_pattern,
-                     int attr, std::vector<FoundEntry>& out) {
-  out.clear();
-  std::array<std::uint8_t, kBlock> pvd{};
-  if (!ReadSoundPrimary(fd, file_size, pvd)) return kGeneralFailure;
-  cdio_log_set_handler(QuietLog);
-  Volume vol;
-  vol.file_size = file_size;
-  vol.mastered_offset = static_cast<std::int8_t>(pvd[813 + 16]);
-  if (vol.mastered_offset < -48 || vol.mastered_offset > 52) vol.mastered_offset = 0;
-  const std::string name = NameOfOpenFile(fd);
-  vol.iso.reset(iso9660_open_ext(name.c_str(), ISO_EXTENSION_NONE));
-  if (!vol.iso) return kGeneralFailure;
-  const Name11 pattern = PatternToName11(name_pattern);
-
-  if (LabelSearch(attr)) {
-    Name11 label;
-    label.fill(' ');
-    for (std::size_t i = 0; i < label.size(); ++i) label[i] = pvd[40 + i];
-    if (label[0] == ' ' || label[0] == 0 || !MatchName11(pattern, label.data()))
-      return kFileNotFound;
-    for (auto& c : label)
-      if (c == 0) c = ' ';
-    FoundEntry& f = out.emplace_back();
-    FormatName11(label.data(), true, f.name);
-    f.attr = kAttrVolume;
-    return kFound;
-  }
-
-  // Walk down by short names, keeping the library's own names for its paths.
+// Where a walk stands: the library's own names of the directories from the root, and the
+// first block of each, the root's included.
+struct Place {
   std::vector<std::string> path;
-  std::vector<std::uint64_t> nodes{Le32(&pvd[156 + 2])};
+  std::vector<std::uint64_t> nodes;
+  std::string Where() const {
+    std::string where = "/";
+    for (const std::string& p : path) where += p + "/";
+    return where;
+  }
+};
+
+// Walks down by short names; ".." never above the root.  0, 3 for a missing directory, 31
+// for a damaged one.
+int WalkTo(const Volume& vol, const std::vector<std::string_view>& components, Place& place) {
   for (std::string_view component : components) {
     if (component.empty() || component == ".") continue;
     if (component == "..") {
-      if (!path.empty()) {
-        path.pop_back();
-        nodes.pop_back();
+      if (!place.path.empty()) {
+        place.path.pop_back();
+        place.nodes.pop_back();
       }
       continue;
     }
-    std::string where = "/";
-    for (const std::string& p : path) where += p + "/";
-    List list = ReadDirectory(vol, where);
+    List list = ReadDirectory(vol, place.Where());
     if (!list) return kGeneralFailure;
     const Name11 wanted = PatternToName11(component);
     bool found = false;
@@ -173,17 +182,20 @@ int SearchCdRomImage(int fd, std::uint64_t file_size,
       const Name11 short_name = ShortName(st->filename);
       if (std::memcmp(short_name.data(), wanted.data(), short_name.size()) != 0) continue;
       if (!ExtentInside(st->lsn, st->size, vol.file_size)) return kGeneralFailure;
-      path.emplace_back(st->filename);
-      nodes.push_back(static_cast<std::uint64_t>(st->lsn));
+      place.path.emplace_back(st->filename);
+      place.nodes.push_back(static_cast<std::uint64_t>(st->lsn));
       found = true;
       break;
     }
     if (!found) return kPathNotFound;
   }
+  return kFound;
+}
 
-  std::string where = "/";
-  for (const std::string& p : path) where += p + "/";
-  List list = ReadDirectory(vol, where);
+// The entries of the directory the walk reached that match the pattern and attribute.
+int ListDirectory(const Volume& vol, const Place& place, const Name11& pattern, int attr,
+                  std::vector<FoundEntry>& out) {
+  List list = ReadDirectory(vol, place.Where());
   if (!list) return kGeneralFailure;
   const bool every_name = MatchesEveryName(pattern);
   for (CdioListNode_t* n = _cdio_list_begin(list.get()); n; n = _cdio_list_node_next(n)) {
@@ -192,10 +204,10 @@ int SearchCdRomImage(int fd, std::uint64_t file_size,
     Name11 short_name;
     std::uint64_t node = static_cast<std::uint64_t>(st->lsn);
     if (IsDot(st->filename)) {
-      if (path.empty()) continue;  // the root has no dot entries on the old system
+      if (place.path.empty()) continue;  // the root has no dot entries on the old system
       const bool parent = st->filename[1] == '.';
       short_name = DotName(parent ? 2 : 1);
-      node = parent ? nodes[nodes.size() - 2] : nodes.back();
+      node = parent ? place.nodes[place.nodes.size() - 2] : place.nodes.back();
     } else {
       short_name = ShortName(st->filename);
     }
@@ -210,6 +222,30 @@ int SearchCdRomImage(int fd, std::uint64_t file_size,
     PackTime(st->tm, vol.mastered_offset, f);
   }
   return out.empty() ? kFileNotFound : kFound;
+}
+
+}  // namespace
+
+int SearchCdRomImage(int fd, std::uint64_t file_size,
+                     const std::vector<std::string_view>& components, std::string_view name_pattern,
+                     int attr, std::vector<FoundEntry>& out) {
+  out.clear();
+  Descriptor pvd{};
+  if (!ReadSoundPrimary(fd, file_size, pvd)) return kGeneralFailure;
+  cdio_log_set_handler(QuietLog);
+  Volume vol;
+  vol.file_size = file_size;
+  vol.mastered_offset = static_cast<std::int8_t>(pvd[pvd::kCreationZone]);
+  if (vol.mastered_offset < -48 || vol.mastered_offset > 52) vol.mastered_offset = 0;
+  const std::string name = NameOfOpenFile(fd);
+  vol.iso.reset(iso9660_open_ext(name.c_str(), ISO_EXTENSION_NONE));
+  if (!vol.iso) return kGeneralFailure;
+  const Name11 pattern = PatternToName11(name_pattern);
+  if (LabelSearch(attr)) return FindLabel(pvd, pattern, out);
+  Place place;
+  place.nodes.push_back(Le32(&pvd[pvd::kRootRecord + record::kExtent]));
+  if (const int rc = WalkTo(vol, components, place); rc != kFound) return rc;
+  return ListDirectory(vol, place, pattern, attr, out);
 }
 
 }  // namespace katalox::platform
