@@ -76,43 +76,6 @@ bool AnyCpcDiscSound(std::span<const std::uint8_t> file, bool extended) {
 
 }  // namespace
 
-// Whether a whole IMD file is made of sound tracks: the comment up to 1Ah, then per track
-// mode, cylinder, head (with map flags), sector count and size code, the maps, and each
-// sector's status byte with its data.  The library's reader trusts all of it.
-bool ImdSound(std::span<const std::uint8_t> file) {
-  const auto comment_end = std::find(file.begin(), file.end(), std::uint8_t{0x1A});
-  if (comment_end == file.end()) return false;
-  ByteCursor c(file, static_cast<std::size_t>(comment_end - file.begin()) + 1);
-  if (c.AtEnd()) return false;  // not one track
-  std::vector<bool> seen(2 * 256, false);
-  while (!c.AtEnd()) {
-    const std::uint8_t mode = c.U8(), cylinder = c.U8(), head = c.U8(), count = c.U8(),
-                       size_code = c.U8();
-    if (!c || mode > 5 || (head & 0x3F) > 1 || (size_code > 6 && size_code != 0xFF)) return false;
-    // The library divides by the sector count of the tracks it probes for the geometry,
-    // and one track given twice replaces the first.
-    const std::size_t track = std::size_t{cylinder} * 2 + (head & 1);
-    if (seen[track] || (cylinder == 0 && count == 0)) return false;
-    seen[track] = true;
-    const std::size_t maps = 1 + ((head & 0x80) != 0) + ((head & 0x40) != 0);
-    c.Skip(maps * count);
-    std::vector<unsigned> sizes(count, 128u << (size_code & 7));
-    if (size_code == 0xFF) {
-      for (auto& size : sizes) {
-        size = c.U16();
-        if (!PowerOfTwoSector(size)) return false;
-      }
-    }
-    for (unsigned size : sizes) {
-      const std::uint8_t status = c.U8();
-      if (!c || status > 8) return false;
-      if (status != 0) c.Skip(status % 2 ? size : 1);
-    }
-    if (!c) return false;
-  }
-  return true;
-}
-
 // A CopyQM file: a 133-byte header whose bytes add up to 0 (mod 256), a comment, then runs
 // (a 16-bit length: that many bytes, or one byte repeated when negative) that end with the
 // file and unpack to exactly the diskette the header describes.

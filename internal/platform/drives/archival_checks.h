@@ -1,7 +1,7 @@
 #pragma once
-// Whole-file structure checks of the archival diskette image formats, made before libdsk
-// sees a file: its readers trust every count and length they meet.  Pure: bytes in, a
-// verdict out.
+// Whole-file structure checks of the archival diskette image formats that libdsk reads, made
+// before it sees a file: its readers trust every count and length they meet.  Pure: bytes
+// in, a verdict out.
 
 #include <cstdint>
 #include <span>
@@ -11,13 +11,15 @@ namespace katalox::platform {
 
 inline constexpr std::string_view kApriDiskSignature{"ACT Apricot disk image\x1a\x04", 24};
 
+// Diskettes and the few hard-disk images these formats hold stay far below this; a larger
+// file or geometry is a damaged one, never decompressed or mapped.
+inline constexpr std::uint64_t kLargestArchivalImage = 64ull << 20;
+
 // The sector sizes a diskette controller writes: 128 to 8192 bytes.
 inline bool PowerOfTwoSector(unsigned size) {
   return size >= 128 && size <= 8192 && (size & (size - 1)) == 0;
 }
 
-// ImageDisk: the comment up to 1Ah, then tracks of sectors with their maps.
-bool ImdSound(std::span<const std::uint8_t> file);
 // CopyQM: a header with its checksum, a comment, then runs that unpack to the diskette.
 bool CopyQmSound(std::span<const std::uint8_t> file);
 // TeleDisk without advanced compression: header, comment, tracks up to the end mark.

@@ -12,10 +12,12 @@
 #include "platform/dos_services.h"
 #include "platform/drives/archival_checks.h"
 #include "platform/drives/block_source.h"
+#include "platform/drives/imd_layout.h"
 
 namespace katalox::platform {
 
-// A format: libdsk's driver for it, and the check its file passes first.
+// A format: libdsk's driver for it and the check its file passes before libdsk sees it, or
+// neither where our own reader lays the file out.
 struct ArchivalFormat {
   std::string_view signature;
   const char* driver;
@@ -24,15 +26,12 @@ struct ArchivalFormat {
 
 namespace {
 
-// Diskettes and the few hard-disk images these formats hold stay far below this; a larger
-// file or geometry is a damaged one, never decompressed or mapped.
-constexpr std::uint64_t kLargestImage = 64ull << 20;
 constexpr std::uint32_t kUnread = 0;
 constexpr std::uint32_t kUnreadable = std::numeric_limits<std::uint32_t>::max();
 
 // The formats by their first bytes.
 constexpr std::array<ArchivalFormat, 7> kFormats{{
-    {"IMD ", "imd", ImdSound},
+    {"IMD ", nullptr, nullptr},
     {{"CQ\x14", 3}, "copyqm", CopyQmSound},
     {"EXTENDED CPC DSK File", "edsk", ExtendedCpcDiscSound},
     {"MV - CPC", "dsk", CpcDiscSound},
@@ -48,8 +47,6 @@ extern "C" void NoReportEnd() {}
 }  // namespace
 
 struct ArchivalImage {
-  DSK_PDRIVER driver = nullptr;
-  DSK_GEOMETRY geometry{};
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = 0;
@@ -57,13 +54,90 @@ struct ArchivalImage {
   timespec changed{};
   std::uint64_t sector_size = 0;
   std::uint64_t sectors = 0;
-  // Per sector: unread, unreadable, or one more than its place in pool.
+  // Read by our own reader: the file, kept whole, and where each sector lies in it.
+  std::unique_ptr<std::uint8_t[]> file;
+  ImdLayout layout;
+  // Read through libdsk: each sector read once and kept.  Per sector: unread, unreadable,
+  // or one more than its place in pool.
+  DSK_PDRIVER driver = nullptr;
+  DSK_GEOMETRY geometry{};
   std::vector<std::uint32_t> slot;
   std::vector<std::uint8_t> pool;
   ~ArchivalImage() {
     if (driver != nullptr) dsk_close(&driver);
   }
 };
+
+namespace {
+
+int OpenThroughLibdsk(int fd, const ArchivalFormat& format, std::span<const std::uint8_t> file,
+                      ArchivalImage& image) {
+  dsk_reportfunc_set(NoReport, NoReportEnd);
+  // What the library is handed must pass its format's check first.
+  if (!format.sound(file)) return kGeneralFailure;
+  const std::string name = NameOfOpenFile(fd);
+  if (dsk_open(&image.driver, name.c_str(), format.driver, nullptr) != DSK_ERR_OK) {
+    image.driver = nullptr;
+    return kGeneralFailure;
+  }
+  dsk_set_retry(image.driver, 1);
+  if (dsk_getgeom(image.driver, &image.geometry) != DSK_ERR_OK) return kGeneralFailure;
+  const DSK_GEOMETRY& g = image.geometry;
+  if (!PowerOfTwoSector(static_cast<unsigned>(std::min<std::size_t>(g.dg_secsize, 65536))) ||
+      g.dg_cylinders == 0 || g.dg_heads == 0 || g.dg_sectors == 0)
+    return kGeneralFailure;
+  const std::uint64_t sectors =
+      std::uint64_t{g.dg_cylinders} * g.dg_heads * std::uint64_t{g.dg_sectors};
+  if (sectors * g.dg_secsize > kLargestArchivalImage) return kGeneralFailure;
+  image.sector_size = g.dg_secsize;
+  image.sectors = sectors;
+  image.slot.assign(sectors, kUnread);
+  // Room for every sector at once: untouched pages cost nothing, and sectors never move.
+  image.pool.reserve(sectors * g.dg_secsize);
+  return kFound;
+}
+
+int OpenImd(std::unique_ptr<std::uint8_t[]> bytes, std::span<const std::uint8_t> file,
+            ArchivalImage& image) {
+  if (!LayOutImd(file, image.layout)) return kGeneralFailure;
+  image.file = std::move(bytes);
+  image.sector_size = image.layout.sector_size;
+  image.sectors = image.layout.sectors.size();
+  return kFound;
+}
+
+// Copies n bytes of a sector, from within it on, to out.  0, or 30 for a sector the image
+// does not hold or cannot give.
+int CopySector(ArchivalImage& image, std::uint64_t sector, std::uint64_t within, std::uint8_t* out,
+               std::size_t n) {
+  if (image.driver == nullptr) {
+    const ImdSector& place = image.layout.sectors[sector];
+    if (place.kind == ImdSector::kMissing) return kReadFault;
+    if (place.kind == ImdSector::kFill) {
+      std::memset(out, static_cast<int>(place.at), n);
+    } else {
+      std::memcpy(out, image.file.get() + place.at + within, n);
+    }
+    return kFound;
+  }
+  std::uint32_t& slot = image.slot[sector];
+  if (slot == kUnread) {
+    const std::size_t at = image.pool.size();
+    image.pool.resize(at + image.sector_size);
+    if (dsk_lread(image.driver, &image.geometry, image.pool.data() + at,
+                  static_cast<dsk_lsect_t>(sector)) == DSK_ERR_OK) {
+      slot = static_cast<std::uint32_t>(at / image.sector_size + 1);
+    } else {
+      image.pool.resize(at);
+      slot = kUnreadable;
+    }
+  }
+  if (slot == kUnreadable) return kReadFault;
+  std::memcpy(out, image.pool.data() + (slot - 1) * image.sector_size + within, n);
+  return kFound;
+}
+
+}  // namespace
 
 const ArchivalFormat* ArchivalFormatFor(std::span<const std::uint8_t> head) {
   for (const ArchivalFormat& format : kFormats) {
@@ -76,35 +150,18 @@ const ArchivalFormat* ArchivalFormatFor(std::span<const std::uint8_t> head) {
 
 int OpenArchivalImage(int fd, const ArchivalFormat& format, const struct stat& st,
                       std::shared_ptr<ArchivalImage>& out) {
-  dsk_reportfunc_set(NoReport, NoReportEnd);
-  if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > kLargestImage)
+  if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > kLargestArchivalImage)
     return kGeneralFailure;
-  std::vector<std::uint8_t> file(static_cast<std::size_t>(st.st_size));
+  const auto size = static_cast<std::size_t>(st.st_size);
+  auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+  const std::span<std::uint8_t> file(bytes.get(), size);
   std::size_t got = 0;
   if (ReadFromFile(fd, 0, file, got) != 0) return kReadFault;
-  if (got != file.size()) return kGeneralFailure;
-  // What the library is handed must pass its format's check first.
-  if (!format.sound(file)) return kGeneralFailure;
+  if (got != size) return kGeneralFailure;
   auto image = std::make_shared<ArchivalImage>();
-  const std::string name = NameOfOpenFile(fd);
-  if (dsk_open(&image->driver, name.c_str(), format.driver, nullptr) != DSK_ERR_OK) {
-    image->driver = nullptr;
-    return kGeneralFailure;
-  }
-  dsk_set_retry(image->driver, 1);
-  if (dsk_getgeom(image->driver, &image->geometry) != DSK_ERR_OK) return kGeneralFailure;
-  const DSK_GEOMETRY& g = image->geometry;
-  if (!PowerOfTwoSector(static_cast<unsigned>(std::min<std::size_t>(g.dg_secsize, 65536))) ||
-      g.dg_cylinders == 0 || g.dg_heads == 0 || g.dg_sectors == 0)
-    return kGeneralFailure;
-  const std::uint64_t sectors =
-      std::uint64_t{g.dg_cylinders} * g.dg_heads * std::uint64_t{g.dg_sectors};
-  if (sectors * g.dg_secsize > kLargestImage) return kGeneralFailure;
-  image->sector_size = g.dg_secsize;
-  image->sectors = sectors;
-  image->slot.assign(sectors, kUnread);
-  // Room for every sector at once: untouched pages cost nothing, and sectors never move.
-  image->pool.reserve(sectors * g.dg_secsize);
+  const int rc = format.driver == nullptr ? OpenImd(std::move(bytes), file, *image)
+                                          : OpenThroughLibdsk(fd, format, file, *image);
+  if (rc != kFound) return rc;
   image->device = st.st_dev;
   image->inode = st.st_ino;
   image->size = st.st_size;
@@ -131,24 +188,12 @@ int ReadArchival(ArchivalImage& image, std::uint64_t offset, std::span<std::uint
   std::size_t done = 0;
   while (done < out.size()) {
     const std::uint64_t at = offset + done;
-    const std::uint64_t sector = at / image.sector_size;
-    std::uint32_t& slot = image.slot[sector];
-    if (slot == kUnread) {
-      const std::size_t place = image.pool.size();
-      image.pool.resize(place + image.sector_size);
-      if (dsk_lread(image.driver, &image.geometry, image.pool.data() + place,
-                    static_cast<dsk_lsect_t>(sector)) == DSK_ERR_OK) {
-        slot = static_cast<std::uint32_t>(place / image.sector_size + 1);
-      } else {
-        image.pool.resize(place);
-        slot = kUnreadable;
-      }
-    }
-    if (slot == kUnreadable) return kReadFault;
     const std::uint64_t within = at % image.sector_size;
     const std::size_t n = static_cast<std::size_t>(
         std::min<std::uint64_t>(image.sector_size - within, out.size() - done));
-    std::memcpy(out.data() + done, image.pool.data() + (slot - 1) * image.sector_size + within, n);
+    if (const int rc = CopySector(image, at / image.sector_size, within, out.data() + done, n);
+        rc != kFound)
+      return rc;
     done += n;
   }
   return kFound;

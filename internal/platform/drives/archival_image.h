@@ -1,7 +1,8 @@
 #pragma once
 // A diskette kept in an archival image format (sector images with per-track headers,
-// compressed or not), read sector by sector through libdsk and offered to the FAT reader
-// as a run of bytes.  Such a drive is always write-protected.
+// compressed or not), read sector by sector and offered to the FAT reader as a run of bytes:
+// ImageDisk by our own reader, the others through libdsk.  Such a drive is always
+// write-protected.
 
 #include <sys/stat.h>
 
