@@ -38,14 +38,16 @@ constexpr unsigned kMostSectors = 29;
 constexpr std::size_t kTracks = 0x30, kSides = 0x31, kTrackSize = 0x32, kTrackSizes = 0x34;
 constexpr std::string_view kTrackSignature = "Track-Info";
 constexpr std::size_t kSectorSizeCode = 0x14, kSectorCount = 0x15, kSectorList = 0x18;
-constexpr std::size_t kSectorEntry = 8, kEntrySizeCode = 3, kEntryDataLength = 6;
+constexpr std::size_t kSectorEntry = 8, kEntryCylinder = 0, kEntrySizeCode = 3;
+constexpr std::size_t kEntryDataLength = 6;
 }  // namespace cpc
 
 // A CPCEMU disc image, plain (every track the header's size) or extended (a size per track,
 // 0 for an unformatted one): the disc information block, then per track a 256-byte track
 // information block of at most 29 sector entries whose data fits inside the track.  The
 // library copies sector data by these sizes without looking.
-bool AnyCpcDiscSound(std::span<const std::uint8_t> file, bool extended) {
+bool AnyCpcDiscSound(std::span<const std::uint8_t> file, bool extended,
+                     std::vector<TrackIds>* ids) {
   using namespace cpc;
   if (file.size() < kInfo) return false;
   const unsigned tracks = file[kTracks], sides = file[kSides];
@@ -70,6 +72,10 @@ bool AnyCpcDiscSound(std::span<const std::uint8_t> file, bool extended) {
                        : 128u << std::max(track[kSectorSizeCode], entry[kEntrySizeCode]);
     }
     if (data > size - kInfo) return false;
+    // The library finds a track by its place in the file, whatever its block says.
+    if (ids != nullptr && count > 0)
+      ids->push_back({static_cast<std::uint8_t>(t / sides), static_cast<std::uint8_t>(t % sides),
+                      track[kSectorList + kEntryCylinder], static_cast<std::uint16_t>(count)});
   }
   return true;
 }
@@ -127,7 +133,7 @@ bool CopyQmSound(std::span<const std::uint8_t> file) {
 // header, the optional comment, then tracks of sectors up to the end mark.  Each sector's
 // data is checked as the library's reader will unpack it, whose pattern buffer and copies
 // trust the counts; a sector's data must also fill exactly the length its block gives.
-bool TeleDiskSound(std::span<const std::uint8_t> file) {
+bool TeleDiskSound(std::span<const std::uint8_t> file, std::vector<TrackIds>* ids) {
   constexpr std::size_t kHeader = 12, kStepping = 7;
   constexpr std::uint8_t kHasComment = 0x80, kEndMark = 0xFF, kNoData = 0x30;
   if (file.size() < kHeader || !StartsWith(file, "TD")) return false;
@@ -143,14 +149,17 @@ bool TeleDiskSound(std::span<const std::uint8_t> file) {
     const std::uint8_t sectors = c.U8();
     if (!c) return false;
     if (sectors == kEndMark) return !first;  // after at least one track
-    const std::uint8_t cylinder = c.U8();
-    c.Skip(2);  // head and CRC
+    const std::uint8_t cylinder = c.U8(), head = c.U8();
+    c.Skip(1);  // CRC
     if (!c) return false;
     // The library divides by the sector count of the tracks it probes for the geometry.
     if (cylinder == 0 && sectors == 0) return false;
     first = false;
     for (unsigned s = 0; s < sectors; ++s) {
-      c.Skip(3);  // cylinder, head and sector of its ID
+      const std::uint8_t id_cylinder = c.U8();
+      c.Skip(2);  // head and sector of its ID
+      if (ids != nullptr && s == 0)
+        ids->push_back({cylinder, static_cast<std::uint8_t>(head & 1), id_cylinder, sectors});
       const std::uint8_t size_code = c.U8(), syndrome = c.U8();
       c.Skip(1);  // CRC
       if (!c || size_code > 6) return false;
@@ -183,12 +192,12 @@ bool TeleDiskSound(std::span<const std::uint8_t> file) {
   }
 }
 
-bool CpcDiscSound(std::span<const std::uint8_t> file) {
-  return AnyCpcDiscSound(file, false);
+bool CpcDiscSound(std::span<const std::uint8_t> file, std::vector<TrackIds>* ids) {
+  return AnyCpcDiscSound(file, false, ids);
 }
 
-bool ExtendedCpcDiscSound(std::span<const std::uint8_t> file) {
-  return AnyCpcDiscSound(file, true);
+bool ExtendedCpcDiscSound(std::span<const std::uint8_t> file, std::vector<TrackIds>* ids) {
+  return AnyCpcDiscSound(file, true, ids);
 }
 
 // An ApriDisk file: the 128-byte signature block, then records of a 16-byte header (type,

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "platform/drives/track_stepping.h"
 
 namespace katalox::platform {
 
@@ -22,11 +25,13 @@ inline bool PowerOfTwoSector(unsigned size) {
 
 // CopyQM: a header with its checksum, a comment, then runs that unpack to the diskette.
 bool CopyQmSound(std::span<const std::uint8_t> file);
-// TeleDisk without advanced compression: header, comment, tracks up to the end mark.
-bool TeleDiskSound(std::span<const std::uint8_t> file);
+// TeleDisk without advanced compression: header, comment, tracks up to the end mark.  The
+// tracks' numbers go into tracks, when given.
+bool TeleDiskSound(std::span<const std::uint8_t> file, std::vector<TrackIds>* tracks = nullptr);
 // CPCEMU, plain or extended: the disc information block, then its tracks.
-bool CpcDiscSound(std::span<const std::uint8_t> file);
-bool ExtendedCpcDiscSound(std::span<const std::uint8_t> file);
+bool CpcDiscSound(std::span<const std::uint8_t> file, std::vector<TrackIds>* tracks = nullptr);
+bool ExtendedCpcDiscSound(std::span<const std::uint8_t> file,
+                          std::vector<TrackIds>* tracks = nullptr);
 // ApriDisk: the signature block, then records up to the end of the file.
 bool ApriDiskSound(std::span<const std::uint8_t> file);
 

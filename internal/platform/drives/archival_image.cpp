@@ -8,11 +8,13 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_services.h"
 #include "platform/drives/archival_checks.h"
 #include "platform/drives/block_source.h"
 #include "platform/drives/imd_layout.h"
+#include "platform/drives/track_stepping.h"
 
 namespace katalox::platform {
 
@@ -21,7 +23,7 @@ namespace katalox::platform {
 struct ArchivalFormat {
   std::string_view signature;
   const char* driver;
-  bool (*sound)(std::span<const std::uint8_t> file);
+  bool (*sound)(std::span<const std::uint8_t> file, std::vector<TrackIds>* tracks);
 };
 
 namespace {
@@ -32,10 +34,10 @@ constexpr std::uint32_t kUnreadable = std::numeric_limits<std::uint32_t>::max();
 // The formats by their first bytes.
 constexpr std::array<ArchivalFormat, 7> kFormats{{
     {"IMD ", nullptr, nullptr},
-    {{"CQ\x14", 3}, "copyqm", CopyQmSound},
+    {{"CQ\x14", 3}, "copyqm", [](auto file, auto*) { return CopyQmSound(file); }},
     {"EXTENDED CPC DSK File", "edsk", ExtendedCpcDiscSound},
     {"MV - CPC", "dsk", CpcDiscSound},
-    {kApriDiskSignature, "apridisk", ApriDiskSound},
+    {kApriDiskSignature, "apridisk", [](auto file, auto*) { return ApriDiskSound(file); }},
     // TeleDisk's signature is two letters; its third byte (the volume) is always 0.
     {{"TD\0", 3}, "tele", TeleDiskSound},
     {{"td\0", 3}, "tele", TeleDiskSound},
@@ -61,6 +63,7 @@ struct ArchivalImage {
   // or one more than its place in pool.
   DSK_PDRIVER driver = nullptr;
   DSK_GEOMETRY geometry{};
+  Stepping stepping;
   std::vector<std::uint32_t> slot;
   std::vector<std::uint8_t> pool;
   ~ArchivalImage() {
@@ -74,7 +77,9 @@ int OpenThroughLibdsk(int fd, const ArchivalFormat& format, std::span<const std:
                       ArchivalImage& image) {
   dsk_reportfunc_set(NoReport, NoReportEnd);
   // What the library is handed must pass its format's check first.
-  if (!format.sound(file)) return kGeneralFailure;
+  std::vector<TrackIds> tracks;
+  if (!format.sound(file, &tracks)) return kGeneralFailure;
+  image.stepping = SteppingOf(tracks);
   const std::string name = NameOfOpenFile(fd);
   if (dsk_open(&image.driver, name.c_str(), format.driver, nullptr) != DSK_ERR_OK) {
     image.driver = nullptr;
@@ -82,7 +87,10 @@ int OpenThroughLibdsk(int fd, const ArchivalFormat& format, std::span<const std:
   }
   dsk_set_retry(image.driver, 1);
   if (dsk_getgeom(image.driver, &image.geometry) != DSK_ERR_OK) return kGeneralFailure;
-  const DSK_GEOMETRY& g = image.geometry;
+  DSK_GEOMETRY& g = image.geometry;
+  // The library learns the geometry from the boot sector, or from the image's tracks, of
+  // which a double-stepped one holds twice the diskette's.
+  if (image.stepping.step != 1) g.dg_cylinders = std::min(g.dg_cylinders, image.stepping.cylinders);
   if (!PowerOfTwoSector(static_cast<unsigned>(std::min<std::size_t>(g.dg_secsize, 65536))) ||
       g.dg_cylinders == 0 || g.dg_heads == 0 || g.dg_sectors == 0)
     return kGeneralFailure;
@@ -106,6 +114,24 @@ int OpenImd(std::unique_ptr<std::uint8_t[]> bytes, std::span<const std::uint8_t>
   return kFound;
 }
 
+// Reads a sector of the diskette; on a double-stepped image from the drive's track that
+// holds it, which the library's own sector numbering does not know.
+bool ReadThroughLibdsk(ArchivalImage& image, std::uint64_t sector, std::uint8_t* out) {
+  const auto logical = static_cast<dsk_lsect_t>(sector);
+  if (image.stepping.step == 1)
+    return dsk_lread(image.driver, &image.geometry, out, logical) == DSK_ERR_OK;
+  dsk_pcyl_t cylinder = 0;
+  dsk_phead_t head = 0;
+  dsk_psect_t number = 0;
+  if (dg_ls2ps(&image.geometry, logical, &cylinder, &head, &number) != DSK_ERR_OK) return false;
+  const dsk_pcyl_t track = cylinder * image.stepping.step;
+  int deleted = 0;
+  return dsk_xread(image.driver, &image.geometry, out, track, head,
+                   image.stepping.drive_numbers ? track : cylinder, head, number,
+                   image.geometry.dg_secsize, &deleted) == DSK_ERR_OK &&
+         deleted == 0;
+}
+
 // Copies n bytes of a sector, from within it on, to out.  0, or 30 for a sector the image
 // does not hold or cannot give.
 int CopySector(ArchivalImage& image, std::uint64_t sector, std::uint64_t within, std::uint8_t* out,
@@ -124,8 +150,7 @@ int CopySector(ArchivalImage& image, std::uint64_t sector, std::uint64_t within,
   if (slot == kUnread) {
     const std::size_t at = image.pool.size();
     image.pool.resize(at + image.sector_size);
-    if (dsk_lread(image.driver, &image.geometry, image.pool.data() + at,
-                  static_cast<dsk_lsect_t>(sector)) == DSK_ERR_OK) {
+    if (ReadThroughLibdsk(image, sector, image.pool.data() + at)) {
       slot = static_cast<std::uint32_t>(at / image.sector_size + 1);
     } else {
       image.pool.resize(at);

@@ -5,6 +5,7 @@
 
 #include "platform/drives/archival_checks.h"
 #include "platform/drives/byte_cursor.h"
+#include "platform/drives/track_stepping.h"
 
 namespace katalox::platform {
 namespace {
@@ -27,10 +28,8 @@ struct Sector {
 
 // One track of the file: its sectors are sectors[first .. first + count).
 struct Track {
-  std::uint8_t cylinder = 0;
-  std::uint8_t head = 0;
+  TrackIds ids;
   std::size_t first = 0;
-  std::size_t count = 0;
 };
 
 // The walk over every track: the check, and where each sector lies.
@@ -40,30 +39,33 @@ bool ReadTracks(std::span<const std::uint8_t> file, std::vector<Track>& tracks,
   if (comment_end == file.end()) return false;
   ByteCursor c(file, static_cast<std::size_t>(comment_end - file.begin()) + 1);
   if (c.AtEnd()) return false;  // not one track
-  std::array<bool, 256 * 2> seen{};
   while (!c.AtEnd()) {
     const std::uint8_t mode = c.U8(), cylinder = c.U8(), head = c.U8(), count = c.U8(),
                        size_code = c.U8();
     if (!c || mode > kLastMode || (head & kHeadBits) > 1 ||
         (size_code > kLastSizeCode && size_code != kSizeTable))
       return false;
-    // A track given twice leaves it unclear which one the diskette holds.
-    bool& was_seen = seen[std::size_t{cylinder} * 2 + (head & 1)];
-    if (was_seen) return false;
-    was_seen = true;
-    const std::span<const std::uint8_t> ids = c.Take(count);
-    if (head & kCylinderMap) c.Skip(count);
+    const std::span<const std::uint8_t> numbers = c.Take(count);
+    const std::span<const std::uint8_t> cylinder_map =
+        head & kCylinderMap ? c.Take(count) : std::span<const std::uint8_t>{};
     if (head & kHeadMap) c.Skip(count);
     const std::span<const std::uint8_t> size_table =
         size_code == kSizeTable ? c.Take(2u * count) : std::span<const std::uint8_t>{};
     if (!c) return false;
-    tracks.push_back({cylinder, static_cast<std::uint8_t>(head & 1), sectors.size(), count});
+    // Without a map, or with one that does not agree, the sectors carry the track's own
+    // cylinder number.
+    const bool mapped =
+        !cylinder_map.empty() && std::all_of(cylinder_map.begin(), cylinder_map.end(),
+                                             [&](std::uint8_t n) { return n == cylinder_map[0]; });
+    const TrackIds track{cylinder, static_cast<std::uint8_t>(head & 1),
+                         mapped ? cylinder_map[0] : cylinder, count};
+    tracks.push_back({track, sectors.size()});
     for (std::size_t s = 0; s < count; ++s) {
       const std::uint32_t size =
           size_code == kSizeTable ? Le16(&size_table[2 * s]) : 128u << size_code;
       const std::uint8_t status = c.U8();
       if (!c || !PowerOfTwoSector(size) || status > kLastStatus) return false;
-      Sector& sector = sectors.emplace_back(Sector{ids[s], size, {}});
+      Sector& sector = sectors.emplace_back(Sector{numbers[s], size, {}});
       if (status == kNoData) continue;
       const std::size_t at = c.Offset();
       c.Skip(status % 2 ? size : 1);
@@ -85,19 +87,26 @@ bool LayOutImd(std::span<const std::uint8_t> file, ImdLayout& out) {
   sectors.reserve(2 * 84 * 18);
   if (!ReadTracks(file, tracks, sectors)) return false;
 
-  // Each place's track; the geometry from the first, as a controller reading the boot
+  std::vector<TrackIds> ids(tracks.size());
+  std::transform(tracks.begin(), tracks.end(), ids.begin(), [](const Track& t) { return t.ids; });
+  const Stepping stepping = SteppingOf(ids);
+  // Each of the diskette's tracks, the first the image holds for its place (a double-stepped
+  // one holds each twice); the geometry from the first, as a controller reading the boot
   // sector sees it.
   std::array<const Track*, 256 * 2> at_place{};
-  unsigned cylinders = 0, heads = 1;
+  unsigned heads = 1;
   for (const Track& t : tracks) {
-    if (t.count == 0) continue;
-    at_place[std::size_t{t.cylinder} * 2 + t.head] = &t;
-    cylinders = std::max(cylinders, t.cylinder + 1u);
-    if (t.head == 1) heads = 2;
+    if (t.ids.sectors == 0 || t.ids.cylinder % stepping.step != 0) continue;
+    const Track*& place = at_place[std::size_t{t.ids.cylinder / stepping.step} * 2 + t.ids.head];
+    if (place != nullptr) continue;
+    place = &t;
+    if (t.ids.head == 1) heads = 2;
   }
+  const unsigned cylinders = stepping.cylinders;
   const Track* first_track = at_place[0];
   if (first_track == nullptr) return false;
-  const auto first_sectors = std::span(sectors).subspan(first_track->first, first_track->count);
+  const auto first_sectors =
+      std::span(sectors).subspan(first_track->first, first_track->ids.sectors);
   const auto [lowest, highest] =
       std::minmax_element(first_sectors.begin(), first_sectors.end(),
                           [](const Sector& a, const Sector& b) { return a.id < b.id; });
@@ -114,7 +123,7 @@ bool LayOutImd(std::span<const std::uint8_t> file, ImdLayout& out) {
       const Track* t = at_place[std::size_t{cylinder} * 2 + head];
       if (t == nullptr) continue;
       const std::size_t track_start = (std::size_t{cylinder} * heads + head) * per_track;
-      for (const Sector& s : std::span(sectors).subspan(t->first, t->count)) {
+      for (const Sector& s : std::span(sectors).subspan(t->first, t->ids.sectors)) {
         if (s.id < first_id || s.id - first_id >= per_track || s.size != sector_size) continue;
         ImdSector& place = out.sectors[track_start + (s.id - first_id)];
         // A number given twice: the first copy that can be read.
