@@ -1,7 +1,7 @@
-// Images read through libraries: archival diskette images (IMD, CopyQM, TeleDisk, CPCEMU, ApriDisk)
-// of FAT images, whose scan is the raw image's, and a CD-ROM image made with genisoimage, whose
-// scan is its tree as the old CD extension showed it and agrees with isoinfo -l.  The label
-// write is refused on both without a byte changed; damaged copies give DISK ERROR.
+// Images read through libraries: archival diskette images (IMD, CopyQM, TeleDisk plain and packed,
+// CPCEMU, ApriDisk) of FAT images, whose scan is the raw image's, and a CD-ROM image made with
+// genisoimage, whose scan is its tree as the old CD extension showed it and agrees with isoinfo -l.
+// The label write is refused on both without a byte changed; damaged copies give DISK ERROR.
 
 #include <gtest/gtest.h>
 
@@ -78,12 +78,15 @@ TEST_P(ArchivalScan, ListsWhatTheRawImageLists) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, ArchivalScan,
     ::testing::Values(SameCase{"tree12.imd", "tree12.img"}, SameCase{"tree12.cqm", "tree12.img"},
-                      SameCase{"tree12.td0", "tree12.img"}, SameCase{"many12.imd", "many12.img"},
-                      SameCase{"cpc160.dsk", "cpc160.img"}, SameCase{"cpc160.edsk", "cpc160.img"},
+                      SameCase{"tree12.td0", "tree12.img"},
+                      SameCase{"tree12-packed.td0", "tree12.img"},
+                      SameCase{"many12.imd", "many12.img"}, SameCase{"cpc160.dsk", "cpc160.img"},
+                      SameCase{"cpc160.edsk", "cpc160.img"},
                       SameCase{"tree12-apri.dsk", "tree12.img"},
                       // A 40-track diskette read in an 80-track drive: each track twice.
                       SameCase{"step360-double.imd", "step360.img"},
-                      SameCase{"step360-double.td0", "step360.img"}));
+                      SameCase{"step360-double.td0", "step360.img"},
+                      SameCase{"step360-packed.td0", "step360.img"}));
 
 // The CD-ROM image's tree, depth first: 8.3 names upper-case without the version, the
 // recording times as mastered (two hours east of UTC), a date before 1980 left blank.
@@ -253,6 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"CorruptedCopyQm", "tree12.cqm", 0, 272, 816},
                       DamageCase{"TruncatedTeleDisk", "tree12.td0", 12862, 0, 0},
                       DamageCase{"CorruptedTeleDisk", "tree12.td0", 0, 9646, 28939},
+                      DamageCase{"TruncatedPackedTeleDisk", "tree12-packed.td0", 2000, 0, 0},
+                      DamageCase{"CorruptedPackedTeleDisk", "tree12-packed.td0", 0, 100, 200},
                       DamageCase{"TruncatedCpcDisc", "cpc160.dsk", 56405, 0, 0},
                       DamageCase{"CorruptedCpcDisc", "cpc160.edsk", 0, 200, 600},
                       DamageCase{"OversizedCpcSector", "cpc160-oversized.dsk", 0, 0, 0},

@@ -1,9 +1,12 @@
 #include "platform/drives/archival_image.h"
 
 #include <libdsk.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -14,16 +17,18 @@
 #include "platform/drives/archival_checks.h"
 #include "platform/drives/block_source.h"
 #include "platform/drives/imd_layout.h"
+#include "platform/drives/teledisk_unpack.h"
 #include "platform/drives/track_stepping.h"
 
 namespace katalox::platform {
 
 // A format: libdsk's driver for it and the check its file passes before libdsk sees it, or
-// neither where our own reader lays the file out.
+// neither where our own reader lays the file out; packed, when we unpack it for libdsk.
 struct ArchivalFormat {
   std::string_view signature;
   const char* driver;
   bool (*sound)(std::span<const std::uint8_t> file, std::vector<TrackIds>* tracks);
+  bool packed = false;
 };
 
 namespace {
@@ -40,7 +45,9 @@ constexpr std::array<ArchivalFormat, 7> kFormats{{
     {kApriDiskSignature, "apridisk", [](auto file, auto*) { return ApriDiskSound(file); }},
     // TeleDisk's signature is two letters; its third byte (the volume) is always 0.
     {{"TD\0", 3}, "tele", TeleDiskSound},
-    {{"td\0", 3}, "tele", TeleDiskSound},
+    // Advanced compression, which libdsk would unpack into a file of its own in /tmp, with
+    // no check before its reader sees the result.
+    {{"td\0", 3}, "tele", TeleDiskSound, true},
 }};
 
 extern "C" void NoReport(const char*) {}
@@ -73,15 +80,42 @@ struct ArchivalImage {
 
 namespace {
 
+// A file that holds bytes and no name in any directory, open for reading; -1 when it
+// cannot be made.
+int MemoryFile(std::span<const std::uint8_t> bytes) {
+  const int fd = memfd_create("katalox-image", MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      close(fd);
+      return -1;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return fd;
+}
+
 int OpenThroughLibdsk(int fd, const ArchivalFormat& format, std::span<const std::uint8_t> file,
                       ArchivalImage& image) {
   dsk_reportfunc_set(NoReport, NoReportEnd);
+  std::vector<std::uint8_t> unpacked;
+  if (format.packed) {
+    if (!UnpackTeleDisk(file, kLargestArchivalImage, unpacked)) return kGeneralFailure;
+    file = unpacked;
+  }
   // What the library is handed must pass its format's check first.
   std::vector<TrackIds> tracks;
   if (!format.sound(file, &tracks)) return kGeneralFailure;
   image.stepping = SteppingOf(tracks);
-  const std::string name = NameOfOpenFile(fd);
-  if (dsk_open(&image.driver, name.c_str(), format.driver, nullptr) != DSK_ERR_OK) {
+  // The unpacked file is handed over in memory; the library opens its own file of it.
+  const int memory = format.packed ? MemoryFile(file) : -1;
+  if (format.packed && memory < 0) return kGeneralFailure;
+  const std::string name = NameOfOpenFile(format.packed ? memory : fd);
+  const dsk_err_t opened = dsk_open(&image.driver, name.c_str(), format.driver, nullptr);
+  if (memory >= 0) close(memory);
+  if (opened != DSK_ERR_OK) {
     image.driver = nullptr;
     return kGeneralFailure;
   }
