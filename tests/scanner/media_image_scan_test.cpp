@@ -125,13 +125,29 @@ TEST(CdRomImage, LeavesOutDirectoriesBeyondThePathLimit) {
   EXPECT_EQ(names, expected);
 }
 
+// Rock Ridge and Joliet names beside the primary tree's, which differ from them: the scan
+// shows the primary tree's, as isoinfo -l does.
+TEST(CdRomImage, NamesComeFromThePrimaryTree) {
+  ScanSession s;
+  MapArchival(s, "names95.iso");
+  const std::vector<std::string> lines = ScanLines(s.t.p, 'A');
+  std::vector<std::string> names;
+  for (const std::string& line : lines) names.push_back(line.substr(0, 12));
+  EXPECT_EQ(names, (std::vector<std::string>{"EPOCH   .TXT", "INNER_FI.TXT", "LONG_JOL.TEX",
+                                             "MY_LONG_.TEX"}));
+  platform::SearchRec rec;
+  EXPECT_EQ(platform::FindFirst(s.t.m, "A:\\LONG_DIR\\INNER_FI.TXT", 0x37, rec), platform::kFound);
+  EXPECT_EQ(rec.size, 6u);
+}
+
 // The files isoinfo -l lists, as "NAME.EXT SIZE MM/DD/YY" (a year before 1980 as the blank
 // date), beside the same of the scan.
-TEST(CdRomImage, AgreesWithIsoinfo) {
+class CdRomAgainstIsoinfo : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CdRomAgainstIsoinfo, ListsWhatIsoinfoLists) {
+  const fs::path image = kMediaFixtures / GetParam();
   std::string listing;
-  if (FILE* pipe = popen(
-          ("isoinfo -l -i '" + (kMediaFixtures / "share95.iso").string() + "' 2>/dev/null").c_str(),
-          "r")) {
+  if (FILE* pipe = popen(("isoinfo -l -i '" + image.string() + "' 2>/dev/null").c_str(), "r")) {
     char buf[512];
     while (fgets(buf, sizeof buf, pipe)) listing += buf;
     pclose(pipe);
@@ -162,16 +178,25 @@ TEST(CdRomImage, AgreesWithIsoinfo) {
     from_isoinfo.insert(name + " " + f[4] + " " + date);
   }
   ScanSession s;
-  MapArchival(s, "share95.iso");
+  MapArchival(s, GetParam());
   std::multiset<std::string> from_scan;
+  // "README  .TXT       15  03/04/95  12:20p ": the name's 8 columns, the dot, the extension's
+  // 3, then the size and the date.
+  const auto trimmed = [](std::string text) { return text.erase(text.find_last_not_of(' ') + 1); };
   for (const std::string& line : ScanLines(s.t.p, 'A')) {
-    std::istringstream fields(line);
-    std::string base, ext, size, date;
-    fields >> base >> ext >> size >> date;
-    from_scan.insert(base + (ext == "." ? "" : ext) + " " + size + " " + date);
+    const std::string ext = trimmed(line.substr(9, 3));
+    std::istringstream fields(line.substr(12));
+    std::string size, date;
+    fields >> size >> date;
+    from_scan.insert(trimmed(line.substr(0, 8)) + (ext.empty() ? "" : "." + ext) + " " + size +
+                     " " + date);
   }
   EXPECT_EQ(from_scan, from_isoinfo);
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, CdRomAgainstIsoinfo,
+                         ::testing::Values("share95.iso", "names95.iso"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 7); });
 
 struct ReadOnlyCase {
   const char* image;
