@@ -140,6 +140,15 @@ TEST(CdRomImage, NamesComeFromThePrimaryTree) {
   EXPECT_EQ(rec.size, 6u);
 }
 
+// A file recorded in seven sections, six of 8192 bytes and one of 5153: one file.
+TEST(CdRomImage, AFileInSectionsIsOneFile) {
+  ScanSession s;
+  MapArchival(s, "multi95.iso");
+  EXPECT_EQ(ScanLines(s.t.p, 'A'),
+            (std::vector<std::string>{"BIG     .TXT    54305  07/08/96   9:10a ",
+                                      "SMALL   .TXT        6  07/08/96   9:10a "}));
+}
+
 // The files isoinfo -l lists, as "NAME.EXT SIZE MM/DD/YY" (a year before 1980 as the blank
 // date), beside the same of the scan.
 class CdRomAgainstIsoinfo : public ::testing::TestWithParam<const char*> {};
@@ -159,6 +168,10 @@ TEST_P(CdRomAgainstIsoinfo, ListsWhatIsoinfoLists) {
   std::istringstream lines(listing);
   // "----------   0    0    0     15 Mar  4 1995 [     29 00]  README.TXT;1": a file's
   // permissions, three numbers, the size, the date, the extent in brackets and the name.
+  // isoinfo lists each section of a file recorded in several; one after the other, they are
+  // the one file.
+  std::string last_name;
+  std::uint64_t last_size = 0;
   for (std::string line; std::getline(lines, line);) {
     std::istringstream fields(line);
     std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
@@ -175,7 +188,14 @@ TEST_P(CdRomAgainstIsoinfo, ListsWhatIsoinfoLists) {
     } else {
       std::snprintf(date, sizeof date, "%02d/%02d/%02d", month, std::stoi(f[6]), year % 100);
     }
-    from_isoinfo.insert(name + " " + f[4] + " " + date);
+    std::uint64_t size = std::stoull(f[4]);
+    if (name == last_name) {
+      size += last_size;
+      from_isoinfo.erase(from_isoinfo.find(name + " " + std::to_string(last_size) + " " + date));
+    }
+    from_isoinfo.insert(name + " " + std::to_string(size) + " " + date);
+    last_name = name;
+    last_size = size;
   }
   ScanSession s;
   MapArchival(s, GetParam());
@@ -195,7 +215,7 @@ TEST_P(CdRomAgainstIsoinfo, ListsWhatIsoinfoLists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, CdRomAgainstIsoinfo,
-                         ::testing::Values("share95.iso", "names95.iso"),
+                         ::testing::Values("share95.iso", "names95.iso", "multi95.iso"),
                          [](const auto& info) { return std::string(info.param).substr(0, 7); });
 
 struct ReadOnlyCase {

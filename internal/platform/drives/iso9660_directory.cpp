@@ -43,6 +43,9 @@ void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
 bool ReadIsoDirectory(std::span<const std::uint8_t> bytes, std::vector<IsoEntry>& out) {
   using namespace iso_record;
   out.clear();
+  // The last entry goes on in the next record: a file recorded in sections, each a record
+  // of the same name, all but the last marked.
+  bool more_sections = false;
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t length = bytes[at + kLength];
     // The rest of a block that no record fills is zeros.
@@ -59,13 +62,18 @@ bool ReadIsoDirectory(std::span<const std::uint8_t> bytes, std::vector<IsoEntry>
     const std::string name(reinterpret_cast<const char*>(&record[kName]), name_length);
     const std::uint32_t size = Le32(&record[kDataLength]);
     const std::uint8_t flags = record[kFlags];
-    IsoEntry& entry = out.emplace_back();
-    entry.name = name;
-    if (name_length == 1 && (name[0] == 0 || name[0] == 1)) entry.name = name[0] ? ".." : ".";
-    entry.directory = (flags & kDirectory) != 0;
-    entry.extent = Le32(&record[kExtent]);
-    entry.size = size;
-    std::copy_n(&record[kRecorded], entry.recorded.size(), entry.recorded.begin());
+    if (more_sections && out.back().name == name) {
+      out.back().size += size;
+    } else {
+      IsoEntry& entry = out.emplace_back();
+      entry.name = name;
+      if (name_length == 1 && (name[0] == 0 || name[0] == 1)) entry.name = name[0] ? ".." : ".";
+      entry.directory = (flags & kDirectory) != 0;
+      entry.extent = Le32(&record[kExtent]);
+      entry.size = size;
+      std::copy_n(&record[kRecorded], entry.recorded.size(), entry.recorded.begin());
+    }
+    more_sections = (flags & kMoreSections) != 0;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An ISO 9660 directory read from its own records: the primary tree's names, whatever Rock
-// Ridge or Joliet add beside them, and the recording dates as the disc shows them.  Pure.
+// Ridge or Joliet add beside them; a file recorded in several sections as the one file; and
+// the recording dates as the disc shows them.  Pure.
 
 #include <array>
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace iso_record {
 inline constexpr std::size_t kLength = 0, kExtent = 2, kDataLength = 10, kRecorded = 18;
 inline constexpr std::size_t kFlags = 25, kNameLength = 32, kName = 33;
 inline constexpr std::size_t kShortest = 34;
-inline constexpr std::uint8_t kDirectory = 0x02;
+inline constexpr std::uint8_t kDirectory = 0x02, kMoreSections = 0x80;
 }  // namespace iso_record
 
 inline constexpr std::size_t kIsoBlock = 2048;
@@ -26,7 +27,7 @@ struct IsoEntry {
   std::string name;  // as recorded ("README.TXT;1"), the first two as "." and ".."
   bool directory = false;
   std::uint32_t extent = 0;  // its first block
-  std::uint64_t size = 0;
+  std::uint64_t size = 0;    // its sections added up
   IsoDate recorded{};
 };
 
