@@ -38,9 +38,12 @@ struct FoundEntry {
   std::uint32_t size = 0;
   std::uint16_t time = 0;  // hours << 11 | minutes << 5 | seconds / 2
   std::uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
+  // A date the packed fields cannot hold (a CD-ROM's before 1980): date and time are
+  // left blank, not shown as 0.
+  bool undated = false;
   // Which directory a directory entry leads to (its first cluster on a FAT volume; device
   // and inode on the host), so that a walk can tell one it has been through already.
-  std::uint64_t device = 0;
+  std::uint64_t device = 0;  // as in FoundEntry
   std::uint64_t node = 0;
 };
 
@@ -50,6 +53,7 @@ struct SearchRec {
   std::uint32_t size = 0;
   std::uint16_t time = 0;
   std::uint16_t date = 0;
+  bool undated = false;      // as in FoundEntry
   std::uint64_t device = 0;  // as in FoundEntry
   std::uint64_t node = 0;
   // The search's own state: the matching entries of the directory as FindFirst saw it.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "lookup/csv_export.h"
 #include "platform/dos_services.h"
 #include "scan_session.h"
 #include "scanner/add_method.h"
@@ -89,11 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SameCase{"step360-packed.td0", "step360.img"}));
 
 // The CD-ROM image's tree, depth first: 8.3 names upper-case without the version, the
-// recording times as mastered (two hours east of UTC), a date before 1980 left blank.
+// recording times as mastered (two hours east of UTC), a date before 1980 left blank with
+// its time.
 const std::vector<std::string> kCdRomLines = {
     "NOTE    .TXT        5  01/02/93   5:04a ", "MANUAL  .DOC     2692  07/08/94  11:10a ",
     "MIXED   .TXT       11  01/01/97  12:30a ", "NOEXT   .          13  03/05/95   1:59a ",
-    "OLD     .TXT       28  00/00/80  12:00a ", "README  .TXT       15  03/04/95  12:20p "};
+    "OLD     .TXT       28                   ", "README  .TXT       15  03/04/95  12:20p "};
 
 TEST(CdRomImage, ListsTheTreeAsTheCdExtensionShowedIt) {
   ScanSession s;
@@ -140,6 +142,28 @@ TEST(CdRomImage, NamesComeFromThePrimaryTree) {
   EXPECT_EQ(rec.size, 6u);
 }
 
+// A file of 1970-01-01, before the first date a directory entry holds: added to the
+// catalogue with its date and time blank, and exported with empty date, time and date_iso.
+TEST(CdRomImage, ADateBefore1980IsLeftEmpty) {
+  ScanSession s;
+  MapArchival(s, "names95.iso");
+  Program& p = s.t.p;
+  p.settings.ActiveDrive = 'A';
+  p.settings.AutoVolumeLabel = 'N';
+  p.catalog.NextDiskNumber = 3;
+  s.t.dev.Type("d");
+  s.t.dev.Key("Enter");
+  s.t.dev.Key(' ');  // EPOCH.TXT, the first line
+  s.t.dev.Key("Enter");
+  ChooseAddMethod(p);
+  ASSERT_TRUE(s.t.dev.ScriptDone()) << s.Dump();
+  ASSERT_EQ(p.catalog.EntryCount(), 1);
+  const CatalogEntry& entry = p.catalog.At(1);
+  EXPECT_EQ(std::string(entry.Listing.view().substr(0, 38)),
+            "EPOCH   .TXT       6                  ");
+  EXPECT_EQ(lookup::CsvRow(entry), "3,EPOCH,TXT,6,,,LONG NAMES,,0,\r\n");
+}
+
 // A file recorded in seven sections, six of 8192 bytes and one of 5153: one file.
 TEST(CdRomImage, AFileInSectionsIsOneFile) {
   ScanSession s;
@@ -149,7 +173,7 @@ TEST(CdRomImage, AFileInSectionsIsOneFile) {
                                       "SMALL   .TXT        6  07/08/96   9:10a "}));
 }
 
-// The files isoinfo -l lists, as "NAME.EXT SIZE MM/DD/YY" (a year before 1980 as the blank
+// The files isoinfo -l lists, as "NAME.EXT SIZE MM/DD/YY" (a year before 1980 without its
 // date), beside the same of the scan.
 class CdRomAgainstIsoinfo : public ::testing::TestWithParam<const char*> {};
 
@@ -184,7 +208,7 @@ TEST_P(CdRomAgainstIsoinfo, ListsWhatIsoinfoLists) {
     const int year = std::stoi(f[7]);
     char date[32];
     if (year < 1980) {
-      std::snprintf(date, sizeof date, "00/00/80");
+      date[0] = 0;
     } else {
       std::snprintf(date, sizeof date, "%02d/%02d/%02d", month, std::stoi(f[6]), year % 100);
     }

@@ -169,7 +169,7 @@ int ListDirectory(const Volume& vol, const std::vector<Extent>& path, const Name
     f.size =
         e.directory ? 0 : static_cast<std::uint32_t>(std::min<std::uint64_t>(e.size, UINT32_MAX));
     f.node = e.directory ? node : 0;
-    PackIsoDate(e.recorded, vol.zone, f.date, f.time);
+    f.undated = !PackIsoDate(e.recorded, vol.zone, f.date, f.time);
   }
   return out.empty() ? kFileNotFound : kFound;
 }

@@ -53,6 +53,7 @@ void Deliver(SearchRec& rec) {
   rec.size = f.size;
   rec.time = f.time;
   rec.date = f.date;
+  rec.undated = f.undated;
   rec.device = f.device;
   rec.node = f.node;
 }
