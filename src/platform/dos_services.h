@@ -20,6 +20,7 @@ inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidDrive = 15;
 inline constexpr int kNoMoreFiles = 18;
 inline constexpr int kDriveNotReady = 21;
+inline constexpr int kUnknownMedia = 26;  // the medium holds no FAT file system
 inline constexpr int kReadFault = 30;
 inline constexpr int kGeneralFailure = 31;  // a damaged file system
 
@@ -63,11 +64,14 @@ struct SearchRec {
 
 // pattern: "A:\SUB\*.*" (a drive letter, a path, a name with '?' and '*').  attr: the old
 // search attribute.  Returns 0 and fills rec with the first match, or an error code:
-// 2 nothing matches, 3 path not found, 15 invalid drive, 21 drive not ready, 30/31 read
-// failures and damaged file systems.
+// 2 nothing matches, 3 path not found, 15 invalid drive, 21 drive not ready, 26 no FAT file
+// system, 30/31 read failures and damaged file systems.
 int FindFirst(Machine& m, std::string_view pattern, int attr, SearchRec& rec);
 // Returns 0 with the next match, or 18 when there are no more.
 int FindNext(Machine& m, SearchRec& rec);
+
+// Why the last FindFirst failed: kNone when it found something, or only nothing to match.
+DiskFault LastSearchFault(const Machine& m);
 
 // Size of an extended file control block.
 inline constexpr std::size_t kExtendedFcbSize = 44;

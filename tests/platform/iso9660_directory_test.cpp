@@ -62,9 +62,23 @@ TEST(IsoDirectory, ReadsTheRecordsInTheirOrder) {
 
 TEST(IsoDirectory, RefusesARecordThatDoesNotFit) {
   std::vector<IsoEntry> entries;
-  // Running past its block: eight records of 254 bytes, then one across 2048.
-  std::vector<std::uint8_t> dir;
-  for (int i = 0; i < 8; ++i) Append(dir, Record(std::string(221, 'X'), 0, 30, 5));
+  const std::vector<std::uint8_t> dots = [] {
+    std::vector<std::uint8_t> d;
+    Append(d, Record(std::string(1, '\0'), 2, 20, 2048));
+    Append(d, Record(std::string(1, '\1'), 2, 19, 2048));
+    return d;
+  }();
+  // No records of its own and its parent's: none at all, or a file first.
+  EXPECT_FALSE(ReadIsoDirectory(std::vector<std::uint8_t>(2048, 0), entries));
+  std::vector<std::uint8_t> file_first = Record("A.TXT;1", 0, 30, 5);
+  Append(file_first, dots);
+  EXPECT_FALSE(ReadIsoDirectory(file_first, entries));
+  // Running past its block: the dots (68 bytes), seven records of 254 and one of 186, then
+  // one from 2032 across 2048.
+  std::vector<std::uint8_t> dir = dots;
+  for (int i = 0; i < 7; ++i) Append(dir, Record(std::string(221, 'X'), 0, 30, 5));
+  Append(dir, Record(std::string(153, 'Y'), 0, 30, 5));
+  ASSERT_EQ(dir.size(), 2032u);
   Append(dir, Record("LONGER.TXT;1", 0, 30, 5));
   dir.resize(4096, 0);
   EXPECT_FALSE(ReadIsoDirectory(dir, entries));
@@ -72,11 +86,13 @@ TEST(IsoDirectory, RefusesARecordThatDoesNotFit) {
   dir.resize(4096, 0);
   EXPECT_TRUE(ReadIsoDirectory(dir, entries));
   // Shorter than a record can be, and a name longer than its record.
-  std::vector<std::uint8_t> shorter = Record("A.TXT;1", 0, 30, 5);
-  shorter[0] = 20;
+  std::vector<std::uint8_t> shorter = dots;
+  Append(shorter, Record("A.TXT;1", 0, 30, 5));
+  shorter[68] = 20;
   EXPECT_FALSE(ReadIsoDirectory(shorter, entries));
-  std::vector<std::uint8_t> named = Record("A.TXT;1", 0, 30, 5);
-  named[32] = 40;
+  std::vector<std::uint8_t> named = dots;
+  Append(named, Record("A.TXT;1", 0, 30, 5));
+  named[68 + 32] = 40;
   EXPECT_FALSE(ReadIsoDirectory(named, entries));
 }
 

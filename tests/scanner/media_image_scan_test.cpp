@@ -283,37 +283,54 @@ INSTANTIATE_TEST_SUITE_P(Images, ReadOnlyMedium,
                          ::testing::Values(ReadOnlyCase{"tree12.imd", "CATALOGDISK"},
                                            ReadOnlyCase{"share95.iso", "SHAREWARE C"}));
 
+// The box's middle line, as the scan screen centres it in its 45 columns.
+std::string ReasonLine(const std::string& reason) {
+  const std::size_t left = (45 - reason.size()) / 2;
+  return std::string(left, ' ') + reason + std::string(45 - left - reason.size(), ' ');
+}
+
+// Scans drive A:, mapped to a file of these bytes: DISK ERROR, with the reason under it.
+void ExpectDiskError(const std::vector<char>& bytes, const std::string& reason,
+                     TestOptions options = {}) {
+  ScanSession s(options);
+  const fs::path image = s.t.dir / "image";
+  std::ofstream(image, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  s.Map('A', image);
+  s.t.p.settings.ActiveDrive = 'A';
+  const int row = 20 + s.t.p.layout.BoxShift;
+  s.t.dev.Type("d");
+  s.t.dev.Key("Enter");
+  s.t.dev.Then([&] {
+    EXPECT_EQ(TextAt(s.t.p, 19, row, 39), "    DISK ERROR   PLEASE CHECK AND RETRY") << s.Dump();
+    EXPECT_EQ(TextAt(s.t.p, 19, row + 1, 45), ReasonLine(reason)) << s.Dump();
+    EXPECT_EQ(TextAt(s.t.p, 19, row + 2, 32), "          PRESS ANY TO CONTINUE.") << s.Dump();
+  });
+  s.t.dev.Type("q");
+  ChooseAddMethod(s.t.p);
+  EXPECT_TRUE(s.t.dev.ScriptDone());
+  EXPECT_EQ(s.t.p.catalog.EntryCount(), 0);
+}
+
 struct DamageCase {
   const char* name;
   const char* image;
   std::size_t keep;  // bytes kept, or 0 to keep them all
   std::size_t from;  // then the bytes from .. to are overwritten
   std::size_t to;
+  const char* reason = "DAMAGED IMAGE";
 };
 
 class DamagedMedium : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedMedium, GivesDiskError) {
   const DamageCase& c = GetParam();
-  ScanSession s;
-  const fs::path image = MapArchival(s, c.image);
-  auto bytes = Bytes(image);
+  auto bytes = Bytes(kMediaFixtures / c.image);
   ASSERT_LE(c.keep, bytes.size());
   ASSERT_LE(c.to, bytes.size());
   if (c.keep != 0) bytes.resize(c.keep);
   for (std::size_t i = c.from; i < c.to; ++i) bytes[i] = static_cast<char>(i * 7);
-  std::ofstream(image, std::ios::binary | std::ios::trunc)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  s.t.p.settings.ActiveDrive = 'A';
-  s.t.dev.Type("d");
-  s.t.dev.Key("Enter");
-  s.t.dev.Then([&] {
-    EXPECT_EQ(TextAt(s.t.p, 19, 20, 39), "    DISK ERROR   PLEASE CHECK AND RETRY") << s.Dump();
-  });
-  s.t.dev.Type("q");
-  ChooseAddMethod(s.t.p);
-  EXPECT_TRUE(s.t.dev.ScriptDone());
-  EXPECT_EQ(s.t.p.catalog.EntryCount(), 0);
+  ExpectDiskError(bytes, c.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -333,9 +350,46 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"TruncatedApriDisk", "tree12-apri.dsk", 30000, 0, 0},
                       DamageCase{"CorruptedApriDisk", "tree12-apri.dsk", 0, 200, 600},
                       DamageCase{"TruncatedCdRom", "share95.iso", 36864, 0, 0},
-                      DamageCase{"CorruptedCdRom", "share95.iso", 0, 32768, 53248},
+                      // Without its descriptor, no CD-ROM image: whole sectors of no FAT.
+                      DamageCase{"CorruptedCdRom", "share95.iso", 0, 32768, 53248,
+                                 "NOT A DOS DISKETTE"},
                       DamageCase{"CorruptedCdRomRoot", "share95.iso", 0, 23 * 2048, 24 * 2048}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The other causes the box names for an image file.
+TEST(DiskErrorReason, NamesWhatTheFileIs) {
+  // An AMSDOS diskette of the CPC, in a format katalox reads, and a raw image of another
+  // system: whole sectors, no FAT.
+  ExpectDiskError(Bytes(kMediaFixtures / "amsdos.dsk"), "NOT A DOS DISKETTE");
+  ExpectDiskError(std::vector<char>(368640, '\0'), "NOT A DOS DISKETTE");
+  // No archival format's signature, and not whole sectors: a format katalox does not know
+  // (a compressed image, say), also when it is empty.
+  std::vector<char> packed(1000, 'x');
+  packed[0] = '\x1f';
+  packed[1] = '\x8b';
+  ExpectDiskError(packed, "IMAGE FORMAT NOT KNOWN");
+  ExpectDiskError({}, "IMAGE FORMAT NOT KNOWN");
+  // An ImageDisk image whose boot sector the imaging could not read (status 5: data with a
+  // read error).
+  std::vector<char> imd = Bytes(kMediaFixtures / "tree12.imd");
+  std::size_t at =
+      static_cast<std::size_t>(std::find(imd.begin(), imd.end(), '\x1a') - imd.begin()) + 1;
+  const auto head = static_cast<std::uint8_t>(imd[at + 2]);
+  const auto count = static_cast<std::size_t>(static_cast<std::uint8_t>(imd[at + 3]));
+  ASSERT_EQ(imd[at + 5], 1) << "the first sector numbered 1";
+  at += 5 + count * (1 + (head & 0x80 ? 1 : 0) + (head & 0x40 ? 1 : 0));
+  ASSERT_EQ(imd[at], 1) << "its status: data";
+  imd[at] = 5;
+  ExpectDiskError(imd, "READ ERROR ON DRIVE A:");
+}
+
+// The box keeps its three lines inside its frame in the tall layouts.
+TEST(DiskErrorReason, FitsEveryLayout) {
+  for (const int rows : {43, 50}) {
+    SCOPED_TRACE(rows);
+    ExpectDiskError(Bytes(kMediaFixtures / "amsdos.dsk"), "NOT A DOS DISKETTE", {.rows = rows});
+  }
+}
 
 }  // namespace
 }  // namespace katalox::testing

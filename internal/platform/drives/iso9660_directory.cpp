@@ -75,7 +75,8 @@ bool ReadIsoDirectory(std::span<const std::uint8_t> bytes, std::vector<IsoEntry>
     }
     more_sections = (flags & kMoreSections) != 0;
   }
-  return true;
+  // Every directory begins with the records of itself and of its parent.
+  return out.size() >= 2 && out[0].name == "." && out[1].name == "..";
 }
 
 bool PackIsoDate(const IsoDate& recorded, std::uint8_t disc_zone, std::uint16_t& date,

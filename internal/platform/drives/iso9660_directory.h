@@ -32,7 +32,8 @@ struct IsoEntry {
 };
 
 // The entries of a directory's bytes, in their order.  False for a record cut short or
-// running past its block, where no record may.
+// running past its block, where no record may, and for a directory that does not begin with
+// its own record and its parent's.
 bool ReadIsoDirectory(std::span<const std::uint8_t> bytes, std::vector<IsoEntry>& out);
 
 // The recording date as shown in the disc's zone (its byte as recorded: 15-minute steps east
