@@ -78,16 +78,15 @@ TEST_P(ArchivalScan, ListsWhatTheRawImageLists) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, ArchivalScan,
-    ::testing::Values(SameCase{"tree12.imd", "tree12.img"}, SameCase{"tree12.cqm", "tree12.img"},
-                      SameCase{"tree12.td0", "tree12.img"},
-                      SameCase{"tree12-packed.td0", "tree12.img"},
-                      SameCase{"many12.imd", "many12.img"}, SameCase{"cpc160.dsk", "cpc160.img"},
-                      SameCase{"cpc160.edsk", "cpc160.img"},
-                      SameCase{"tree12-apri.dsk", "tree12.img"},
-                      // A 40-track diskette read in an 80-track drive: each track twice.
-                      SameCase{"step360-double.imd", "step360.img"},
-                      SameCase{"step360-double.td0", "step360.img"},
-                      SameCase{"step360-packed.td0", "step360.img"}));
+    ::testing::Values(
+        SameCase{"tree12.imd", "tree12.img"}, SameCase{"tree12.cqm", "tree12.img"},
+        SameCase{"tree12.td0", "tree12.img"}, SameCase{"tree12-packed.td0", "tree12.img"},
+        SameCase{"many12.imd", "many12.img"}, SameCase{"cpc160.dsk", "cpc160.img"},
+        SameCase{"cpc160.edsk", "cpc160.img"}, SameCase{"tree12-apri.dsk", "tree12.img"},
+        // A 40-track diskette read in an 80-track drive: each track twice.
+        SameCase{"step360-double.imd", "step360.img"},
+        SameCase{"step360-double.td0", "step360.img"}, SameCase{"cpc160-double.edsk", "cpc160.img"},
+        SameCase{"step360-packed.td0", "step360.img"}));
 
 // The CD-ROM image's tree, depth first: 8.3 names upper-case without the version, the
 // recording times as mastered (two hours east of UTC), a date before 1980 left blank with
