@@ -135,6 +135,12 @@ TEST(ImdLayout, RefusesWhatIsNoDiskette) {
   file = Imd({Track(0, 0, 'a')});
   file[17] = 6;
   EXPECT_FALSE(LayOutImd(file, layout));
+  // More tracks than any diskette has.
+  std::vector<TestTrack> many(1025, {1, 0, {}});
+  many[0] = Track(0, 0, 'a');
+  EXPECT_FALSE(LayOutImd(Imd(many), layout));
+  many.resize(1024);
+  EXPECT_TRUE(LayOutImd(Imd(many), layout));
 }
 
 struct SteppingCase {

@@ -19,6 +19,9 @@ constexpr std::uint8_t kLastSizeCode = 6, kSizeTable = 0xFF;
 // 1 and 2 are good data; the others mark deleted data or a read error, which a disk
 // operating system's read does not give.
 constexpr std::uint8_t kNoData = 0, kNormal = 1, kCompressed = 2, kLastStatus = 8;
+// 256 cylinders of two sides, each track at most twice (as a double-stepped image holds
+// them): more is a damaged file, whose track and sector lists would only fill memory.
+constexpr std::size_t kMostTracks = 256 * 2 * 2;
 
 struct Sector {
   std::uint8_t id = 0;
@@ -45,6 +48,7 @@ bool ReadTracks(std::span<const std::uint8_t> file, std::vector<Track>& tracks,
     if (!c || mode > kLastMode || (head & kHeadBits) > 1 ||
         (size_code > kLastSizeCode && size_code != kSizeTable))
       return false;
+    if (tracks.size() == kMostTracks) return false;
     const std::span<const std::uint8_t> numbers = c.Take(count);
     const std::span<const std::uint8_t> cylinder_map =
         head & kCylinderMap ? c.Take(count) : std::span<const std::uint8_t>{};
