@@ -34,6 +34,9 @@ TEST(MakeDirectoryLine, PutsEachFieldInItsColumns) {
       // a name part longer than its 12 columns pushes its last character behind the size
       {{".HIDDEN", 0, 7, Date(1990, 1, 1), Time(11, 59)},
        "        .HIDDE      7N 01/01/90  11:59a "},
+      // without a date, the date and time columns stay blank, also where fields push
+      {{"OLD.TXT", 0, 28, 0, 0, true}, "OLD     .TXT       28                   "},
+      {{"OLD.TEXT", 0, 28, 0, 0, true}, "OLD     .TEXT      28                   "},
   };
   for (const auto& c : cases) {
     const std::string line = MakeDirectoryLine(c.file);
