@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/ascii_case.h"
 #include "platform/cp437.h"
 
 namespace katalox::platform {
@@ -41,8 +42,7 @@ std::optional<int> Number(std::string_view text) {
 
 std::optional<char> Letter(std::string_view text) {
   if (text.size() != 1) return std::nullopt;
-  const char c = text[0];
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  const char c = ToUpperAscii(text[0]);
   if (c >= 'A' && c <= 'Z') return c;
   return std::nullopt;
 }

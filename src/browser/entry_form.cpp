@@ -7,6 +7,7 @@
 #include "browser/run_time_integer.h"
 #include "catalog/catalog_ops.h"
 #include "catalog/text_padding.h"
+#include "common/ascii_case.h"
 #include "platform/text_layer.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
@@ -16,7 +17,6 @@
 #include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/refusal_box.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -141,7 +141,7 @@ Input ReadFormKey(Program& p) {
     in.kind = InputKind::kKey;
     in.code = kEscape;
   } else if (in.IsKey()) {
-    in.code = UpperCaseKey(in.code);
+    in.code = ToUpperAscii(in.code);
   }
   return in;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/ascii_case.h"
 #include "devices/text_windows.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
@@ -17,7 +18,6 @@
 #include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/scroll.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -95,7 +95,7 @@ std::int16_t ReadSelection(Program& p) {
     in = ReadKeyInput(p);
   }
   if (in.IsExtended()) Beep(p);
-  return UpperCaseKey(in.code);
+  return ToUpperAscii(in.code);
 }
 
 void CloseReportBoxes(Program& p) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/ascii_case.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
@@ -14,7 +15,6 @@
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -23,7 +23,7 @@ namespace {
 
 // Drive letters may be stored in either case.
 char UpperDrive(char c) {
-  return static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(c)));
+  return ToUpperAscii(c);
 }
 
 struct ListKey {

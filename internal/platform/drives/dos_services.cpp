@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/ascii_case.h"
 #include "platform/drives/block_source.h"
 #include "platform/drives/cdrom_image.h"
 #include "platform/drives/drive_map.h"
@@ -70,9 +71,7 @@ bool ExtendedLabelBlock(std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
 Name11 FcbName(std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
   Name11 name;
   for (std::size_t i = 0; i < 11; ++i) {
-    std::uint8_t c = fcb[8 + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
-    name[i] = c;
+    name[i] = ToUpperAscii(fcb[8 + i]);
   }
   return name;
 }

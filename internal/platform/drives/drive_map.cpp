@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "common/ascii_case.h"
 #include "platform/dos_services.h"
 
 namespace katalox::platform {
@@ -42,7 +43,7 @@ const char* PlaceName(const Machine& m, char letter, std::string& storage) {
 }  // namespace
 
 std::optional<std::filesystem::path> DrivePlace(const Machine& m, char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = ToUpperAscii(letter);
   if (letter < 'A' || letter > 'Z') return std::nullopt;
   std::string storage;
   const char* name = PlaceName(m, letter, storage);
@@ -55,7 +56,7 @@ DriveHandle::~DriveHandle() {
 }
 
 int OpenDrive(const Machine& m, char letter, bool for_write, DriveHandle& drive) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = ToUpperAscii(letter);
   if (letter < 'A' || letter > 'Z') return kInvalidDrive;
   std::string storage;
   const char* place = PlaceName(m, letter, storage);
