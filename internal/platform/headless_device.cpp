@@ -47,36 +47,6 @@ std::optional<char> Letter(std::string_view text) {
   return std::nullopt;
 }
 
-// One code point from UTF-8 at text[i], advancing i; a byte that starts no valid sequence is
-// taken as a CP437 byte of its own.
-std::optional<std::uint8_t> NextTypedByte(std::string_view text, std::size_t& i) {
-  const auto b0 = static_cast<std::uint8_t>(text[i]);
-  std::size_t extra = 0;
-  char32_t cp = 0;
-  if (b0 >= 0xC2 && b0 < 0xE0) {
-    extra = 1;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 < 0xF0) {
-    extra = 2;
-    cp = b0 & 0x0F;
-  } else if (b0 >= 0xF0 && b0 < 0xF5) {
-    extra = 3;
-    cp = b0 & 0x07;
-  }
-  bool ok = extra > 0 && i + extra < text.size();
-  for (std::size_t k = 1; ok && k <= extra; ++k) {
-    const auto b = static_cast<std::uint8_t>(text[i + k]);
-    ok = (b & 0xC0) == 0x80;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (ok) {
-    i += extra + 1;
-    return UnicodeToCp437(cp);
-  }
-  ++i;
-  return b0;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> KeyCodes(std::string_view name) {
@@ -138,9 +108,18 @@ void HeadlessDevice::Keys(std::initializer_list<std::string_view> names) {
 }
 
 void HeadlessDevice::Type(std::string_view text) {
+  // A byte that starts no UTF-8 sequence is the CP437 byte it is; a character the PC cannot
+  // show is dropped, as the terminal drops it.
   for (std::size_t i = 0; i < text.size();) {
-    // A character the PC cannot show is dropped, as the terminal drops it.
-    if (auto byte = NextTypedByte(text, i)) Key(*byte);
+    const std::size_t start = i;
+    const char32_t ch = NextCodePoint(text, i);
+    if (ch < 0x80) {
+      Key(static_cast<int>(ch));
+    } else if (ch == kNotUtf8) {
+      Key(static_cast<std::uint8_t>(text[start]));
+    } else if (auto byte = UnicodeToCp437(ch)) {
+      Key(*byte);
+    }
   }
 }
 
