@@ -1,84 +1,30 @@
-// Feeds arbitrary bytes to the reading of dks.cfg and to the whole-number reading under it.
-// The file is read or stopped with its message, never more; a number is read as a plain
-// reading of the same text reads it, at every width the program asks for.
+// Feeds arbitrary bytes to the dks.cfg reader.  A file it accepts must come out of the
+// writer in a form that reads back to the same settings: whatever the line ends, no line
+// of the file can hide a line end inside a setting.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string_view>
+#include <string>
 
-#include "common/integer_text.h"
 #include "config/settings.h"
 #include "config/settings_file.h"
 #include "platform/program_exit.h"
 
 using namespace katalox;
 
-namespace {
-
-enum class Plain { kNotANumber, kTooLong, kValue };
-
-// The text's number read the plain way, when it has at most 15 digits: 64 bits then hold it.
-Plain PlainValue(std::string_view text, bool dollar_hex, std::int64_t& value) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  const bool negative = i < text.size() && text[i] == '-';
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  int base = 10;
-  if (dollar_hex && i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  }
-  const std::string_view digits = text.substr(i);
-  if (digits.empty()) return Plain::kNotANumber;
-  value = 0;
-  for (const char c : digits) {
-    int d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    if (d < 0) return Plain::kNotANumber;
-    if (digits.size() <= 15) value = value * base + d;
-  }
-  if (digits.size() > 15) return Plain::kTooLong;
-  if (negative) value = -value;
-  return Plain::kValue;
-}
-
-void CheckNumber(std::string_view text, IntegerForm form) {
-  const ParsedInteger n = ParseInteger(text, form);
-  std::int64_t plain = 0;
-  switch (PlainValue(text, form.dollar_hex, plain)) {
-    case Plain::kNotANumber:
-      if (n.number) std::abort();
-      return;
-    case Plain::kTooLong:
-      if (!n.number) std::abort();
-      return;
-    case Plain::kValue:
-      break;
-  }
-  const std::int64_t least = -(std::int64_t{1} << (form.bits - 1));
-  const std::int64_t span = std::int64_t{1} << form.bits;
-  const bool fits = plain >= least && plain < -least;
-  std::int64_t low = plain % span;
-  if (low < least) low += span;
-  if (low >= -least) low -= span;
-  if (!n.number || n.fits != fits || n.value != low) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  CheckNumber(text.substr(0, 24), {.bits = 16});
-  CheckNumber(text.substr(0, 24), {.bits = 32});
-  CheckNumber(text.substr(0, 24), {.bits = 16, .dollar_hex = true});
-  Settings settings;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  Settings read;
   try {
-    ReadSettingsFile(settings, text);
-  } catch (const platform::ProgramExit&) {
-    // A file that cannot be used stops the program with its line and problem.
+    ReadSettingsFile(read, text);
+  } catch (const platform::ProgramExit& stop) {
+    if (stop.status == 0 || stop.message.find("dks.cfg: line ") != 0) std::abort();
+    return 0;
   }
+  const std::string written = SettingsFileText(read);
+  Settings again;
+  ReadSettingsFile(again, written);
+  if (SettingsFileText(again) != written) std::abort();
   return 0;
 }

@@ -36,7 +36,7 @@ constexpr int kLineInputMax = 127;
 // released; a key typed meanwhile wins).  Extended keys are ignored, as every other key.
 std::uint8_t WaitEnterOrEscape(Program& p) {
   for (;;) {
-    Input in = NextInput(p);
+    Input in = NextInput(p, kClicksAnywhere);
     if (in.IsClick() && KeyWaiting(p)) in = ReadKeyInput(p);
     if (in.IsClick()) return in.button == kLeftButton ? kEnter : kEscape;
     if (in.IsKey() && (in.code == kEnter || in.code == kEscape)) return in.code;

@@ -77,8 +77,12 @@ bool OtherButtonJoined(Program& p, Input& in) {
 Input NextInput(Program& p, InputRules rules) {
   for (;;) {
     const Input in = PollInput(p, rules);
-    if (in.IsClick()) return FollowClick(p, in);
-    if (in.kind != InputKind::kNone) return in;
+    if (in.IsClick()) {
+      const Input click = FollowClick(p, in);
+      if (click.InRange() || (rules.anywhere & click.button) != 0) return click;
+    } else if (in.kind != InputKind::kNone) {
+      return in;
+    }
   }
 }
 

@@ -133,11 +133,11 @@ TEST(KeyDecoder, MouseReportsKeepTheButtonStates) {
       {"sgr right and middle", "\x1b[<2;1;1M\x1b[<1;2;1M\x1b[<2;2;1m", "m0,0R m1,0RM m1,0M"},
       {"sgr motion without buttons", "\x1b[<35;80;25M", "m79,24"},
       {"sgr drag keeps the button", "\x1b[<0;1;1M\x1b[<32;9;9M", "m0,0L m8,8L"},
-      {"sgr clamped", "\x1b[<0;300;0M\x1b[<0;0;99m", "m79,0L m0,24"},
+      {"sgr beyond the screen", "\x1b[<0;300;0M\x1b[<0;0;99m", "m80,0L m0,25"},
       {"sgr wheel ignored", "\x1b[<64;3;3M\x1b[<65;3;3M", ""},
       {"sgr malformed dropped", "\x1b[<0;3M\x1b[<:;1;1M\x1b[<0;1;1;1M", ""},
       {"x10 press and release", "\x1b[M\x20\x25\x23\x1b[M\x23\x25\x23", "m4,2L m4,2"},
-      {"x10 right, far column", "\x1b[M\x22\xff\x21", "m79,0R"},
+      {"x10 right, far column", "\x1b[M\x22\xff\x21", "m80,0R"},
       {"x10 bytes that look like escape", "\x1b[M\x20\x1b\x1b", "m0,0L"},
   };
   for (const Case& c : cases) {
