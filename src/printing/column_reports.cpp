@@ -65,8 +65,8 @@ class ReportPrinter {
 
   bool PageTop(int page, std::optional<int> pages) {
     return job_.WriteLine(ReportPageLine(page, pages)) && job_.WriteLine() &&
-           job_.WriteLine(header_) && job_.WriteLine() &&
-           job_.WriteLine(ReportHeadings(kind_.EntriesPerPage)) && job_.WriteLine();
+           job_.WriteLine(header_) && job_.WriteLine() && job_.WriteLine(kind_.Headings) &&
+           job_.WriteLine();
   }
 
   // Looks for a key before a line goes out; false when the user chose to stop, after the
@@ -78,9 +78,7 @@ class ReportPrinter {
     platform::WriteText(m, "ESCAPE TO ABORT OR ANY OTHER KEY TO CONTINUE !");
     WaitKey(p_);
     if (p_.boxes.LastKey != kEscape) return true;
-    if (kind_.EntriesPerPage == kSevenColumnReport.EntriesPerPage) {
-      job_.WriteLine(codes_.normal);
-    }
+    if (kind_.Condensed) job_.WriteLine(codes_.normal);
     job_.FormFeed();
     return false;
   }
@@ -223,9 +221,7 @@ void PrintReport(Program& p, const ReportKind& kind) {
   }
   const std::string header = PrintableText(AskPageHeader(p));
   bool done = true;
-  if (kind.EntriesPerPage == kSevenColumnReport.EntriesPerPage) {
-    done = job.Write(codes.condensed);
-  }
+  if (kind.Condensed) done = job.Write(codes.condensed);
   ReportPrinter printer(p, kind, job, codes, header);
   if (done) done = kind.TaggedOnly ? printer.TaggedEntries() : printer.AllEntries();
   if (done) job.Write(codes.normal);
