@@ -1,5 +1,7 @@
 #include "platform/headless_device.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -108,8 +110,9 @@ void HeadlessDevice::Keys(std::initializer_list<std::string_view> names) {
 }
 
 void HeadlessDevice::Type(std::string_view text) {
-  // A byte that starts no UTF-8 sequence is the CP437 byte it is; a character the PC cannot
-  // show is dropped, as the terminal drops it.
+  // A byte that starts no UTF-8 sequence is the CP437 byte it is.  A character that is no PC
+  // key (one CP437 lacks, or keeps among its control codes) comes as the terminal gives it:
+  // a key with no PC code.
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t start = i;
     const char32_t ch = NextCodePoint(text, i);
@@ -117,8 +120,10 @@ void HeadlessDevice::Type(std::string_view text) {
       Key(static_cast<int>(ch));
     } else if (ch == kNotUtf8) {
       Key(static_cast<std::uint8_t>(text[start]));
-    } else if (auto byte = UnicodeToCp437(ch)) {
+    } else if (const auto byte = UnicodeToCp437(ch); byte && *byte >= 0x80) {
       Key(*byte);
+    } else {
+      Add({{InputEvent{}, InputEvent{}}, {}});  // 0, then the scan code 0
     }
   }
 }
@@ -191,10 +196,17 @@ void HeadlessDevice::Sleep(int ms) {
   idle_polls_ = 0;
 }
 
-void HeadlessDevice::Poll(std::vector<InputEvent>& events, int timeout_ms) {
+void HeadlessDevice::Poll(std::vector<InputEvent>& events, int timeout_ms, WakeFd also) {
+  if (also.fd >= 0) {
+    // A real process or FIFO takes real time; the script's time goes on only after it.
+    pollfd fd{also.fd, also.events, 0};
+    const int wait = timeout_ms < 0 ? kRealWaitMs : std::min(timeout_ms, kRealWaitMs);
+    if (::poll(&fd, 1, wait) > 0) return;
+  }
   for (;;) {
     if (script_.empty()) {
       if (timeout_ms < 0) Exhausted("the program waits for a key, but the script has run out");
+      if (timeout_ms > 0) ++timed_out_waits_;
       now_ms_ += std::max(timeout_ms, 1);
       if (++idle_polls_ >= kIdlePollLimit || ++busy_polls_ >= kBusyPollLimit) {
         Exhausted("the program keeps polling for input, but the script has run out");
@@ -203,6 +215,7 @@ void HeadlessDevice::Poll(std::vector<InputEvent>& events, int timeout_ms) {
     }
     if (next_step_ms_ > now_ms_) {
       if (timeout_ms >= 0 && now_ms_ + timeout_ms < next_step_ms_) {
+        if (timeout_ms > 0) ++timed_out_waits_;
         now_ms_ += std::max(timeout_ms, 1);
         return;
       }
