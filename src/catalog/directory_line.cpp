@@ -136,12 +136,6 @@ bool LayFields(const DirectoryEntryInfo& file, char* line) {
 
 }  // namespace
 
-std::string MakeDirectoryLine(const DirectoryEntryInfo& file) {
-  std::string line(kDirectoryLineLength, ' ');
-  if (LayFields(file, line.data())) return line;
-  return InsertFields(file);
-}
-
 void MakeDirectoryLine(const DirectoryEntryInfo& file, ShortString<kDirectoryLineLength>& line) {
   if (!LayFields(file, line.cells)) line.assign(InsertFields(file));
   line.length = kDirectoryLineLength;

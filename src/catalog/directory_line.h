@@ -24,9 +24,7 @@ struct DirectoryEntryInfo {
 };
 
 // Name, extension, size, date "MM/DD/YY" and time "hh:mma" in their columns (blank when
-// undated), 40 characters.
-std::string MakeDirectoryLine(const DirectoryEntryInfo& file);
-// The same line written straight into a scan line, with no text built on the way.
+// undated), 40 characters, written straight into a scan line, with no text built on the way.
 void MakeDirectoryLine(const DirectoryEntryInfo& file, ShortString<kDirectoryLineLength>& line);
 
 // Columns 1-12 and 14-39 of a DirectoryLine: 38 characters.

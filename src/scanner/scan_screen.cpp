@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ascii_case.h"
 #include "platform/dos_services.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
@@ -17,7 +18,6 @@
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -26,7 +26,7 @@ namespace {
 
 // Drive letters may be stored in either case.
 char UpperDrive(char c) {
-  return static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(c)));
+  return ToUpperAscii(c);
 }
 
 struct ListKey {

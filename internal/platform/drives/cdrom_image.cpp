@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ascii_case.h"
 #include "platform/drives/block_source.h"
 #include "platform/drives/byte_cursor.h"
 #include "platform/drives/fat_names.h"
@@ -61,9 +62,7 @@ Name11 ShortName(std::string_view name) {
   out.fill(' ');
   const auto put = [&](std::string_view part, std::size_t at, std::size_t width) {
     for (std::size_t i = 0; i < part.size() && i < width; ++i) {
-      char c = part[i];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      out[at + i] = static_cast<std::uint8_t>(c);
+      out[at + i] = static_cast<std::uint8_t>(ToUpperAscii(part[i]));
     }
   };
   put(base, 0, 8);

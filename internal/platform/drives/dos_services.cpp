@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/ascii_case.h"
 #include "platform/drives/block_source.h"
 #include "platform/drives/cdrom_image.h"
 #include "platform/drives/drive_map.h"
@@ -74,9 +75,7 @@ bool ExtendedLabelBlock(std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
 Name11 FcbName(std::span<const std::uint8_t, kExtendedFcbSize> fcb, std::size_t at = 8) {
   Name11 name;
   for (std::size_t i = 0; i < 11; ++i) {
-    std::uint8_t c = fcb[at + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
-    name[i] = c;
+    name[i] = ToUpperAscii(fcb[at + i]);
   }
   return name;
 }

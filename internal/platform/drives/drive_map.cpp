@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "common/ascii_case.h"
 #include "platform/dos_services.h"
 
 namespace katalox::platform {
@@ -67,7 +68,7 @@ const char* PlaceName(const Machine& m, char letter, std::string& storage) {
 }  // namespace
 
 std::optional<std::filesystem::path> DrivePlace(const Machine& m, char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = ToUpperAscii(letter);
   if (letter < 'A' || letter > 'Z') return std::nullopt;
   std::string storage;
   const char* name = PlaceName(m, letter, storage);
@@ -80,7 +81,7 @@ DriveHandle::~DriveHandle() {
 }
 
 int OpenDrive(const Machine& m, char letter, bool for_write, DriveHandle& drive) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = ToUpperAscii(letter);
   drive.fault = DiskFault::kNoSuchDrive;
   if (letter < 'A' || letter > 'Z') return kInvalidDrive;
   std::string storage;

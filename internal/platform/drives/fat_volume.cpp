@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ascii_case.h"
 #include "platform/dos_services.h"
 #include "platform/drives/fat_names.h"
 
@@ -313,9 +314,8 @@ int ResolveFatPath(const FatVolume& vol, const std::vector<std::string_view>& co
       if (e[0] == '.') continue;  // the dot entries are handled above
       // A stored 05h is the E5h that the search delivers in the name.
       const auto same = [&](std::size_t k) {
-        std::uint8_t c = (k == 0 && e[0] == 0x05) ? 0xE5 : e[k];
-        if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
-        return wanted[k] == c;
+        const std::uint8_t c = (k == 0 && e[0] == 0x05) ? 0xE5 : e[k];
+        return wanted[k] == ToUpperAscii(c);
       };
       bool equal = true;
       for (std::size_t k = 0; k < wanted.size() && equal; ++k) equal = same(k);
