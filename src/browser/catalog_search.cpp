@@ -8,9 +8,9 @@
 #include "browser/browse_page.h"
 #include "browser/browse_screen.h"
 #include "browser/entry_line.h"
+#include "common/ascii_case.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {

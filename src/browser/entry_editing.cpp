@@ -52,11 +52,9 @@ void OpenFormBox(BrowseScreen& b) {
 }
 
 // A label, then a value that may come from the catalogue.
-void WriteLabelled(platform::Machine& m, const char* label, std::string_view value,
-                   bool line_end = true) {
+void WriteLabelled(platform::Machine& m, const char* label, std::string_view value) {
   platform::WriteText(m, label);
   platform::WriteGlyphs(m, value);
-  if (line_end) platform::WriteLine(m);
 }
 
 std::string FieldFrom(std::string_view part) {
@@ -84,7 +82,6 @@ void FillFieldsFrom(BrowseScreen& b, const CatalogEntry& e) {
 }  // namespace
 
 void NewEntries(BrowseScreen& b) {
-  auto& m = b.ui.m();
   BrowseState& f = b.state;
   f.CommentField = std::string(40, ' ');
   for (bool aborted = false; !aborted;) {
@@ -92,13 +89,7 @@ void NewEntries(BrowseScreen& b) {
     OpenKeyHelp(b, 18, "                 NEW DATA");
     OpenFormBox(b);
     f.DiskField = PadLeft(std::to_string(b.catalog.NextDiskNumber), kFormFieldWidth);
-    WriteLabelled(m, "DISK #   : ", f.DiskField.view());
-    platform::WriteLine(m, "FILE     : ");
-    platform::WriteLine(m, "EXT      : ");
-    platform::WriteLine(m, "SIZE     :      ");
-    platform::WriteLine(m, "DATE     :     ");
-    platform::WriteLine(m, "TIME     :  ");
-    platform::WriteText(m, "COMMENT  : ");
+    WriteFormLabels(b, kFormNewEntry);
     f.NameField = std::string_view{};
     f.ExtField = std::string_view{};
     f.SizeField = std::string_view("1");
@@ -124,16 +115,10 @@ void ChangeEntry(BrowseScreen& b) {
   platform::WriteText(m, "          " + DiskNumberText(e.DiskNumber) + " ");
   platform::WriteGlyphs(m, e.ListingText());
   platform::WriteLine(m);
-  WriteLabelled(m, " COMMENT: ", e.Comment.view(), false);
+  WriteLabelled(m, " COMMENT: ", e.Comment.view());
   OpenFormBox(b);
   FillFieldsFrom(b, e);
-  WriteLabelled(m, "DISK #   : ", f.DiskField.view());
-  WriteLabelled(m, "FILE     : ", f.NameField.view());
-  WriteLabelled(m, "EXT      : ", f.ExtField.view());
-  WriteLabelled(m, "SIZE     : ", f.SizeField.view());
-  WriteLabelled(m, "DATE     : ", f.DateField.view());
-  WriteLabelled(m, "TIME     : ", f.TimeField.view());
-  WriteLabelled(m, "COMMENT  : ", f.CommentField.view(), false);
+  WriteFormLabels(b, kFormChange);
   RunEntryForm(b, kFormChange);
   CloseBox(b.ui);
   CloseBox(b.ui);

@@ -53,8 +53,4 @@ void SelectLineColour(BrowseScreen& b) {
   platform::SetTextAttr(b.ui.m(), CurrentTagged(b) ? c.EditTagged : c.EditNormal);
 }
 
-void SelectTaggedColour(BrowseScreen& b) {
-  platform::SetTextAttr(b.ui.m(), b.settings.Colors.EditTagged);
-}
-
 }  // namespace katalox

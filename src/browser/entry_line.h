@@ -19,6 +19,5 @@ void WriteEntryLine(BrowseScreen& b);
 // entry the untagged pair is taken.
 void SelectCursorColour(BrowseScreen& b);
 void SelectLineColour(BrowseScreen& b);
-void SelectTaggedColour(BrowseScreen& b);
 
 }  // namespace katalox

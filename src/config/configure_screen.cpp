@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "catalog/sort_screen.h"
+#include "common/ascii_case.h"
 #include "config/color_setup.h"
 #include "config/settings_load_save.h"
 #include "platform/mouse_driver.h"
@@ -17,7 +18,6 @@
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/status_line.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -131,7 +131,7 @@ void MoveToLine(ConfigureScreen& s, int line) {
 // A key counts upper-cased, an extended key by its scan code upper-cased the same way.
 std::uint8_t ReadKeyOrClick(ConfigureScreen& s) {
   Input in = NextInput(s.ui);
-  if (!in.IsClick()) return UpperCaseKey(in.code);
+  if (!in.IsClick()) return ToUpperAscii(in.code);
   const std::uint8_t step = in.button == kLeftButton ? kLeft : kRight;
   const bool escape = OtherButtonJoined(s.ui, in);
   s.line = std::clamp(in.Row() - kRowsAboveFirstLine, kFirstLine, kLastLine);
@@ -253,8 +253,7 @@ void ShowConfigureHelp(ScreenServices& ui) {
 void RunConfigureScreen(ScreenServices& ui, Settings& settings, Catalog& catalog) {
   platform::Machine& m = ui.m();
   const bool mouse = ui.mouse.MousePresent;
-  settings.ActiveDrive =
-      static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(settings.ActiveDrive)));
+  settings.ActiveDrive = ToUpperAscii(settings.ActiveDrive);
   if (mouse) HideMouse(m);
 
   OpenBox(ui, 33, 4, 55, 17, "", kSettingsBox);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/ascii_case.h"
 #include "devices/text_windows.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
@@ -17,7 +18,6 @@
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/scroll.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -34,7 +34,6 @@ constexpr std::int16_t kSevenColumns = 7;
 constexpr std::int16_t kTagged = 'E' - 48;  // 21
 constexpr std::int16_t kLabels = 'L' - 48;  // 28
 constexpr std::int16_t kSetup = 'S' - 48;   // 35
-constexpr std::int16_t kLeave = 27;
 
 // The mouse is held on the box's first inside column and its eight inside rows.
 constexpr std::uint16_t kMouseX = 420;
@@ -76,7 +75,7 @@ std::int16_t ClickSelection(std::uint16_t y) {
   if (y >= 57 && y <= 64) return 'E';
   if (y >= 65 && y <= 72) return 'S';
   if (y >= 73 && y <= 80) return 'L';
-  return kLeave;
+  return kEscape;
 }
 
 // One selection before the reduction: a left click on a row, or a key upper-cased.  An
@@ -95,7 +94,7 @@ std::int16_t ReadSelection(ScreenServices& ui) {
     in = ReadKeyInput(ui);
   }
   if (in.IsExtended()) Beep(ui);
-  return UpperCaseKey(in.code);
+  return ToUpperAscii(in.code);
 }
 
 void CloseReportBoxes(ScreenServices& ui) {
@@ -114,9 +113,9 @@ void PrintMenu(ScreenServices& ui, Catalog& catalog, Settings& settings) {
   std::int16_t& selection = settings.PrintSelection;
   for (;;) {
     selection = ReadSelection(ui);
-    // Keys above 27 come down by 48, so "1" gives 1 and "E" 21; control keys are taken as
-    // they are and Ctrl+A, Ctrl+B, Ctrl+C, Ctrl+G and Ctrl+U choose the reports too.
-    if (selection > 27) selection = static_cast<std::int16_t>(selection - 48);
+    // Keys above Escape (27) come down by 48, so "1" gives 1 and "E" 21; control keys are
+    // taken as they are and Ctrl+A, Ctrl+B, Ctrl+C, Ctrl+G and Ctrl+U choose the reports too.
+    if (selection > kEscape) selection = static_cast<std::int16_t>(selection - 48);
     switch (selection) {
       case kOneColumn:
         PrintOneColumnReport(s);
@@ -144,7 +143,7 @@ void PrintMenu(ScreenServices& ui, Catalog& catalog, Settings& settings) {
       case kLabels:
         PrintDiskLabel(s);
         break;
-      case kLeave:
+      case kEscape:
         if (ui.mouse.MousePresent) platform::HideMouse(m);
         CloseBox(ui);
         return;

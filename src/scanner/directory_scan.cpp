@@ -41,7 +41,7 @@ void Walk(platform::Machine& m, ScanList& list, Settings& s, std::string_view pa
       }
     } else {
       ++list.ScanCount;
-      MakeDirectoryLine({rec.name, rec.attr, rec.size, rec.date, rec.time},
+      MakeDirectoryLine({rec.name, rec.attr, rec.size, rec.date, rec.time, rec.undated},
                         list.ScanLines[static_cast<std::size_t>(list.ScanCount)]);
     }
     rc = platform::FindNext(m, rec);

@@ -1,9 +1,9 @@
 #include "screen/wait_key.h"
 
+#include "common/ascii_case.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/screen_services.h"
-#include "screen/text_case.h"
 
 namespace katalox {
 
@@ -26,7 +26,7 @@ void WaitKey(ScreenServices& ui) {
     in = ReadKeyInput(ui);
   }
   // Here an extended key's scan code is upper-cased too, as the boxes always read it.
-  ui.boxes.LastKey = UpperCaseKey(in.code);
+  ui.boxes.LastKey = ToUpperAscii(in.code);
 }
 
 }  // namespace katalox
