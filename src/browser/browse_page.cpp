@@ -6,6 +6,7 @@
 #include "browser/browse_layout.h"
 #include "browser/browse_screen.h"
 #include "browser/entry_line.h"
+#include "browser/entry_list.h"
 #include "devices/screen_writer.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
@@ -95,19 +96,8 @@ void DrawBrowsePage(BrowseScreen& b, int top) {
   const int count = b.catalog.EntryCount();
   if (count - top < kEndStep && top > kEndStep) top -= kEndStep;
 
-  auto& current = b.state.CurrentIndex;
-  current = static_cast<std::int16_t>(top);
-  for (int row = 1; row <= PageRows(b) && current <= count; ++row) {
-    platform::GoToXY(m, 1, row);
-    SelectLineColour(b);
-    WriteEntryLine(b);
-    ++current;
-  }
-  platform::GoToXY(m, 1, 1);
-  current = static_cast<std::int16_t>(top);
-  SelectCursorColour(b);
-  WriteEntryLine(b);
-  SelectLineColour(b);
+  DrawListPage(EntryList(b), top);
+  b.state.CurrentIndex = top;
 }
 
 void CloseBrowseBoxes(BrowseScreen& b) {

@@ -7,7 +7,7 @@
 #include "browser/browse_layout.h"
 #include "browser/browse_page.h"
 #include "browser/browse_screen.h"
-#include "browser/entry_line.h"
+#include "browser/entry_list.h"
 #include "common/ascii_case.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
@@ -33,30 +33,8 @@ void ShowNoMatch(BrowseScreen& b) {
 
 // The page from entry hit, which heads it whatever follows; rows past the last entry blank.
 void DrawFromHit(BrowseScreen& b, int hit) {
-  auto& m = b.ui.m();
-  auto& current = b.state.CurrentIndex;
-  const int count = b.catalog.EntryCount();
-  current = static_cast<std::int16_t>(hit);
-  int row = 1;
-  for (; row <= PageRows(b) && current <= count; ++row) {
-    platform::GoToXY(m, 1, row);
-    // A shorter line must not leave the end of the one it replaces.
-    platform::SetTextAttr(m, b.settings.Colors.EditNormal);
-    platform::ClearToEndOfLine(m);
-    SelectLineColour(b);
-    WriteEntryLine(b);
-    ++current;
-  }
-  platform::SetTextAttr(m, b.settings.Colors.EditNormal);
-  for (; row <= PageRows(b); ++row) {
-    platform::GoToXY(m, 1, row);
-    platform::ClearToEndOfLine(m);
-  }
-  platform::GoToXY(m, 1, 1);
-  current = static_cast<std::int16_t>(hit);
-  SelectCursorColour(b);
-  WriteEntryLine(b);
-  SelectLineColour(b);
+  DrawListPage(EntryList(b, RowClearing::kClear), hit);
+  b.state.CurrentIndex = hit;
 }
 
 }  // namespace

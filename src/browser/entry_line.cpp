@@ -14,9 +14,18 @@ bool InCatalog(const BrowseScreen& b, int index) {
   return index >= 1 && index <= b.catalog.EntryCount();
 }
 
-bool CurrentTagged(const BrowseScreen& b) {
-  const int i = b.state.CurrentIndex;
-  return InCatalog(b, i) && b.catalog.At(i).Tagged();
+bool Tagged(const BrowseScreen& b, int index) {
+  return InCatalog(b, index) && b.catalog.At(index).Tagged();
+}
+
+std::uint8_t CursorColour(const BrowseScreen& b, int index) {
+  const ColorScheme& c = b.settings.Colors;
+  return Tagged(b, index) ? c.EditHighlightTagged : c.EditHighlighted;
+}
+
+std::uint8_t LineColour(const BrowseScreen& b, int index) {
+  const ColorScheme& c = b.settings.Colors;
+  return Tagged(b, index) ? c.EditTagged : c.EditNormal;
 }
 
 }  // namespace
@@ -43,14 +52,20 @@ void WriteEntryLine(BrowseScreen& b) {
   platform::WriteGlyphs(b.ui.m(), EntryLineText(b, b.state.CurrentIndex));
 }
 
+void DrawEntryRow(BrowseScreen& b, int index, bool cursor) {
+  auto& m = b.ui.m();
+  platform::GoToXY(m, 1, platform::WhereY(m));
+  platform::SetTextAttr(m, cursor ? CursorColour(b, index) : LineColour(b, index));
+  platform::WriteGlyphs(m, EntryLineText(b, index));
+  if (cursor) platform::SetTextAttr(m, LineColour(b, index));
+}
+
 void SelectCursorColour(BrowseScreen& b) {
-  const ColorScheme& c = b.settings.Colors;
-  platform::SetTextAttr(b.ui.m(), CurrentTagged(b) ? c.EditHighlightTagged : c.EditHighlighted);
+  platform::SetTextAttr(b.ui.m(), CursorColour(b, b.state.CurrentIndex));
 }
 
 void SelectLineColour(BrowseScreen& b) {
-  const ColorScheme& c = b.settings.Colors;
-  platform::SetTextAttr(b.ui.m(), CurrentTagged(b) ? c.EditTagged : c.EditNormal);
+  platform::SetTextAttr(b.ui.m(), LineColour(b, b.state.CurrentIndex));
 }
 
 }  // namespace katalox

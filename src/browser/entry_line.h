@@ -14,6 +14,9 @@ struct BrowseScreen;
 std::string EntryLineText(const BrowseScreen& b, int index);
 // Writes the line of the current entry at the cursor, on the cursor's row only.
 void WriteEntryLine(BrowseScreen& b);
+// Writes the line of entry index from the start of the cursor's row, in the colour of a list
+// row or (cursor) of the cursor line; the list row's colour is left current either way.
+void DrawEntryRow(BrowseScreen& b, int index, bool cursor);
 
 // The current colour from the entry at CurrentIndex: tagged or not.  Without a current
 // entry the untagged pair is taken.

@@ -4,73 +4,28 @@
 #include "browser/browse_page.h"
 #include "browser/browse_screen.h"
 #include "browser/entry_line.h"
+#include "browser/entry_list.h"
 #include "platform/text_layer.h"
-#include "screen/scroll.h"
 
 namespace katalox {
 
 namespace {
 
-// The entry rows of the list window, in 0-based screen cells: the count line below them
-// never moves.
-struct EntryRows {
-  std::uint8_t top, left, bottom, right;
-};
-
-EntryRows EntryRect(const BrowseScreen& b) {
-  const int first = ListTopRow(b);  // the first entry row, 0-based
-  return {static_cast<std::uint8_t>(first), kListLeft,
-          static_cast<std::uint8_t>(first + PageRows(b) - 1), kListRight - 2};
+// At either end of the catalogue, too, the text cursor goes to the start of its row.
+void ToRowStart(platform::Machine& m) {
+  platform::GoToXY(m, 1, platform::WhereY(m));
 }
 
 }  // namespace
 
 void CursorUp(BrowseScreen& b) {
-  auto& m = b.ui.m();
-  auto& current = b.state.CurrentIndex;
-  const int row = platform::WhereY(m);
-  platform::GoToXY(m, 1, row);
-  if (row > 1) {
-    SelectLineColour(b);
-    WriteEntryLine(b);
-    platform::GoToXY(m, 1, row - 1);
-    --current;
-    SelectCursorColour(b);
-    WriteEntryLine(b);
-  } else if (current > 1) {
-    SelectLineColour(b);
-    WriteEntryLine(b);
-    --current;
-    const EntryRows r = EntryRect(b);
-    ScrollDown(b.ui, 1, r.top, r.left, r.bottom, r.right, b.settings.Colors.EditNormal);
-    SelectCursorColour(b);
-    platform::GoToXY(m, 1, 1);
-    WriteEntryLine(b);
-  } else {
-    return;
-  }
-  SelectLineColour(b);
+  ToRowStart(b.ui.m());
+  ListStepUp(EntryList(b), b.state.CurrentIndex);
 }
 
 void CursorDown(BrowseScreen& b) {
-  auto& m = b.ui.m();
-  auto& current = b.state.CurrentIndex;
-  const int row = platform::WhereY(m);
-  platform::GoToXY(m, 1, row);
-  if (current >= b.catalog.EntryCount()) return;
-  SelectLineColour(b);
-  WriteEntryLine(b);
-  ++current;
-  if (row < PageRows(b)) {
-    platform::GoToXY(m, 1, row + 1);
-  } else {
-    const EntryRows r = EntryRect(b);
-    ScrollUp(b.ui, 1, r.top, r.left, r.bottom, r.right, b.settings.Colors.EditNormal);
-    platform::GoToXY(m, 1, PageRows(b));
-  }
-  SelectCursorColour(b);
-  WriteEntryLine(b);
-  SelectLineColour(b);
+  ToRowStart(b.ui.m());
+  ListStepDown(EntryList(b), b.state.CurrentIndex);
 }
 
 void PageUp(BrowseScreen& b) {

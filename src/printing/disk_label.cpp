@@ -22,7 +22,7 @@
 #include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/scroll.h"
+#include "screen/list_view.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -271,14 +271,7 @@ class LabelRun {
   void DrawPreview() {
     platform::ClearWindow(m_);
     current_ = 0;
-    for (int row = 1, i = 0; row <= kPreviewRows && i < Count(); ++row, i += 2) {
-      platform::GoToXY(m_, 2, row);
-      platform::WriteGlyphs(m_, Name(i));
-      if (i + 1 < Count()) {
-        platform::GoToXY(m_, kRightName, row);
-        platform::WriteGlyphs(m_, Name(i + 1));
-      }
-    }
+    DrawListPage(PreviewList(), 1);
     WriteMoreMarker();
     WriteStatus(current_);
     platform::GoToXY(m_, 2, 1);
@@ -340,59 +333,48 @@ class LabelRun {
     }
   }
 
-  void WriteRow(int row, int i) {
-    platform::GoToXY(m_, kRightName, row);
-    if (i + 1 < Count()) platform::WriteGlyphs(m_, Name(i + 1));
-    platform::GoToXY(m_, 2, row);
-    platform::WriteGlyphs(m_, Name(i));
+  // The preview as a list of its rows, row r holding files 2r - 2 and 2r - 1; the text
+  // cursor marks the row, so a row is drawn the same whether the cursor is on it or not.
+  // The names scroll in screen columns 16 to 43 of its 18 rows.
+  ListView PreviewList() {
+    const auto top = static_cast<std::uint8_t>(preview_ + 4);
+    return {ui_,
+            {top, 15, static_cast<std::uint8_t>(top + kPreviewRows - 1), 42, kScrollFillAttr},
+            kPreviewRows,
+            (Count() + 1) / 2,
+            [this](int r, bool) { WriteRow(2 * (r - 1)); }};
   }
 
-  // The preview's names scroll in screen columns 16 to 43 of its 18 rows (0-based here).
-  void Scroll(bool down) {
-    const auto top = static_cast<std::uint8_t>(preview_ + 4);
-    const auto bottom = static_cast<std::uint8_t>(top + kPreviewRows - 1);
-    if (down) {
-      ScrollDown(ui_, 1, top, 15, bottom, 42, kScrollFillAttr);
-    } else {
-      ScrollUp(ui_, 1, top, 15, bottom, 42, kScrollFillAttr);
+  // The names of the row whose left file is i, on the text cursor's row.
+  void WriteRow(int i) {
+    const int row = platform::WhereY(m_);
+    platform::GoToXY(m_, 2, row);
+    platform::WriteGlyphs(m_, Name(i));
+    if (i + 1 < Count()) {
+      platform::GoToXY(m_, kRightName, row);
+      platform::WriteGlyphs(m_, Name(i + 1));
     }
+  }
+
+  // The steps go by rows; current_ stays the left file of the cursor's row.
+  ListStep Step(ListStep (*step)(const ListView&, int&)) {
+    int row = current_ / 2 + 1;
+    const ListStep done = step(PreviewList(), row);
+    current_ = 2 * (row - 1);
+    return done;
   }
 
   void MoveUp() {
-    const int row = platform::WhereY(m_);
-    if (current_ + 1 > 2 && row == 1) {
-      Scroll(true);
-      current_ -= 2;
-      WriteRow(1, current_);
-      WriteMoreMarker();
-      platform::GoToXY(m_, 1, 1);
-    } else if (row > 1) {
-      current_ -= 2;
-      platform::GoToXY(m_, 1, row - 1);
-    }
+    if (Step(ListStepUp) == ListStep::kScrolled) WriteMoreMarker();
     WriteEndMarker(false);
     platform::GoToXY(m_, 1, platform::WhereY(m_));
     WriteStatus(current_);
   }
 
   void MoveDown() {
-    if (current_ + 2 >= Count()) return;
-    const int row = platform::WhereY(m_);
-    if (row == kPreviewRows) {
-      Scroll(false);
-      WriteEndMarker(false);
-      current_ += 2;
-      platform::GoToXY(m_, 2, kPreviewRows);
-      platform::WriteGlyphs(m_, Name(current_));
-      if (current_ + 1 < Count()) {
-        platform::GoToXY(m_, kRightName, kPreviewRows);
-        platform::WriteGlyphs(m_, Name(current_ + 1));
-      }
-      platform::GoToXY(m_, 1, kPreviewRows);
-    } else {
-      platform::GoToXY(m_, 1, row + 1);
-      current_ += 2;
-    }
+    const ListStep step = Step(ListStepDown);
+    if (step == ListStep::kNone) return;
+    if (step == ListStep::kScrolled) WriteEndMarker(false);
     if (current_ + 1 >= Count() - 1) WriteEndMarker(true);
     platform::GoToXY(m_, 1, platform::WhereY(m_));
     WriteStatus(current_);

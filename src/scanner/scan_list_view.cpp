@@ -6,7 +6,7 @@
 #include "screen/box_stack.h"
 #include "screen/colors.h"
 #include "screen/key_codes.h"
-#include "screen/scroll.h"
+#include "screen/list_view.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -20,14 +20,11 @@ constexpr std::uint8_t kScrollFill = Attr(kYellow, kBlack);
 
 // The list's inside in 0-based screen cells.  The whole width scrolls: a narrower rectangle
 // would leave the last characters of three-digit lines behind on their old rows.
-struct ListRect {
-  std::uint8_t top, left, bottom, right;
-};
-
-ListRect ListArea(const ScanScreen& s) {
+ScrollArea ListArea(const ScanScreen& s) {
   const int shift = s.ui.layout.BoxShift;
   const int e = s.ui.layout.ListExtraRows;
-  return {static_cast<std::uint8_t>(5 + shift), 18, static_cast<std::uint8_t>(15 + shift + e), 62};
+  return {static_cast<std::uint8_t>(5 + shift), 18, static_cast<std::uint8_t>(15 + shift + e), 62,
+          kScrollFill};
 }
 
 // Lines are drawn and tagged only inside the current scan, whatever the cursor row says.
@@ -57,6 +54,29 @@ void SetAllTags(ScanScreen& s, char tag) {
   }
   platform::GoToXY(m, 1, row);
   DrawScanCursorLine(s, s.scanner.ScanCursor);
+}
+
+// The file list with its rows drawn plain, or as the cursor line; the rows of a page past the
+// last line are cleared in the colour of the one above.
+ListView FileList(ScanScreen& s) {
+  return {s.ui,
+          ListArea(s),
+          ScanListRows(s),
+          s.scanner.list.ScanCount,
+          [&s](int i, bool cursor) {
+            if (cursor) {
+              DrawScanCursorLine(s, i);
+            } else {
+              DrawScanLine(s, i);
+            }
+          },
+          [&s] { platform::ClearToEndOfLine(s.ui.m()); }};
+}
+
+// The page from line top, the cursor on its first row.
+void DrawScanPage(ScanScreen& s, int top) {
+  s.scanner.ScanCursor = top;
+  DrawListPage(FileList(s), top);
 }
 
 void ShowSampleColors(ScanScreen& s) {
@@ -101,54 +121,27 @@ void DrawScanLine(ScanScreen& s, int i) {
   platform::WriteGlyphs(m, ScanListText(s.scanner.list, i));
 }
 
-void DrawScanPage(ScanScreen& s, int top) {
-  auto& m = s.ui.m();
-  for (int row = 1; row <= ScanListRows(s); ++row) {
-    platform::GoToXY(m, 1, row);
-    const int i = top + row - 1;
-    if (i <= s.scanner.list.ScanCount) {
-      DrawScanLine(s, i);
+void DrawOpeningPage(ScanScreen& s) {
+  // The lines are written as they are, in the colour the box was cleared in.
+  ListView list = FileList(s);
+  list.draw_row = [&s](int i, bool cursor) {
+    if (cursor) {
+      DrawScanCursorLine(s, i);
     } else {
-      platform::ClearToEndOfLine(m);
+      platform::WriteGlyphs(s.ui.m(), ScanListText(s.scanner.list, i));
     }
-  }
+  };
+  list.blank_row = {};
+  s.scanner.ScanCursor = 1;
+  DrawListPage(list, 1);
 }
 
 void ScanLineDown(ScanScreen& s) {
-  auto& m = s.ui.m();
-  auto& cursor = s.scanner.ScanCursor;
-  const int y = platform::WhereY(m);
-  if (cursor == s.scanner.list.ScanCount) return;
-  DrawScanLine(s, cursor);
-  if (y >= ScanListRows(s)) {
-    const ListRect r = ListArea(s);
-    ScrollUp(s.ui, 1, r.top, r.left, r.bottom, r.right, kScrollFill);
-    platform::GoToXY(m, 1, ScanListRows(s));
-  } else {
-    platform::GoToXY(m, 1, y + 1);
-  }
-  ++cursor;
-  DrawScanCursorLine(s, cursor);
+  ListStepDown(FileList(s), s.scanner.ScanCursor);
 }
 
 void ScanLineUp(ScanScreen& s) {
-  auto& m = s.ui.m();
-  auto& cursor = s.scanner.ScanCursor;
-  const int y = platform::WhereY(m);
-  if (y > 1) {
-    DrawScanLine(s, cursor);
-    --cursor;
-    platform::GoToXY(m, 1, y - 1);
-    DrawScanCursorLine(s, cursor);
-  } else if (cursor > 1) {
-    DrawScanLine(s, cursor);
-    const ListRect r = ListArea(s);
-    ScrollDown(s.ui, 1, r.top, r.left, r.bottom, r.right, kScrollFill);
-    platform::GoToXY(m, 1, 1);
-    platform::ClearToEndOfLine(m);
-    DrawScanCursorLine(s, cursor - 1);
-    --cursor;
-  }
+  ListStepUp(FileList(s), s.scanner.ScanCursor);
 }
 
 void ScanPageDown(ScanScreen& s) {
@@ -157,21 +150,13 @@ void ScanPageDown(ScanScreen& s) {
   const int rows = ScanListRows(s);
   // The line after the last one shown, unless the last page then ends at the last line: a
   // step never passes a line that has not been on the screen, nor shows blank rows past the end.
-  const int new_top = std::min(top + rows, std::max(1, count - rows + 1));
-  DrawScanPage(s, new_top);
-  platform::GoToXY(s.ui.m(), 1, 1);
-  s.scanner.ScanCursor = static_cast<std::int16_t>(new_top);
-  DrawScanCursorLine(s, new_top);
+  DrawScanPage(s, std::min(top + rows, std::max(1, count - rows + 1)));
 }
 
 void ScanPageUp(ScanScreen& s) {
   const int top = TopLine(s);
   const int rows = ScanListRows(s);
-  const int new_top = top > rows ? top - rows : 1;
-  DrawScanPage(s, new_top);
-  platform::GoToXY(s.ui.m(), 1, 1);
-  s.scanner.ScanCursor = static_cast<std::int16_t>(new_top);
-  DrawScanCursorLine(s, new_top);
+  DrawScanPage(s, top > rows ? top - rows : 1);
 }
 
 void ScanToggleTag(ScanScreen& s) {

@@ -15,8 +15,8 @@ std::string ScanListText(const ScanList& list, int i);
 
 void DrawScanCursorLine(ScanScreen& s, int i);
 void DrawScanLine(ScanScreen& s, int i);
-// Fills rows 1..ScanListRows from line top on in the plain form; rows past ScanCount blank.
-void DrawScanPage(ScanScreen& s, int top);
+// The first page as the list opens, the cursor on line 1.
+void DrawOpeningPage(ScanScreen& s);
 
 void ScanLineDown(ScanScreen& s);
 void ScanLineUp(ScanScreen& s);

@@ -244,14 +244,7 @@ void OpenFileList(ScanScreen& s) {
   OpenBox(s.ui, 18, 5 + shift, 64, 17 + shift + e, title, kListBox);
   s.scanner.list.ScanTags.fill('r');
   platform::ClearWindow(m);
-  const int first_page = std::min<int>(s.scanner.list.ScanCount, ScanListRows(s));
-  for (int i = 1; i <= first_page; ++i) {
-    platform::GoToXY(m, 1, i);
-    platform::WriteGlyphs(m, ScanListText(s.scanner.list, i));
-  }
-  s.scanner.ScanCursor = 1;
-  platform::GoToXY(m, 1, 1);
-  DrawScanCursorLine(s, 1);
+  DrawOpeningPage(s);
 }
 
 void RunFileList(ScanScreen& s) {
