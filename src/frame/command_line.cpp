@@ -1,5 +1,8 @@
 #include "frame/command_line.h"
 
+#include <optional>
+#include <string_view>
+
 #include "common/version.h"
 
 namespace katalox {
@@ -73,11 +76,37 @@ CommandLine ParseList(const std::vector<std::string>& args) {
   return Lookup(std::move(request));
 }
 
-}  // namespace
+// Takes --catalogue FILE (or --catalogue=FILE) out of the options, wherever it stands
+// before a "--", so that every command reads it the same way.  An error, or empty.
+std::string TakeCatalogue(std::vector<std::string>& args, std::optional<std::string>& file) {
+  constexpr std::string_view kOption = "--catalogue";
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    std::optional<std::string> value;
+    if (arg == kOption) {
+      if (i + 1 == args.size()) return "--catalogue needs a FILE";
+      value = args[++i];
+    } else if (arg.starts_with(std::string(kOption) + "=")) {
+      value = arg.substr(kOption.size() + 1);
+    } else {
+      rest.push_back(arg);
+      continue;
+    }
+    if (value->empty()) return "--catalogue needs a FILE";
+    if (file) return "--catalogue is given twice";
+    file = std::move(value);
+  }
+  args = std::move(rest);
+  return {};
+}
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+CommandLine ParseCommand(const std::vector<std::string>& args) {
   CommandLine line;
-  if (args.empty()) return line;
   const std::string& first = args.front();
   if (first == "--help") {
     line.mode = CommandLine::Mode::Help;
@@ -100,15 +129,34 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  // The screen's switch, or any other first parameter that is no option: the screen.
+  if (args.empty() || !LooksLikeOption(args.front())) return {};
+  std::vector<std::string> rest = args;
+  std::optional<std::string> catalogue;
+  if (std::string error = TakeCatalogue(rest, catalogue); !error.empty()) return Error(error);
+  // The screen keeps its catalogue in the directory it runs in.
+  if (rest.empty() || !LooksLikeOption(rest.front())) {
+    return Error(
+        "--catalogue goes with --find, --list or --csv; the screen program keeps "
+        "its catalogue in the current directory");
+  }
+  CommandLine line = ParseCommand(rest);
+  line.catalogue = std::move(catalogue);
+  return line;
+}
+
 std::string UsageHint() {
   return "Try 'katalox --help' for the switches and commands.\n";
 }
 
 std::string UsageText() {
   return "Usage: katalox [/m | /e]\n"
-         "       katalox --find TEXT...\n"
-         "       katalox --list [--by-disk | --by-file]\n"
-         "       katalox --csv\n"
+         "       katalox --find TEXT... [--catalogue FILE]\n"
+         "       katalox --list [--by-disk | --by-file] [--catalogue FILE]\n"
+         "       katalox --csv [--catalogue FILE]\n"
          "       katalox --help | --version\n"
          "\n"
          "A full-screen catalogue of the files on your diskettes and disk images.\n"
@@ -126,6 +174,8 @@ std::string UsageText() {
          "  --list          every entry, in catalogue order; with --by-disk or --by-file\n"
          "                  in the order of the Sort command\n"
          "  --csv           the whole catalogue as CSV, for spreadsheets\n"
+         "  --catalogue FILE  read FILE (a relative one from the current directory)\n"
+         "                  in place of VQMkx.dbs in the current directory\n"
          "They exit 0 when they printed, 1 when --find found nothing, 2 on an error.\n"
          "\n"
          "Files kept in the current directory:\n"

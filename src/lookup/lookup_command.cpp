@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/catalog_place.h"
 #include "lookup/lookup_run.h"
 #include "platform/program_directory.h"
 #include "platform/write_all.h"
@@ -22,7 +23,7 @@ void Complain(const std::string& message) {
 
 }  // namespace
 
-int RunLookupCommand(const LookupRequest& request) {
+int RunLookupCommand(const LookupRequest& request, const std::optional<std::string>& catalogue) {
   std::string problem;
   const auto dir = platform::ProgramDirectory(problem);
   if (!dir) {
@@ -31,7 +32,7 @@ int RunLookupCommand(const LookupRequest& request) {
   }
   std::string out;
   std::string err;
-  const int status = RunLookup(request, *dir, out, err);
+  const int status = RunLookup(request, CataloguePlaceFor(catalogue, *dir), out, err);
   if (!err.empty()) Complain(err);
   if (const int e = WriteAll(STDOUT_FILENO, out); e != 0) {
     Complain(std::string("cannot write the output: ") + std::strerror(e));

@@ -22,8 +22,7 @@ constexpr std::size_t kLargestCatalogue = std::size_t{kCatalogCapacity} * kEntry
 // A file that the program would shorten (a partial record at its end) or refuse (more
 // records than a catalogue holds) is damaged here: a lookup must not quietly answer from
 // less than the file holds.  Empty when the file is a whole catalogue.
-std::string Damage(std::uint64_t size) {
-  const std::string name = kCatalogFileName;
+std::string Damage(const std::string& name, std::uint64_t size) {
   if (size % kEntrySize != 0) {
     return name + " is damaged: its " + std::to_string(size) + " bytes end in a partial record (" +
            std::to_string(size % kEntrySize) + " of " + std::to_string(kEntrySize) + " bytes)";
@@ -69,20 +68,21 @@ void List(std::span<const std::uint8_t> bytes, ListOrder order, std::string& out
 
 }  // namespace
 
-int RunLookup(const LookupRequest& request, const std::filesystem::path& dir, std::string& out,
+int RunLookup(const LookupRequest& request, const CataloguePlace& place, std::string& out,
               std::string& err) {
   const platform::MappedFile file =
-      platform::MappedFile::Open(dir, kCatalogFileName, kLargestCatalogue);
+      place.named ? platform::MappedFile::OpenPath(place.Path(), kLargestCatalogue)
+                  : platform::MappedFile::Open(place.dir, place.name, kLargestCatalogue);
   // As grep on a missing file: the wrong directory is no empty catalogue.
   if (file.missing()) {
-    err = std::string("no catalogue ") + kCatalogFileName + " in " + dir.string();
+    err = "no catalogue " + place.name + " in " + place.dir.string();
     return kLookupError;
   }
   if (!file.problem().empty()) {
     err = "cannot read " + file.path().string() + ": " + file.problem();
     return kLookupError;
   }
-  err = Damage(file.file_size());
+  err = Damage(place.name, file.file_size());
   if (!err.empty()) return kLookupError;
   switch (request.kind) {
     case LookupKind::Find:

@@ -334,6 +334,74 @@ TEST_F(Lookup, ADamagedCatalogueIsAnError) {
   EXPECT_EQ(RunUnchanged({"--find", "readme"}).status, 0);
 }
 
+// A catalogue kept elsewhere, named from wherever the shell is: absolute or relative, before
+// or after the command's own options, under any name, and exactly as spelt.
+TEST_F(Lookup, CatalogueReadsTheFileItNamesFromAnyDirectory) {
+  const fs::path disks = root_ / "disks";
+  fs::create_directories(disks);
+  WriteFileBytes(disks / "books.dbs", Bytes(kEntries));
+  // The current directory's own catalogue is not the one read.
+  WriteFileBytes(dir_ / kCatalogFileName, Bytes({Entry(9, "OTHER   .TXT", "", "")}));
+  const std::string absolute = (disks / "books.dbs").string();
+  const std::string relative = "../disks/books.dbs";
+  std::string csv(kCsvHeader);
+  for (const CatalogEntry& e : kEntries) csv += CsvRow(e);
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+  };
+  const Case cases[] = {
+      {{"--find", "chess", "--catalogue", absolute}, kChess, 0},
+      {{"--catalogue", relative, "--find", "games"}, kChess + kControls, 0},
+      {{"--list", "--catalogue", relative}, kReadme + kChess + kCafe + kControls + kNotes, 0},
+      {{"--list", "--catalogue=" + relative, "--by-file"},
+       kControls + kCafe + kChess + kNotes + kReadme,
+       0},
+      {{"--csv", "--catalogue", "./../disks/books.dbs"}, csv, 0},
+      // After "--" it is a text to look for.
+      {{"--find", "--catalogue", relative, "--", "--catalogue"}, "", 1},
+      {{"--find", "other"}, "0009 OTHER   .TXT\n", 0},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunUnchanged(c.args);
+    EXPECT_EQ(run.out, c.out) << c.args.front() << " " << c.args.back();
+    EXPECT_EQ(run.status, c.status) << c.args.front() << " " << c.args.back();
+    EXPECT_EQ(run.err, "") << c.args.front() << " " << c.args.back();
+  }
+  EXPECT_EQ(FileNames(disks), std::set<std::string>{"books.dbs"});
+}
+
+// Whatever FILE fails on, the lookup says it and exits 2, as for the current directory.
+TEST_F(Lookup, CatalogueThatCannotBeReadIsAnError) {
+  const fs::path disks = fs::canonical(root_) / "disks";
+  fs::create_directories(disks);
+  WriteFileBytes(disks / "books.dbs", Bytes(kEntries));
+  WriteFileBytes(disks / "short.dbs", Bytes(kEntries).substr(0, 150));
+  fs::create_symlink("gone.dbs", disks / "link.dbs");
+  const std::string d = disks.string();
+  const std::pair<std::string, std::string> cases[] = {
+      {"../disks/missing.dbs", "no catalogue missing.dbs in " + d},
+      // Exactly as spelt: another spelling is another file.
+      {"../disks/BOOKS.DBS", "no catalogue BOOKS.DBS in " + d},
+      {"../nowhere/books.dbs",
+       "cannot read " + fs::canonical(root_).string() + "/nowhere: No such file or directory"},
+      {"../disks/books.dbs/x", "cannot read " + d + "/books.dbs: Not a directory"},
+      {"../disks/", "cannot read " + d + "/: Is a directory"},
+      {"../disks/link.dbs", "cannot read " + d + "/link.dbs: broken symbolic link to gone.dbs"},
+      {"../disks/short.dbs", "short.dbs is damaged: its 150 bytes end in a partial record"},
+  };
+  for (const auto& [file, message] : cases) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--list", "--catalogue", file}, {"--find", "x", "--catalogue", file}}) {
+      const Outcome run = RunUnchanged(args);
+      EXPECT_EQ(run.status, 2) << file;
+      EXPECT_EQ(run.out, "") << file;
+      EXPECT_EQ(run.err.rfind("katalox: " + message, 0), 0u) << run.err;
+    }
+  }
+}
+
 TEST_F(Lookup, ABadCommandLineIsAnErrorWithAHint) {
   WriteFileBytes(dir_ / kCatalogFileName, Bytes(kEntries));
   struct Case {
@@ -349,6 +417,12 @@ TEST_F(Lookup, ABadCommandLineIsAnErrorWithAHint) {
       {{"--list", "--by-disk", "--by-file"}, "katalox: --by-disk and --by-file exclude"},
       {{"--by-disk"}, "katalox: --by-disk goes after --list\n"},
       {{"--csv", "out.csv"}, "katalox: --csv takes nothing after it"},
+      {{"--list", "--catalogue"}, "katalox: --catalogue needs a FILE\n"},
+      {{"--list", "--catalogue="}, "katalox: --catalogue needs a FILE\n"},
+      {{"--list", "--catalogue", "a", "--catalogue=b"}, "katalox: --catalogue is given twice\n"},
+      // The screen program keeps to the current directory.
+      {{"--catalogue", "a"}, "katalox: --catalogue goes with --find, --list or --csv"},
+      {{"--catalogue", "a", "/m"}, "katalox: --catalogue goes with --find, --list or --csv"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunUnchanged(c.args);
@@ -358,8 +432,8 @@ TEST_F(Lookup, ABadCommandLineIsAnErrorWithAHint) {
     EXPECT_NE(run.err.find("Try 'katalox --help'"), std::string::npos) << run.err;
   }
   const Outcome help = RunUnchanged({"--help"});
-  for (const char* line :
-       {"katalox --find TEXT...", "katalox --list [--by-disk | --by-file]", "katalox --csv"}) {
+  for (const char* line : {"katalox --find TEXT...", "katalox --list [--by-disk | --by-file]",
+                           "katalox --csv", "--catalogue FILE"}) {
     EXPECT_NE(help.out.find(line), std::string::npos) << line;
   }
 }
