@@ -76,6 +76,20 @@ CommandLine ParseList(const std::vector<std::string>& args) {
   return Lookup(std::move(request));
 }
 
+// --duplicates [--csv].
+CommandLine ParseDuplicates(const std::vector<std::string>& args) {
+  lookup::LookupRequest request;
+  request.kind = lookup::LookupKind::Duplicates;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] != "--csv") {
+      return LooksLikeOption(args[i]) ? Unknown(args[i])
+                                      : Error("--duplicates takes no TEXT: '" + args[i] + "'");
+    }
+    request.csv = true;
+  }
+  return Lookup(std::move(request));
+}
+
 // Takes --catalogue FILE (or --catalogue=FILE) out of the options, wherever it stands
 // before a "--", so that every command reads it the same way.  An error, or empty.
 std::string TakeCatalogue(std::vector<std::string>& args, std::optional<std::string>& file) {
@@ -116,7 +130,10 @@ CommandLine ParseCommand(const std::vector<std::string>& args) {
     return ParseFind(args);
   } else if (first == "--list") {
     return ParseList(args);
+  } else if (first == "--duplicates") {
+    return ParseDuplicates(args);
   } else if (first == "--csv") {
+    if (args.size() > 1 && args[1] == "--duplicates") return Error("--csv goes after --duplicates");
     if (args.size() > 1) return Error("--csv takes nothing after it: '" + args[1] + "'");
     lookup::LookupRequest request;
     request.kind = lookup::LookupKind::Csv;
@@ -140,8 +157,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   // The screen keeps its catalogue in the directory it runs in.
   if (rest.empty() || !LooksLikeOption(rest.front())) {
     return Error(
-        "--catalogue goes with --find, --list or --csv; the screen program keeps "
-        "its catalogue in the current directory");
+        "--catalogue goes with --find, --list, --csv or --duplicates; the screen program "
+        "keeps its catalogue in the current directory");
   }
   CommandLine line = ParseCommand(rest);
   line.catalogue = std::move(catalogue);
@@ -157,6 +174,7 @@ std::string UsageText() {
          "       katalox --find TEXT... [--catalogue FILE]\n"
          "       katalox --list [--by-disk | --by-file] [--catalogue FILE]\n"
          "       katalox --csv [--catalogue FILE]\n"
+         "       katalox --duplicates [--csv] [--catalogue FILE]\n"
          "       katalox --help | --version\n"
          "\n"
          "A full-screen catalogue of the files on your diskettes and disk images.\n"
@@ -174,9 +192,14 @@ std::string UsageText() {
          "  --list          every entry, in catalogue order; with --by-disk or --by-file\n"
          "                  in the order of the Sort command\n"
          "  --csv           the whole catalogue as CSV, for spreadsheets\n"
+         "  --duplicates    the files on more than one disk (same name, extension and\n"
+         "                  size): a block for each, its name and size, then a line for\n"
+         "                  each copy: disk number, volume label, date; with --csv, the\n"
+         "                  copies as CSV rows, one file after another\n"
          "  --catalogue FILE  read FILE (a relative one from the current directory)\n"
          "                  in place of VQMkx.dbs in the current directory\n"
-         "They exit 0 when they printed, 1 when --find found nothing, 2 on an error.\n"
+         "They exit 0 when they printed, 1 when --find or --duplicates found nothing,\n"
+         "2 on an error.\n"
          "\n"
          "Files kept in the current directory:\n"
          "  VQMkx.dbs   the catalogue\n"

@@ -8,6 +8,7 @@
 #include "catalog/catalog_records.h"
 #include "catalog/sorting.h"
 #include "lookup/csv_export.h"
+#include "lookup/duplicates.h"
 #include "lookup/entry_line.h"
 #include "lookup/text_match.h"
 #include "platform/cp437.h"
@@ -66,6 +67,30 @@ void List(std::span<const std::uint8_t> bytes, ListOrder order, std::string& out
   for (int i = 1; i <= catalog.EntryCount(); ++i) AppendEntryLine(out, catalog.At(i));
 }
 
+// The blocks of the files kept on more than one disk, a blank line between them; or their
+// entries as CSV rows, one group after another.
+int Duplicates(std::span<const std::uint8_t> bytes, bool csv, std::string& out) {
+  std::vector<CatalogEntry> entries;
+  entries.reserve(RecordCount(bytes));
+  ForEachRecord(bytes, [&entries](const CatalogEntry& entry) { entries.push_back(entry); });
+  const auto groups = DuplicateGroups(entries);
+  if (csv) out += kCsvHeader;
+  for (const auto& group : groups) {
+    if (csv) {
+      for (const CatalogEntry* entry : group) out += CsvRow(*entry);
+      continue;
+    }
+    if (&group != &groups.front()) out += '\n';
+    out += DuplicateHeading(*group.front());
+    out += '\n';
+    for (const CatalogEntry* entry : group) {
+      out += DuplicateLine(*entry);
+      out += '\n';
+    }
+  }
+  return groups.empty() ? kLookupNothingFound : kLookupFound;
+}
+
 }  // namespace
 
 int RunLookup(const LookupRequest& request, const CataloguePlace& place, std::string& out,
@@ -95,6 +120,8 @@ int RunLookup(const LookupRequest& request, const CataloguePlace& place, std::st
       out.reserve(RecordCount(file.bytes()) * 100);
       ForEachRecord(file.bytes(), [&out](const CatalogEntry& entry) { out += CsvRow(entry); });
       return kLookupFound;
+    case LookupKind::Duplicates:
+      return Duplicates(file.bytes(), request.csv, out);
   }
   return kLookupError;
 }

@@ -10,8 +10,8 @@
 namespace katalox::lookup {
 
 // The grep convention: 0 something printed (--list and --csv: always, when the file could
-// be read, an empty one too), 1 --find found nothing, 2 an error, said in err: no catalogue
-// at place, or one that cannot be read or is damaged.
+// be read, an empty one too), 1 --find or --duplicates found nothing, 2 an error, said in
+// err: no catalogue at place, or one that cannot be read or is damaged.
 inline constexpr int kLookupFound = 0;
 inline constexpr int kLookupNothingFound = 1;
 inline constexpr int kLookupError = 2;

@@ -402,6 +402,58 @@ TEST_F(Lookup, CatalogueThatCannotBeReadIsAnError) {
   }
 }
 
+// One file on several disks, as a user's catalogue holds them: the same name in either case
+// and the same size however it is written make one file; a second copy on the same disk, or
+// the same name with another size, is none.
+TEST_F(Lookup, DuplicatesListEachFileOnMoreThanOneDiskAsABlock) {
+  const std::vector<CatalogEntry> entries = {
+      Entry(7, "README  .TXT     512  01/05/92   1:07p", "UTILS 2", ""),
+      Entry(1, "GAME    .EXE   40000  01/01/90  10:00a", "GAMES", ""),
+      Entry(3, "README  .TXT     512  01/05/92   1:07p", "UTILS", "the first"),
+      Entry(3, "README  .TXT    1024  03/03/93   1:07p", "UTILS", ""),      // another size
+      Entry(5, "readme  .txt    0512  01/05/92  00:00a", "***VQM***", ""),  // typed in
+      Entry(1, "CHESS   .EXE  112880  03/12/91  12:30a", "GAMES", ""),
+      Entry(1, "CHESS   .EXE  112880  03/12/91  12:30a", "GAMES", ""),  // one disk only
+      Entry(2, "GAME    .EXE   40000  01/01/90  10:00a", "BACKUP", ""),
+      Entry(1, "GAME    .EXE   40000  02/02/91  10:00a", "GAMES", ""),
+      Entry(4, "", "EMPTY", ""),
+      Entry(6, "", "EMPTY", ""),  // no file at all
+  };
+  WriteFileBytes(dir_ / kCatalogFileName, Bytes(entries));
+  const std::string blocks =
+      "GAME    .EXE   40000\n"
+      "0001 GAMES            01/01/90\n"
+      "0001 GAMES            02/02/91\n"
+      "0002 BACKUP           01/01/90\n"
+      "\n"
+      "README  .TXT     512\n"
+      "0003 UTILS            01/05/92\n"
+      "0005 ***VQM***        01/05/92\n"
+      "0007 UTILS 2          01/05/92\n";
+  // The rows of --csv, in the order of the blocks.
+  std::string csv(kCsvHeader);
+  for (const int i : {1, 8, 7, 2, 4, 0}) csv += CsvRow(entries[static_cast<std::size_t>(i)]);
+  const Outcome lines = RunUnchanged({"--duplicates"});
+  EXPECT_EQ(lines.out, blocks);
+  EXPECT_EQ(lines.status, 0);
+  EXPECT_EQ(lines.err, "");
+  const Outcome rows = RunUnchanged({"--duplicates", "--csv"});
+  EXPECT_EQ(rows.out, csv);
+  EXPECT_EQ(rows.status, 0);
+  EXPECT_EQ(rows.err, "");
+
+  // None: exit 1, as --find finding nothing; the CSV keeps its header.
+  WriteFileBytes(dir_ / kCatalogFileName, Bytes(kEntries));
+  for (const auto& [args, out] :
+       {std::pair{std::vector<std::string>{"--duplicates"}, std::string()},
+        std::pair{std::vector<std::string>{"--duplicates", "--csv"}, std::string(kCsvHeader)}}) {
+    const Outcome none = RunUnchanged(args);
+    EXPECT_EQ(none.out, out) << args.back();
+    EXPECT_EQ(none.status, 1) << args.back();
+    EXPECT_EQ(none.err, "") << args.back();
+  }
+}
+
 TEST_F(Lookup, ABadCommandLineIsAnErrorWithAHint) {
   WriteFileBytes(dir_ / kCatalogFileName, Bytes(kEntries));
   struct Case {
@@ -421,8 +473,11 @@ TEST_F(Lookup, ABadCommandLineIsAnErrorWithAHint) {
       {{"--list", "--catalogue="}, "katalox: --catalogue needs a FILE\n"},
       {{"--list", "--catalogue", "a", "--catalogue=b"}, "katalox: --catalogue is given twice\n"},
       // The screen program keeps to the current directory.
-      {{"--catalogue", "a"}, "katalox: --catalogue goes with --find, --list or --csv"},
-      {{"--catalogue", "a", "/m"}, "katalox: --catalogue goes with --find, --list or --csv"},
+      {{"--catalogue", "a"}, "katalox: --catalogue goes with --find, --list, --csv or"},
+      {{"--catalogue", "a", "/m"}, "katalox: --catalogue goes with --find, --list, --csv or"},
+      {{"--duplicates", "readme"}, "katalox: --duplicates takes no TEXT: 'readme'\n"},
+      {{"--duplicates", "--by-disk"}, "katalox: unknown option '--by-disk'\n"},
+      {{"--csv", "--duplicates"}, "katalox: --csv goes after --duplicates\n"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunUnchanged(c.args);
