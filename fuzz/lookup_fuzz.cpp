@@ -46,9 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> texts;
   if (const auto cp437 = platform::Utf8ToCp437(text)) texts.push_back(lookup::FoldCase(*cp437));
   lookup::EntryMatcher matcher(texts);
+  const std::size_t columns = lookup::DiskColumns(file);
   ForEachRecord(file, [&](const CatalogEntry& entry) {
     matcher.Matches(entry);
-    Check(lookup::EntryLine(entry), false);
+    Check(lookup::EntryLine(entry, columns), false);
     Check(lookup::CsvRow(entry), true);
   });
   std::vector<CatalogEntry> entries;
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& group : lookup::DuplicateGroups(entries)) {
     if (group.size() < 2) std::abort();
     Check(lookup::DuplicateHeading(*group.front()), false);
-    for (const CatalogEntry* entry : group) Check(lookup::DuplicateLine(*entry), false);
+    for (const CatalogEntry* entry : group) Check(lookup::DuplicateLine(*entry, columns), false);
   }
   Catalog catalog;
   CatalogFromBytes(file, catalog);

@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "catalog/listing_fields.h"
-#include "catalog/text_padding.h"
+#include "lookup/entry_line.h"
 #include "lookup/text_match.h"
 #include "platform/cp437.h"
 
@@ -97,8 +97,9 @@ std::string DuplicateHeading(const CatalogEntry& entry) {
   return Shown(line);
 }
 
-std::string DuplicateLine(const CatalogEntry& entry) {
-  std::string line = DiskNumberText(entry.DiskNumber);
+std::string DuplicateLine(const CatalogEntry& entry, std::size_t disk_columns) {
+  std::string line = DiskText(entry.DiskNumber);
+  PadTo(line, disk_columns);
   line += ' ';
   const std::size_t label_at = line.size();
   line += entry.VolumeLabel.view();

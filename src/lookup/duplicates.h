@@ -1,6 +1,7 @@
 #pragma once
 // The files kept on more than one disk: --duplicates.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ std::vector<std::vector<const CatalogEntry*>> DuplicateGroups(
 
 // A group's first line: the file's name, extension and size in the listing's columns.
 std::string DuplicateHeading(const CatalogEntry& entry);
-// A line under it: the disk number as --list prints it, its volume label in 15 columns and
-// the file's date.
-std::string DuplicateLine(const CatalogEntry& entry);
+// A line under it: the disk number as --list prints it, in its column of disk_columns, its
+// volume label in 15 columns and the file's date.
+std::string DuplicateLine(const CatalogEntry& entry, std::size_t disk_columns);
 
 }  // namespace katalox::lookup

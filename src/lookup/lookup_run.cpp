@@ -45,10 +45,11 @@ int Find(std::span<const std::uint8_t> bytes, const std::vector<std::string>& te
     folded.push_back(FoldCase(*cp437));
   }
   EntryMatcher matcher(std::move(folded));
+  const std::size_t columns = DiskColumns(bytes);
   bool found = false;
   ForEachRecord(bytes, [&](const CatalogEntry& entry) {
     if (!matcher.Matches(entry)) return;
-    AppendEntryLine(out, entry);
+    AppendEntryLine(out, entry, columns);
     found = true;
   });
   return found ? kLookupFound : kLookupNothingFound;
@@ -56,15 +57,16 @@ int Find(std::span<const std::uint8_t> bytes, const std::vector<std::string>& te
 
 void List(std::span<const std::uint8_t> bytes, ListOrder order, std::string& out) {
   out.reserve(RecordCount(bytes) * 120);
+  const std::size_t columns = DiskColumns(bytes);
   if (order == ListOrder::Catalogue) {
-    ForEachRecord(bytes, [&out](const CatalogEntry& entry) { AppendEntryLine(out, entry); });
+    ForEachRecord(bytes, [&](const CatalogEntry& entry) { AppendEntryLine(out, entry, columns); });
     return;
   }
   // Sorted as the Sort command sorts, in a catalogue of its own: the file keeps its order.
   Catalog catalog;
   CatalogFromBytes(bytes, catalog);
   SortWholeCatalog(catalog, order == ListOrder::ByDisk ? 'D' : 'F');
-  for (int i = 1; i <= catalog.EntryCount(); ++i) AppendEntryLine(out, catalog.At(i));
+  for (int i = 1; i <= catalog.EntryCount(); ++i) AppendEntryLine(out, catalog.At(i), columns);
 }
 
 // The blocks of the files kept on more than one disk, a blank line between them; or their
@@ -74,6 +76,7 @@ int Duplicates(std::span<const std::uint8_t> bytes, bool csv, std::string& out) 
   entries.reserve(RecordCount(bytes));
   ForEachRecord(bytes, [&entries](const CatalogEntry& entry) { entries.push_back(entry); });
   const auto groups = DuplicateGroups(entries);
+  const std::size_t columns = DiskColumns(bytes);
   if (csv) out += kCsvHeader;
   for (const auto& group : groups) {
     if (csv) {
@@ -84,7 +87,7 @@ int Duplicates(std::span<const std::uint8_t> bytes, bool csv, std::string& out) 
     out += DuplicateHeading(*group.front());
     out += '\n';
     for (const CatalogEntry* entry : group) {
-      out += DuplicateLine(*entry);
+      out += DuplicateLine(*entry, columns);
       out += '\n';
     }
   }

@@ -204,6 +204,34 @@ TEST_F(Lookup, ListOrdersAreThoseOfTheSortCommand) {
   EXPECT_EQ(disks, "0001 0001 0002 0002 0003 ");
 }
 
+// Disk numbers of five digits or with a sign: the disk column is as wide as the widest in
+// the catalogue, so what follows it stays in its column on every line, and a negative number
+// keeps its sign in front.
+TEST_F(Lookup, TheDiskColumnIsAsWideAsTheWidestNumber) {
+  const std::string listing = "README  .TXT     512  01/05/92   1:07p ";
+  const auto line = [&](const std::string& disk) { return disk + " " + listing + "  DISK\n"; };
+  std::vector<CatalogEntry> entries;
+  for (const std::int16_t disk : {10000, 9999, 32767, -7})
+    entries.push_back(Entry(disk, listing, "DISK", ""));
+  WriteFileBytes(dir_ / kCatalogFileName, Bytes(entries));
+  const std::string all = line("10000") + line("9999 ") + line("32767") + line("-0007");
+  EXPECT_EQ(RunUnchanged({"--list"}).out, all);
+  EXPECT_EQ(RunUnchanged({"--find", "readme"}).out, all);
+  EXPECT_EQ(RunUnchanged({"--list", "--by-disk"}).out,
+            line("-0007") + line("9999 ") + line("10000") + line("32767"));
+  EXPECT_EQ(RunUnchanged({"--duplicates"}).out,
+            "README  .TXT     512\n"
+            "-0007 DISK             01/05/92\n"
+            "9999  DISK             01/05/92\n"
+            "10000 DISK             01/05/92\n"
+            "32767 DISK             01/05/92\n");
+  // The widest number of all takes six.
+  entries.push_back(Entry(-32768, listing, "DISK", ""));
+  WriteFileBytes(dir_ / kCatalogFileName, Bytes(entries));
+  EXPECT_EQ(RunUnchanged({"--find", "readme"}).out,
+            line("10000 ") + line("9999  ") + line("32767 ") + line("-0007 ") + line("-32768"));
+}
+
 // A name typed longer than 8 moves the rest of its listing; it is still one name.
 TEST_F(Lookup, ALongTypedNameIsSplitAndFoundWhole) {
   const std::string listing = "ABCDEFGHIJKLMNOP.TXT     123  01/05/92";
