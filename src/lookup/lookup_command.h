@@ -1,6 +1,7 @@
 #pragma once
 // A lookup command as a process runs it: on the catalogue in the current directory or the
-// one --catalogue names, printing to standard output and standard error.
+// one --catalogue names, with the ENTRIES of the devices.cfg the screen program would read
+// beside it, printing to standard output and standard error.
 
 #include <optional>
 #include <string>

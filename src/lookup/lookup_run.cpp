@@ -17,20 +17,29 @@
 namespace katalox::lookup {
 namespace {
 
-// A whole catalogue is read; a larger file is judged by its size alone.
-constexpr std::size_t kLargestCatalogue = std::size_t{kCatalogCapacity} * kEntrySize;
-
 // A file that the program would shorten (a partial record at its end) or refuse (more
-// records than a catalogue holds) is damaged here: a lookup must not quietly answer from
-// less than the file holds.  Empty when the file is a whole catalogue.
-std::string Damage(const std::string& name, std::uint64_t size) {
+// records than a catalogue may hold) is not read here: a lookup must not quietly answer from
+// less than the file holds.  Empty when the file is a whole catalogue within the limit.
+std::string Damage(const std::string& name, std::uint64_t size, const CatalogueLimit& limit) {
   if (size % kEntrySize != 0) {
     return name + " is damaged: its " + std::to_string(size) + " bytes end in a partial record (" +
            std::to_string(size % kEntrySize) + " of " + std::to_string(kEntrySize) + " bytes)";
   }
-  if (size > kLargestCatalogue) {
-    return name + " is damaged: it holds " + std::to_string(size / kEntrySize) +
-           " records, more than the " + std::to_string(kCatalogCapacity) + " a catalogue can hold";
+  const std::uint64_t records = size / kEntrySize;
+  const std::string most = std::to_string(kLargestCatalogCapacity);
+  if (records > static_cast<std::uint64_t>(kLargestCatalogCapacity)) {
+    return name + " is damaged: it holds " + std::to_string(records) + " records, more than the " +
+           most + " a catalogue can hold";
+  }
+  if (records > static_cast<std::uint64_t>(limit.entries)) {
+    const std::string held = name + " holds " + std::to_string(records) + " entries, more than ";
+    if (limit.set_in.empty()) {
+      return held + "the " + std::to_string(limit.entries) + " katalox reads without the setting" +
+             " ENTRIES; a line ENTRIES = " + std::to_string(records) +
+             " in devices.cfg raises the limit (up to " + most + ")";
+    }
+    return held + "the " + std::to_string(limit.entries) + " that ENTRIES allows in " +
+           limit.set_in.string() + " (up to " + most + ")";
   }
   return {};
 }
@@ -55,7 +64,7 @@ int Find(std::span<const std::uint8_t> bytes, const std::vector<std::string>& te
   return found ? kLookupFound : kLookupNothingFound;
 }
 
-void List(std::span<const std::uint8_t> bytes, ListOrder order, std::string& out) {
+void List(std::span<const std::uint8_t> bytes, ListOrder order, int capacity, std::string& out) {
   out.reserve(RecordCount(bytes) * 120);
   const std::size_t columns = DiskColumns(bytes);
   if (order == ListOrder::Catalogue) {
@@ -64,6 +73,7 @@ void List(std::span<const std::uint8_t> bytes, ListOrder order, std::string& out
   }
   // Sorted as the Sort command sorts, in a catalogue of its own: the file keeps its order.
   Catalog catalog;
+  catalog.Capacity = capacity;
   CatalogFromBytes(bytes, catalog);
   SortWholeCatalog(catalog, order == ListOrder::ByDisk ? 'D' : 'F');
   for (int i = 1; i <= catalog.EntryCount(); ++i) AppendEntryLine(out, catalog.At(i), columns);
@@ -96,11 +106,13 @@ int Duplicates(std::span<const std::uint8_t> bytes, bool csv, std::string& out) 
 
 }  // namespace
 
-int RunLookup(const LookupRequest& request, const CataloguePlace& place, std::string& out,
-              std::string& err) {
+int RunLookup(const LookupRequest& request, const CataloguePlace& place,
+              const CatalogueLimit& limit, std::string& out, std::string& err) {
+  // A whole catalogue is read; a larger file is judged by its size alone.
+  const std::size_t largest = static_cast<std::size_t>(limit.entries) * kEntrySize;
   const platform::MappedFile file =
-      place.named ? platform::MappedFile::OpenPath(place.Path(), kLargestCatalogue)
-                  : platform::MappedFile::Open(place.dir, place.name, kLargestCatalogue);
+      place.named ? platform::MappedFile::OpenPath(place.Path(), largest)
+                  : platform::MappedFile::Open(place.dir, place.name, largest);
   // As grep on a missing file: the wrong directory is no empty catalogue.
   if (file.missing()) {
     err = "no catalogue " + place.name + " in " + place.dir.string();
@@ -110,13 +122,13 @@ int RunLookup(const LookupRequest& request, const CataloguePlace& place, std::st
     err = "cannot read " + file.path().string() + ": " + file.problem();
     return kLookupError;
   }
-  err = Damage(place.name, file.file_size());
+  err = Damage(place.name, file.file_size(), limit);
   if (!err.empty()) return kLookupError;
   switch (request.kind) {
     case LookupKind::Find:
       return Find(file.bytes(), request.texts, out);
     case LookupKind::List:
-      List(file.bytes(), request.order, out);
+      List(file.bytes(), request.order, limit.entries, out);
       return kLookupFound;
     case LookupKind::Csv:
       out += kCsvHeader;

@@ -1,6 +1,7 @@
 #include "platform/device_config.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -47,6 +48,17 @@ std::string Shown(std::string_view text) {
     }
   }
   return out;
+}
+
+// Plain decimal digits within the range; none for anything else.
+std::optional<int> EntriesValue(std::string_view value) {
+  int n = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (error != std::errc{} || end != value.data() + value.size() || n < kLeastEntriesSetting ||
+      n > kMostEntriesSetting) {
+    return std::nullopt;
+  }
+  return n;
 }
 
 }  // namespace
@@ -109,6 +121,13 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
         config.palette = Palette::Vga;
       } else {
         fail("bad value for PALETTE: \"" + Shown(value) + "\" (use terminal or vga)");
+      }
+    } else if (key == "ENTRIES") {
+      config.entries = EntriesValue(value);
+      if (!config.entries) {
+        fail("bad value for ENTRIES: \"" + Shown(value) + "\" (use a number from " +
+             std::to_string(kLeastEntriesSetting) + " to " + std::to_string(kMostEntriesSetting) +
+             ")");
       }
     } else {
       fail("unknown key \"" + Shown(Trim(line.substr(0, eq))) + "\"");

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -42,14 +43,17 @@ struct Outcome {
 // A user who is not root, for the cases that need permissions to hold.
 constexpr uid_t kOtherUser = 65534;
 
-// The program with args in dir: stdin from /dev/null, no terminal anywhere; as kOtherUser,
-// when asked, if the test runs as root.
+// The program with args in dir: stdin from /dev/null, no terminal anywhere, and a
+// configuration directory of its own, without a devices.cfg; as kOtherUser, when asked, if
+// the test runs as root.
 Outcome RunIn(const fs::path& dir, const std::vector<std::string>& args,
               bool as_other_user = false) {
   const fs::path out = dir.parent_path() / "stdout";
   const fs::path err = dir.parent_path() / "stderr";
+  const fs::path config = dir.parent_path() / "config";
   const pid_t pid = ::fork();
   if (pid == 0) {
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     const int i = ::open("/dev/null", O_RDONLY);
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -336,11 +340,13 @@ TEST_F(Lookup, ACatalogueThatIsNotThereOrCannotBeOpenedIsAnError) {
 
 TEST_F(Lookup, ADamagedCatalogueIsAnError) {
   const std::string whole = Bytes(kEntries);
-  const std::string full = Bytes(std::vector<CatalogEntry>(kCatalogCapacity + 1, kEntries[0]));
+  const std::string most =
+      Bytes(std::vector<CatalogEntry>(kLargestCatalogCapacity + 1, kEntries[0]));
   const std::vector<std::pair<std::string, std::string>> damaged = {
       {whole.substr(0, 250), "partial record (50 of 100 bytes)"},
-      {full, "10001 records, more than the 10000"},
+      {most, "100000 records, more than the 99999 a catalogue can hold"},
   };
+  WriteFileBytes(dir_ / "devices.cfg", "ENTRIES = 99999\n");
   for (const auto& [bytes, message] : damaged) {
     WriteFileBytes(dir_ / kCatalogFileName, bytes);
     for (const auto& args :
@@ -356,10 +362,77 @@ TEST_F(Lookup, ADamagedCatalogueIsAnError) {
   fs::resize_file(dir_ / kCatalogFileName, 4'000'000'000);
   const Outcome huge = RunIn(dir_, {"--find", "x"});
   EXPECT_EQ(huge.status, 2);
-  EXPECT_NE(huge.err.find("40000000 records, more than the 10000"), std::string::npos) << huge.err;
-  // Exactly 10000 records is a full catalogue, not a damaged one.
-  WriteFileBytes(dir_ / kCatalogFileName, full.substr(kEntrySize));
-  EXPECT_EQ(RunUnchanged({"--find", "readme"}).status, 0);
+  EXPECT_NE(huge.err.find("40000000 records, more than the 99999"), std::string::npos) << huge.err;
+}
+
+// A catalogue of more than 10000 entries is read as the screen program reads it: with the
+// ENTRIES of the devices.cfg beside it (or in the configuration directory) raised far
+// enough, and refused otherwise, with the setting named.
+TEST_F(Lookup, MoreThan10000EntriesNeedTheEntriesSetting) {
+  constexpr int kEntriesHeld = 50000;
+  std::vector<CatalogEntry> entries(kEntriesHeld, kEntries[0]);
+  entries.back() = Entry(4242, "LAST    .TXT       1  01/01/99  12:00p", "END", "the last");
+  const std::string bytes = Bytes(entries);
+  const fs::path disks = fs::canonical(root_) / "disks";
+  fs::create_directories(disks);
+  WriteFileBytes(dir_ / kCatalogFileName, bytes);
+  WriteFileBytes(disks / kCatalogFileName, bytes);
+  const std::string last =
+      "4242 LAST    .TXT       1  01/01/99  12:00p   END              the last\n";
+  const auto count_lines = [](const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  };
+  const std::vector<std::string> elsewhere = {"--find", "last", "--catalogue",
+                                              (disks / kCatalogFileName).string()};
+
+  // Without the setting: refused, saying how to read it.
+  const std::string refusal =
+      "katalox: VQMkx.dbs holds 50000 entries, more than the 10000 katalox reads without the "
+      "setting ENTRIES; a line ENTRIES = 50000 in devices.cfg raises the limit (up to 99999)\n";
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"--list"}, {"--find", "last"}, elsewhere}) {
+    const Outcome run = RunUnchanged(args);
+    EXPECT_EQ(run.status, 2) << args.back();
+    EXPECT_EQ(run.out, "") << args.back();
+    EXPECT_EQ(run.err, refusal) << args.back();
+  }
+  // Too low a setting names its file.
+  WriteFileBytes(dir_ / "devices.cfg", "ENTRIES = 20000\n");
+  EXPECT_EQ(RunUnchanged({"--csv"}).err,
+            "katalox: VQMkx.dbs holds 50000 entries, more than the 20000 that ENTRIES allows in " +
+                (fs::canonical(dir_) / "devices.cfg").string() + " (up to 99999)\n");
+
+  // Raised: every command reads it whole.
+  WriteFileBytes(dir_ / "devices.cfg", "# a large collection\nENTRIES = 50000\n");
+  const Outcome list = RunUnchanged({"--list", "--by-file"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(count_lines(list.out), kEntriesHeld);
+  EXPECT_EQ(RunUnchanged({"--find", "the last"}).out, last);
+  EXPECT_EQ(count_lines(RunUnchanged({"--csv"}).out), kEntriesHeld + 1);
+  const Outcome copies = RunUnchanged({"--duplicates"});
+  EXPECT_EQ(copies.status, 1);  // all of them on disk 3
+
+  // The devices.cfg that counts is the one beside the catalogue, where the screen program
+  // would find it: the one in the current directory does not reach the other.
+  EXPECT_EQ(RunUnchanged(elsewhere).status, 2);
+  WriteFileBytes(disks / "devices.cfg", "ENTRIES = 99999\n");
+  const Outcome there = RunUnchanged(elsewhere);
+  EXPECT_EQ(there.out, last);
+  EXPECT_EQ(there.status, 0) << there.err;
+  // And the configuration directory's, as for the screen program.
+  fs::remove(disks / "devices.cfg");
+  fs::create_directories(root_ / "config" / "katalox");
+  WriteFileBytes(root_ / "config" / "katalox" / "devices.cfg", "ENTRIES = 50000\n");
+  EXPECT_EQ(RunUnchanged(elsewhere).status, 0);
+
+  // A devices.cfg that cannot be used stops the lookup as it stops the screen program.
+  WriteFileBytes(dir_ / "devices.cfg", "ENTRIES = 50000\nENTRIES = many\n");
+  const Outcome bad = RunUnchanged({"--list"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, (fs::canonical(dir_) / "devices.cfg").string() +
+                         ":2: bad value for ENTRIES: \"many\" (use a number from 10000 to "
+                         "99999)\n");
 }
 
 // A catalogue kept elsewhere, named from wherever the shell is: absolute or relative, before
