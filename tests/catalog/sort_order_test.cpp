@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/catalog_ops.h"
@@ -121,6 +123,61 @@ TEST(SortEntries, LargeCataloguesEndInOrder) {
   SortEntries(catalog, 1, catalog.EntryCount(), 'F');
   for (int i = 2; i <= catalog.EntryCount(); ++i) {
     ASSERT_LE(catalog.At(i - 1).Listing.view(), catalog.At(i).Listing.view());
+  }
+}
+
+// The steps on plain texts, compared cell by cell as unsigned codes: what the sort must give
+// however it compares.
+void ReferenceSort(std::vector<std::pair<std::string, int>>& rows, int l, int r) {
+  const auto less = [](std::string_view a, std::string_view b) {
+    const std::size_t n = std::min({a.size(), b.size(), std::size_t{39}});
+    for (std::size_t k = 0; k < n; ++k) {
+      const auto x = static_cast<unsigned char>(a[k]);
+      const auto y = static_cast<unsigned char>(b[k]);
+      if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+  };
+  const auto key = [&](int i) -> const std::string& { return rows[std::size_t(i - 1)].first; };
+  int i = l;
+  int j = r;
+  const std::string x = key((l + r) / 2);
+  do {
+    while (less(key(i), x)) ++i;
+    while (less(x, key(j))) --j;
+    if (i <= j) {
+      std::swap(rows[std::size_t(i - 1)], rows[std::size_t(j - 1)]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (l < j) ReferenceSort(rows, l, j);
+  if (i < r) ReferenceSort(rows, i, r);
+}
+
+// Listings of every length up to 40, many alike in their first cells, with bytes above 127
+// and below 32: the entries end in exactly the order of the plain steps.
+TEST(SortEntries, ListingsOfAnyLengthAndAnyByteEndAsThePlainStepsPutThem) {
+  const char cells[] = {' ', 'A', 'B', '\0', '\x7f', '\x80', '\xff', '.'};
+  std::uint32_t seed = 99;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  Catalog catalog;
+  std::vector<std::pair<std::string, int>> rows;
+  for (int i = 0; i < 4000; ++i) {
+    std::string listing(next() % 41, ' ');
+    // Mostly the same first cells, so that the later ones decide.
+    for (std::size_t k = 0; k < listing.size(); ++k)
+      listing[k] = k < 6 && next() % 4 != 0 ? 'A' : cells[next() % sizeof cells];
+    CatalogEntry e;
+    e.Listing = listing;
+    e.Comment = std::to_string(i);
+    AppendEntry(catalog, e);
+    rows.emplace_back(std::string(catalog.At(i + 1).Listing.view()), i);
+  }
+  SortEntries(catalog, 1, catalog.EntryCount(), 'F');
+  ReferenceSort(rows, 1, static_cast<int>(rows.size()));
+  for (int i = 1; i <= catalog.EntryCount(); ++i) {
+    ASSERT_EQ(catalog.At(i).Comment.str(), std::to_string(rows[std::size_t(i - 1)].second)) << i;
   }
 }
 
