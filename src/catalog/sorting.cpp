@@ -71,30 +71,43 @@ void Quicksort(Catalog& catalog, int l, int r, KeyFn key_of, const std::function
   const std::unique_ptr<CatalogEntry>* const table = slots.data();
   auto at = [table](int index) -> const CatalogEntry& { return *table[index - 1]; };
   auto fetch = [table](int index) { __builtin_prefetch(table[index - 1].get()); };
-  int i = l;
-  int j = r;
-  const auto pivot = PivotOf(key_of(at((l + r) / 2)));
-  const decltype(key_of(at(l))) x = pivot;
-  do {
-    // Each scan walks the table a slot at a time, but every slot leads elsewhere in the heap:
-    // the entry a few slots on is fetched while this one is compared.
-    while (Less(key_of(at(i)), x)) {
-      ++i;
-      if (i + kFetchAhead <= r) fetch(i + kFetchAhead);
+  for (;;) {
+    int i = l;
+    int j = r;
+    const auto pivot = PivotOf(key_of(at((l + r) / 2)));
+    const decltype(key_of(at(l))) x = pivot;
+    do {
+      // Each scan walks the table a slot at a time, but every slot leads elsewhere in the
+      // heap: the entry a few slots on is fetched while this one is compared.
+      while (Less(key_of(at(i)), x)) {
+        ++i;
+        if (i + kFetchAhead <= r) fetch(i + kFetchAhead);
+      }
+      while (Less(x, key_of(at(j)))) {
+        --j;
+        if (j - kFetchAhead >= l) fetch(j - kFetchAhead);
+      }
+      if (i <= j) {
+        std::swap(slots[static_cast<std::size_t>(i - 1)], slots[static_cast<std::size_t>(j - 1)]);
+        ++i;
+        --j;
+      }
+      if (mark) mark(i);
+    } while (i <= j);
+    // The parts l..j and i..r are sorted apart, so the order they are taken in changes
+    // nothing but the turning mark.  The smaller is sorted by recursion and the larger by
+    // going round: an unlucky order of 99999 entries would otherwise go 50000 calls deep
+    // and overflow the stack.
+    if (j - l < r - i) {
+      if (l < j) Quicksort(catalog, l, j, key_of, mark);
+      if (i >= r) return;
+      l = i;
+    } else {
+      if (i < r) Quicksort(catalog, i, r, key_of, mark);
+      if (l >= j) return;
+      r = j;
     }
-    while (Less(x, key_of(at(j)))) {
-      --j;
-      if (j - kFetchAhead >= l) fetch(j - kFetchAhead);
-    }
-    if (i <= j) {
-      std::swap(slots[static_cast<std::size_t>(i - 1)], slots[static_cast<std::size_t>(j - 1)]);
-      ++i;
-      --j;
-    }
-    if (mark) mark(i);
-  } while (i <= j);
-  if (l < j) Quicksort(catalog, l, j, key_of, mark);
-  if (i < r) Quicksort(catalog, i, r, key_of, mark);
+  }
 }
 
 }  // namespace
