@@ -62,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Name11 any;
       any.fill('?');
       CreateFatLabel(file, label, 0);
+      label[1] = '8';
+      RenameFatLabel(file, any, label, 0);
       DeleteFatLabels(file, any);
       CreateFatLabel(file, label, 0);
       SearchFatVolume(file, {}, "*.*", kAttrVolume, found);

@@ -90,12 +90,12 @@ BrowseKey FromKeyboard(const Input& in) {
   return {in.code, in.IsExtended(), false};
 }
 
+// A left click acts by where it lands, inside the pointer's ranges; a right click anywhere
+// is Esc.
 BrowseKey ReadWithMouse(Program& p) {
   for (;;) {
-    Input in = PollInput(p);
-    if (in.IsKey() || in.IsExtended()) return FromKeyboard(in);
-    if (!in.IsClick()) continue;
-    in = FollowClick(p, in);
+    const Input in = NextInput(p, {.anywhere = kRightButton});
+    if (!in.IsClick()) return FromKeyboard(in);
     BrowseKey key;
     bool taken = true;
     if (in.button == kLeftButton) {

@@ -39,12 +39,14 @@ void WriteField(Program& p, int row, const ShortString<N>& field) {
   platform::WriteGlyphs(m, field.view());
 }
 
-// What was typed replaces the field; nothing typed keeps it.
+// What was typed replaces the field; nothing typed keeps it.  True when something was typed.
 template <std::size_t N>
-void TakeTyped(Program& p, ShortString<N>& field) {
+bool TakeTyped(Program& p, ShortString<N>& field) {
   auto& buffer = p.browse.EditBuffer;
-  if (buffer.length > 0) field = buffer.view();
+  const bool typed = buffer.length > 0;
+  if (typed) field = buffer.view();
   buffer = std::string_view{};
+  return typed;
 }
 
 template <std::size_t N>
@@ -133,10 +135,10 @@ void ShowCatalogFull(Program& p) {
               "    THIS ENTRY IS NOT ADDED");
 }
 
-// The form's key: upper-cased; with a mouse a right click is Esc and the left button is
-// not looked at.
+// The form's key: upper-cased; with a mouse a right click anywhere is Esc and the left
+// button is not looked at.
 Input ReadFormKey(Program& p) {
-  Input in = NextInput(p, {.buttons = kRightButton});
+  Input in = NextInput(p, {.buttons = kRightButton, .anywhere = kRightButton});
   if (in.IsClick()) {
     in.kind = InputKind::kKey;
     in.code = kEscape;
@@ -180,15 +182,17 @@ void CommitField(Program& p) {
       AlignRight(f.SizeField);
       ShowCommitted(p, row, f.SizeField);
       break;
-    case 5:
-      TakeTyped(p, f.DateField);
+    case 5: {
+      const bool typed = TakeTyped(p, f.DateField);
       AlignRight(f.DateField);
       ShowCommitted(p, row, f.DateField);
       // A date typed with a leading blank gets its month's leading zero, after it is shown.
-      if (f.DateField.length > kDateZeroCell && f.DateField.cells[kDateZeroCell] == ' ') {
+      // A date kept as it was is left alone: a stored 01/5/92 must not become 001/5/92.
+      if (typed && f.DateField.length > kDateZeroCell && f.DateField.cells[kDateZeroCell] == ' ') {
         f.DateField.cells[kDateZeroCell] = '0';
       }
       break;
+    }
     case 6: {
       TakeTyped(p, f.TimeField);
       AlignRight(f.TimeField);

@@ -35,7 +35,8 @@ constexpr int kLastLine = 7;
 constexpr int kDriveLine = 1, kSnowLine = 2, kSubdirLine = 3, kDiskLine = 4, kColorsLine = 5,
               kVolumeLine = 6, kSortLine = 7;
 constexpr int kValueColumn = 17;
-constexpr std::size_t kValueWidth = 5;  // columns 17 to 21 of the settings box
+constexpr int kValueWidth = 5;           // columns 17 to 21, the last inside the settings box
+constexpr std::size_t kWidestValue = 6;  // a disk number of -10000 or below
 
 // The pointer stays on the values: screen column 50, rows 5 to 11.
 constexpr std::uint16_t kPointerX = 392;
@@ -95,18 +96,25 @@ std::string ValueText(const Program& p, int line) {
 }
 
 // The field is cleared first, so a shorter value (10000 stepped to 9999) leaves no digit
-// behind.  Without a mouse the current line's value stands out; the text cursor ends
-// after the value and the colours are the box's again.
+// behind.  A value wider than its five columns (a disk number of -10000 or below) starts on
+// the blank that ends the label, so that it stays whole inside the frame; a narrower one puts
+// that blank back.  Without a mouse the current line's value stands out; the text cursor
+// ends after the value and the colours are the box's again.
 void DrawValue(Program& p, int line, bool current) {
   platform::Machine& m = p.m();
+  const std::string value = ValueText(p, line).substr(0, kWidestValue);
+  const int wider = std::max(0, static_cast<int>(value.size()) - kValueWidth);
+  const std::string_view label = kLabels[static_cast<std::size_t>(line - 1)];
   UsualColors(m);
-  platform::GoToXY(m, kValueColumn, line);
+  platform::GoToXY(m, kValueColumn - 1, line);
+  platform::WriteText(m, label.substr(label.size() - 1));
   platform::ClearToEndOfLine(m);
+  platform::GoToXY(m, kValueColumn - wider, line);
   if (current && !p.mouse.MousePresent) {
     platform::SetTextColor(m, kBlue);
     platform::SetTextBackground(m, kYellow);
   }
-  platform::WriteText(m, ValueText(p, line).substr(0, kValueWidth));
+  platform::WriteText(m, value);
   UsualColors(m);
 }
 

@@ -42,13 +42,12 @@ class LineReader {
  public:
   LineReader(std::string_view text, std::string_view file_name) : file_name_(file_name) {
     text = text.substr(0, text.find(kEndOfFile));
+    // A line ends at CR LF, at a lone LF, or at a lone CR, as editors of every system write.
     while (!text.empty()) {
-      std::size_t end = text.find('\n');
-      std::string_view line = text.substr(0, end);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      lines_.push_back(line);
+      const std::size_t end = text.find_first_of("\r\n");
+      lines_.push_back(text.substr(0, end));
       if (end == std::string_view::npos) break;
-      text.remove_prefix(end + 1);
+      text.remove_prefix(end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
     }
   }
 

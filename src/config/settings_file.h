@@ -20,8 +20,8 @@ std::string SettingsFileText(const Settings& settings);
 
 // Reads the text of the file into settings.  Lines 1 to 14 come first; the groups 15-19,
 // 20-22 and 23-27 follow, each read whole or not at all; the text ends at Ctrl+Z, and what
-// is missing keeps its value.  A number line that is not a 16-bit decimal integer throws
-// platform::ProgramExit naming the file and the line.
+// is missing keeps its value.  A line ends at CR LF, LF or CR.  A number line that is not a 16-bit
+// decimal integer throws platform::ProgramExit naming the file and the line.
 void ReadSettingsFile(Settings& settings, std::string_view text,
                       std::string_view file_name = kSettingsFileName);
 

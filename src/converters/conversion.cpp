@@ -1,7 +1,6 @@
 #include "converters/conversion.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "converters/record_input.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
+#include "platform/write_target.h"
 
 namespace katalox::converters {
 namespace {
@@ -31,7 +31,7 @@ std::optional<RecordInput> OpenInput(const std::filesystem::path& dir, std::stri
 bool OutputRefused(const std::filesystem::path& target) {
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) return false;
-  return S_ISDIR(st.st_mode) || ::access(target.c_str(), W_OK) != 0;
+  return S_ISDIR(st.st_mode) || platform::WriteProtected(target);
 }
 
 // The report of a failed write in the converters' words: "writing NEWkx.dbs: ...".

@@ -22,11 +22,13 @@ constexpr std::uint16_t kDiskLineY = 32;  // screen row 5
 constexpr std::uint16_t kFileLineY = 40;  // screen row 6
 
 // A left click pressed over columns 10 to 15 picks the line it is released on; any other
-// left click, or a release off both lines, closes the box.
+// left click, or a release off both lines (also one off the screen, held at its edge),
+// closes the box.
 std::uint8_t ChoiceFromClick(Program& p, const Input& in) {
   if (in.press.x < 69 || in.press.x > 119) return kEscape;
   const Input click = FollowClick(p, in);
   HideMouse(p.m());
+  if (!click.InRange()) return kEscape;
   if (click.mouse.y == kDiskLineY) return 'D';
   if (click.mouse.y == kFileLineY) return 'F';
   return kEscape;

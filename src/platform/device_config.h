@@ -1,6 +1,6 @@
 #pragma once
-// The device file devices.cfg: drive letters, printer, mouse, palette and the size of the
-// catalogue.
+// The device file devices.cfg: drive letters, printer and its time-out, mouse, palette and
+// the size of the catalogue.
 
 #include <array>
 #include <filesystem>
@@ -11,6 +11,12 @@ namespace katalox::platform {
 
 enum class Palette { Terminal, Vga };
 
+// Seconds a printer may take nothing before a job fails: long enough for a printer waking
+// from sleep or a busy print server, short enough that a dead one is told while the user
+// still looks.  Escape ends the wait sooner.
+inline constexpr int kDefaultPrinterTimeout = 30;
+inline constexpr int kMaxPrinterTimeout = 3600;
+
 // ENTRIES raises the number of entries a catalogue may hold from the 10000 it holds
 // without the line, up to the 99999 whose five digits fit where the screens show a count.
 inline constexpr int kLeastEntriesSetting = 10000;
@@ -19,6 +25,7 @@ inline constexpr int kMostEntriesSetting = 99999;
 struct DeviceConfig {
   std::array<std::optional<std::string>, 26> drives;  // A: .. Z:, as written in the file
   std::optional<std::string> lpt1;
+  int lpt1_timeout_s = kDefaultPrinterTimeout;  // LPT1 TIMEOUT
   bool mouse = true;
   Palette palette = Palette::Terminal;
   std::optional<int> entries;    // ENTRIES, when set

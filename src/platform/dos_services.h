@@ -68,10 +68,16 @@ int FindNext(Machine& m, SearchRec& rec);
 // Size of an extended file control block.
 inline constexpr std::size_t kExtendedFcbSize = 44;
 
-// The control-block create and delete services, for volume labels: an extended block
-// (byte 0 = 255) with attribute 8, drive at byte 7 (0 default, 1 A, ...), the 11-byte
-// name at byte 8 ('?' wildcards for delete).  0 success, 255 failure.
+// Where the rename service takes the new name in an extended block.
+inline constexpr std::size_t kFcbNewNameOffset = 24;
+
+// The control-block create, rename and delete services, for volume labels: an extended
+// block (byte 0 = 255) with attribute 8, drive at byte 7 (0 default, 1 A, ...), the 11-byte
+// name at byte 8 ('?' wildcards for rename and delete), for rename the new name at byte 24.
+// Create fails where a label exists; rename changes the label in place, so that the volume
+// is never without one.  0 success, 255 failure.
 std::uint8_t FcbCreate(Machine& m, std::span<const std::uint8_t, kExtendedFcbSize> fcb);
+std::uint8_t FcbRename(Machine& m, std::span<const std::uint8_t, kExtendedFcbSize> fcb);
 std::uint8_t FcbDelete(Machine& m, std::span<const std::uint8_t, kExtendedFcbSize> fcb);
 
 // The disk transfer address.

@@ -23,6 +23,13 @@ bool ExistsAsNonDirectory(const std::filesystem::path& path) {
   return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
+// A symbolic link that leads to no file (yet): a write through it creates one.
+bool LinkToNothing(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)) &&
+         !std::filesystem::exists(std::filesystem::status(path, ec));
+}
+
 }  // namespace
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -86,7 +93,18 @@ std::optional<std::filesystem::path> EntryNoCase(const std::filesystem::path& di
 std::filesystem::path PathForWrite(const std::filesystem::path& dir, std::string_view name) {
   if (!PlainName(name)) throw std::invalid_argument("not a plain file name: " + std::string(name));
   if (auto found = FindNoCase(dir, name)) return *found;
-  return dir / std::string(name);
+  const std::filesystem::path exact = dir / std::string(name);
+  if (LinkToNothing(exact)) return exact;
+  // A link that leads nowhere is the file's name all the same, whatever its case.
+  std::error_code ec;
+  std::optional<std::string> best;
+  std::filesystem::directory_iterator it(dir, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (!EqualNoCase(entry, name) || (best && entry >= *best)) continue;
+    if (LinkToNothing(it->path())) best = entry;
+  }
+  return best ? dir / *best : exact;
 }
 
 }  // namespace katalox::platform

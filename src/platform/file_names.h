@@ -26,7 +26,8 @@ bool DirectoryNoCase(const std::filesystem::path& dir, std::string_view name);
 std::optional<std::filesystem::path> EntryNoCase(const std::filesystem::path& dir,
                                                  std::string_view name);
 
-// Where a file called name is written: the existing file's path when one matches, else
+// Where a file called name is written: the existing file's path when one matches, else a
+// symbolic link of that name that leads to no file (a write goes through it), else
 // dir / name as given.  Throws std::invalid_argument for a name FindNoCase refuses.
 std::filesystem::path PathForWrite(const std::filesystem::path& dir, std::string_view name);
 

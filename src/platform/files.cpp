@@ -13,13 +13,23 @@
 
 #include "platform/file_names.h"
 #include "platform/write_all.h"
+#include "platform/write_target.h"
 
 namespace katalox::platform {
 
 namespace fs = std::filesystem;
 
 std::string ErrorText(int error) {
-  return error == kNotRegularFile ? "not a regular file" : std::strerror(error);
+  switch (error) {
+    case kNotRegularFile:
+      return "not a regular file";
+    case kWriteProtected:
+      return "write-protected";
+    case kBackupIsTheFile:
+      return "the file and its backup are one";
+    default:
+      return std::strerror(error);
+  }
 }
 
 std::string FileStatus::Describe() const {
@@ -228,6 +238,29 @@ void RemoveTemp(fs::path& temp) {
   temp.clear();
 }
 
+// Where a replacing write of path goes: through its links, so that they stay links, and
+// nowhere when the file is write-protected.
+FileStatus WriteTarget(const fs::path& path, fs::path& target) {
+  if (const int e = FollowLinks(path, target)) return Failed("create", path, e);
+  if (WriteProtected(target)) return Failed("write", target, kWriteProtected);
+  return {};
+}
+
+// Whether the backup's place may take the old content of target.  A link there is replaced,
+// never written through.  keep becomes false when the backup is already a second name of
+// target's content, which the replacement leaves with it.
+FileStatus CheckBackup(const fs::path& target, const fs::path& backup, bool& keep) {
+  struct stat b {};
+  struct stat t {};
+  if (::lstat(backup.c_str(), &b) != 0 || S_ISLNK(b.st_mode)) return {};
+  if (WriteProtected(backup)) return Failed("write", backup, kWriteProtected);
+  if (::stat(target.c_str(), &t) != 0 || t.st_dev != b.st_dev || t.st_ino != b.st_ino) return {};
+  // A link that ends at the backup itself: the new content would take the old one's place.
+  if (SameEntry(target, backup)) return Failed("link", backup, kBackupIsTheFile);
+  keep = false;
+  return {};
+}
+
 }  // namespace
 
 void IgnoreFileSizeSignal() {
@@ -254,6 +287,11 @@ FileStatus ReadIn(Machine* m, const fs::path& dir, std::string_view name,
   if (e == 0 && !found) e = DirectoryNoCase(dir, name) ? EISDIR : ENOENT;
   int fd = -1;
   if (e == 0) e = OpenRegular(path, for_update ? O_RDWR : O_RDONLY, fd);
+  // Root may open any file for writing; a file without write permission is still refused.
+  if (e == 0 && for_update && WriteProtected(path)) {
+    ::close(std::exchange(fd, -1));
+    e = kWriteProtected;
+  }
   if (e != 0) return Failed("open", path, e);
   e = Fault(m, "read", path);
   if (e == 0) e = ReadAll(fd, out, max_bytes);
@@ -289,9 +327,9 @@ FileStatus CreateEmptyFile(Machine& m, std::string_view name) {
 }
 
 FileStatus ReplaceFile(Machine& m, std::string_view name, std::span<const std::uint8_t> bytes) {
-  const fs::path target = PathForWrite(m.dir, name);
-  fs::path temp;
-  FileStatus status = WriteTemp(m, target, bytes, temp);
+  fs::path target, temp;
+  FileStatus status = WriteTarget(PathForWrite(m.dir, name), target);
+  if (status.ok()) status = WriteTemp(m, target, bytes, temp);
   if (status.ok()) status = RenameOver(&m, temp, target);
   if (!status.ok()) {
     RemoveTemp(temp);
@@ -302,15 +340,17 @@ FileStatus ReplaceFile(Machine& m, std::string_view name, std::span<const std::u
 
 FileStatus ReplaceFileKeepingBackup(Machine& m, std::string_view name, std::string_view backup,
                                     std::span<const std::uint8_t> bytes) {
-  const auto current = FindFile(m, name);
-  const fs::path target = PathForWrite(m.dir, name);
+  bool keep_old = FindFile(m, name).has_value();
+  fs::path target;
+  FileStatus status = WriteTarget(PathForWrite(m.dir, name), target);
   const fs::path backup_target = PathForWrite(m.dir, backup);
+  if (status.ok() && keep_old) status = CheckBackup(target, backup_target, keep_old);
   fs::path new_temp, old_temp;
 
   // Everything that can fail for want of space comes before the first rename.
-  FileStatus status = WriteTemp(m, target, bytes, new_temp);
-  if (status.ok() && current) status = KeepCopy(m, *current, backup_target, old_temp);
-  if (status.ok() && current) status = RenameOver(&m, old_temp, backup_target);
+  if (status.ok()) status = WriteTemp(m, target, bytes, new_temp);
+  if (status.ok() && keep_old) status = KeepCopy(m, target, backup_target, old_temp);
+  if (status.ok() && keep_old) status = RenameOver(&m, old_temp, backup_target);
   if (status.ok()) old_temp.clear();
   if (status.ok()) status = RenameOver(&m, new_temp, target);
   if (!status.ok()) {
@@ -318,11 +358,17 @@ FileStatus ReplaceFileKeepingBackup(Machine& m, std::string_view name, std::stri
     RemoveTemp(old_temp);
     return status;
   }
+  // A link's target may lie in another directory than the backup.
+  if (keep_old && target.parent_path() != backup_target.parent_path()) {
+    status = FlushDirectory(&m, backup_target);
+    if (!status.ok()) return status;
+  }
   return FlushDirectory(&m, target);
 }
 
-FileReplacement::FileReplacement(const fs::path& target, Machine* m) : m_(m), target_(target) {
-  status_ = OpenTemp(m_, target_, fd_, temp_);
+FileReplacement::FileReplacement(const fs::path& target, Machine* m) : m_(m) {
+  status_ = WriteTarget(target, target_);
+  if (status_.ok()) status_ = OpenTemp(m_, target_, fd_, temp_);
 }
 
 FileReplacement::~FileReplacement() {
@@ -359,7 +405,16 @@ int CreateTemporary(const fs::path& dir, std::string_view base, fs::path& temp) 
 }
 
 int RemoveLeftoverTemporaries(Machine& m, std::initializer_list<std::string_view> names) {
-  return RemoveLeftoverTemporaries(m.dir, names);
+  int removed = RemoveLeftoverTemporaries(m.dir, names);
+  // A write through a link leaves its temporary beside the link's target.
+  for (const std::string_view name : names) {
+    const fs::path path = PathForWrite(m.dir, name);
+    fs::path target;
+    if (FollowLinks(path, target) != 0 || target == path) continue;
+    const std::string base = target.filename().string();
+    removed += RemoveLeftoverTemporaries(target.parent_path(), {base});
+  }
+  return removed;
 }
 
 int RemoveLeftoverTemporaries(const fs::path& dir, std::initializer_list<std::string_view> names) {

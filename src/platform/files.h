@@ -1,7 +1,9 @@
 #pragma once
 // The program's own files in machine.dir: whole-file reads, and replacing writes that never
 // leave a half-written file where a good one stood.  Names are found without regard to case;
-// an existing file keeps its spelling, a new one gets the name as given.
+// an existing file keeps its spelling, a new one gets the name as given.  A replacing write
+// goes through a symbolic link to the file at its end, and refuses a write-protected file
+// (write_target.h).
 
 #include <cstdint>
 #include <filesystem>
@@ -19,8 +21,13 @@ namespace katalox::platform {
 // FileStatus::error for a name that holds no regular file (a pipe, a device, a socket):
 // nothing is read from it, since a pipe may never end and a device never does.
 inline constexpr int kNotRegularFile = -1;
+// FileStatus::error for a file that may not be replaced: its mode has no write bit, or this
+// process may not write it.
+inline constexpr int kWriteProtected = -2;
+// FileStatus::error for a file whose links end at its own backup's name.
+inline constexpr int kBackupIsTheFile = -3;
 
-// strerror, or "not a regular file".
+// strerror, or the text of one of the codes above ("not a regular file", ...).
 std::string ErrorText(int error);
 
 // Opens a file (flags such as O_RDONLY) without blocking on a pipe; 0 with fd set, or an
@@ -51,7 +58,7 @@ std::optional<std::filesystem::path> FindFile(const Machine& m, std::string_view
 // Reads the whole file, of at most max_bytes.  ENOENT when it does not exist, EISDIR when a
 // directory has its name, kNotRegularFile for a pipe or device, EFBIG when it holds more than
 // max_bytes (out then holds its first max_bytes).  With for_update the file must also be
-// writable, as a file opened for reading and writing.
+// writable, as a file opened for reading and writing, and not write-protected.
 FileStatus ReadWholeFile(Machine& m, std::string_view name, std::vector<std::uint8_t>& out,
                          std::size_t max_bytes, bool for_update = false);
 // The same in dir, before the machine is built.
@@ -62,19 +69,25 @@ FileStatus ReadWholeFileIn(const std::filesystem::path& dir, std::string_view na
 FileStatus CreateEmptyFile(Machine& m, std::string_view name);
 
 // Writes bytes to a temporary beside the file, flushes it to disk and renames it over the
-// file: at every moment the name holds either the old or the new content, complete.
+// file: at every moment the name holds either the old or the new content, complete.  For a
+// symbolic link the file is the one at the end of its chain (created there when the link
+// leads nowhere yet), the temporary beside it, so the link stays.  A write-protected file is
+// left as it is: kWriteProtected.
 FileStatus ReplaceFile(Machine& m, std::string_view name, std::span<const std::uint8_t> bytes);
 
 // As ReplaceFile, and the content the file had before becomes backup (linked, or copied
 // where the file system has no links), replacing the previous backup in one step.  The file
-// exists complete throughout, and after a failure it still holds its old content.
+// exists complete throughout, and after a failure it still holds its old content.  The
+// backup is always a file of its own under its name: a link there is replaced, its target
+// never written.  A write-protected backup is left as it is too (kWriteProtected).
 FileStatus ReplaceFileKeepingBackup(Machine& m, std::string_view name, std::string_view backup,
                                     std::span<const std::uint8_t> bytes);
 
 // A replacing write done piece by piece, for output that need not be held whole: written to
-// the temporary ReplaceFile would use, beside target, and renamed over target only by
-// Commit.  Until then, and after any failure, target stands as it was; a replacement never
-// committed leaves no temporary behind.  m, when given, supplies the fault hook.
+// the temporary ReplaceFile would use, beside target (through its links), and renamed over
+// target only by Commit.  Until then, and after any failure, target stands as it was; a
+// replacement never committed leaves no temporary behind.  A write-protected target fails
+// at once.  m, when given, supplies the fault hook.
 class FileReplacement {
  public:
   explicit FileReplacement(const std::filesystem::path& target, Machine* m = nullptr);
@@ -98,8 +111,8 @@ class FileReplacement {
 
 // Removes what replacing writes of the named files left behind when their process was
 // killed: regular files named exactly as those writes name their temporaries (the file
-// name in any case), whose process no longer runs.  Every other name is left alone.
-// Returns how many were removed.
+// name in any case), whose process no longer runs, in m.dir and beside the target of a name
+// that is a symbolic link.  Every other name is left alone.  Returns how many were removed.
 int RemoveLeftoverTemporaries(Machine& m, std::initializer_list<std::string_view> names);
 // The same in another directory.
 int RemoveLeftoverTemporaries(const std::filesystem::path& dir,

@@ -42,6 +42,9 @@ struct MouseDriver {
   int real_col = -1;               // cell of the last reported position; -1 before any
   int real_row = -1;
   bool real_left = false, real_right = false, real_middle = false;  // buttons it reported
+  // The place last reported or set lay beyond the ranges, or off the screen: the pointer is
+  // only held at their edge.  A terminal's pointer can be anywhere, the classic one never was.
+  bool beyond = false;
 };
 
 struct Machine {

@@ -12,9 +12,12 @@ void ResetMouse(platform::Machine& m);
 void ShowMouse(platform::Machine& m);
 void HideMouse(platform::Machine& m);
 // Where the pointer is, in driver units (eight to a cell), and which buttons are down.
+// in_range is false while the place the mouse last reported lies beyond the ranges or off the
+// screen, and x, y are only the nearest place in them.
 struct MouseReport {
   std::uint16_t x = 0, y = 0;
   bool left = false, middle = false, right = false;
+  bool in_range = true;
 };
 
 MouseReport ReadMouse(platform::Machine& m);

@@ -23,10 +23,11 @@ void EnterNewEntries(Program& p) {
   BrowseCatalog(p, kNewEntriesMode);
 }
 
-// A left click decides by the row it is released on; the right button during it cancels.
+// A left click decides by the row it is released on; the right button during it, or a
+// release off the screen (held at its edge), cancels.
 char ClickChoice(Program& p, const Input& press) {
   const Input click = FollowClick(p, press);
-  if ((click.seen & kRightButton) != 0) return kEscape;
+  if ((click.seen & kRightButton) != 0 || !click.InRange()) return kEscape;
   return click.Row() == 5 ? 'D' : click.Row() == 6 ? 'M' : kEscape;
 }
 

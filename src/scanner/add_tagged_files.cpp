@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::uint8_t kFcbFailed = 255;
 constexpr std::size_t kLabelTextMax = 13;  // what fits from the name field to offset 20
+constexpr std::size_t kLabelNameMax = 11;  // what of it forms the label
 
 // Drive letters may be stored in either case.
 char UpperDrive(char c) {
@@ -55,17 +56,21 @@ void WriteVolumeLabel(Program& p, std::int16_t drive, std::string_view text,
   auto& m = p.m();
   std::uint8_t* const saved_dta = platform::GetTransferAddress(m);
   platform::SetTransferAddress(m, buffer.data());
-  if (text.size() <= kLabelTextMax) {
-    // Create; where a label is in the way, delete it and create again.  A second delete
-    // always fails, since one removes every label, so the loop ends.
-    for (;;) {
+  if (text.empty()) {
+    BuildLabelBlock(buffer, drive);
+    std::fill(buffer.begin() + 8, buffer.begin() + 21, std::uint8_t{'?'});
+    platform::FcbDelete(m, buffer);  // one delete removes every label
+  } else if (text.size() <= kLabelTextMax) {
+    BuildLabelBlock(buffer, drive);
+    std::copy(text.begin(), text.end(), buffer.begin() + 8);
+    if (platform::FcbCreate(m, buffer) == kFcbFailed) {
+      // A label is in the way.  It is renamed where it lies: deleted and created again, it
+      // would leave the diskette without one when the program is stopped in between.
       BuildLabelBlock(buffer, drive);
-      if (!text.empty()) {
-        std::copy(text.begin(), text.end(), buffer.begin() + 8);
-        if (platform::FcbCreate(m, buffer) != kFcbFailed) break;
-      }
-      std::fill(buffer.begin() + 8, buffer.begin() + 21, std::uint8_t{'?'});
-      if (platform::FcbDelete(m, buffer) == kFcbFailed) break;
+      std::fill(buffer.begin() + 8, buffer.begin() + 8 + kLabelNameMax, std::uint8_t{'?'});
+      const std::string_view name = text.substr(0, kLabelNameMax);
+      std::copy(name.begin(), name.end(), buffer.begin() + platform::kFcbNewNameOffset);
+      platform::FcbRename(m, buffer);
     }
   }
   platform::SetTransferAddress(m, saved_dta);

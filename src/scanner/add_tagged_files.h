@@ -19,7 +19,8 @@ void AddTaggedFiles(Program& p, bool& done);
 // Appends the entry of ScanList line i; false when the catalogue refused it.
 bool MakeScanEntry(Program& p, int i);
 void UpdateVolumeLabel(Program& p);
-// drive: 1 for A, 2 for B.  An empty text removes the label; more than 13 characters writes
+// drive: 1 for A, 2 for B.  Creates the label, or renames the one there; its first 11
+// characters form it.  An empty text removes the label; more than 13 characters writes
 // nothing.  Failures are not reported.
 void WriteVolumeLabel(Program& p, std::int16_t drive, std::string_view text,
                       std::span<std::uint8_t, platform::kExtendedFcbSize> buffer);

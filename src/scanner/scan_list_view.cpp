@@ -155,8 +155,9 @@ void ScanPageDown(Program& p) {
   const int top = TopLine(p);
   const int count = p.scan.ScanCount;
   const int rows = ScanListRows(p);
-  const int new_top =
-      top + 25 + p.layout.ListExtraRows < count ? top + rows : std::max(1, count - rows + 1);
+  // The line after the last one shown, unless the last page then ends at the last line: a
+  // step never passes a line that has not been on the screen, nor shows blank rows past the end.
+  const int new_top = std::min(top + rows, std::max(1, count - rows + 1));
   DrawScanPage(p, new_top);
   platform::GoToXY(p.m(), 1, 1);
   p.scan_screen.ScanCursor = static_cast<std::int16_t>(new_top);

@@ -55,7 +55,7 @@ ListKey ZoneKey(const Program& p, int col, int row) {
 }
 
 ListKey GetListKey(Program& p) {
-  Input in = NextInput(p, {.key_first = true});
+  Input in = NextInput(p, {.anywhere = kRightButton, .key_first = true});
   ListKey k;
   if (in.IsClick()) {
     k = in.button == kLeftButton ? ZoneKey(p, in.Col(), in.Row()) : ListKey{kEscape, false};

@@ -30,16 +30,26 @@ struct Input {
   bool IsClick() const { return kind == InputKind::kClick; }
   int Col() const { return mouse.x / 8 + 1; }  // the cell of the last report, from 1
   int Row() const { return mouse.y / 8 + 1; }
+  // Pressed and released inside the pointer's ranges, not beyond them at their edge.
+  bool InRange() const { return press.in_range && mouse.in_range; }
 };
 
 struct InputRules {
   std::uint8_t buttons = kLeftButton | kRightButton;  // buttons whose presses count
+  // Buttons whose click means the same wherever it lands (a right click as Escape).  A click
+  // of any other button counts only inside the pointer's ranges: a screen reads it by where
+  // it is, and beyond the ranges it would act at their edge, where the user did not click.
+  std::uint8_t anywhere = 0;
   bool key_first = false;  // a key already waiting is taken before the mouse is read
 };
 
-// One look: a press of a counted button (not yet released), else a waiting key, else
-// kNone; with key_first the key is looked for before the mouse and not after it.  Without a mouse
-// it waits for a key, as there is nothing else to watch.
+// For the waits that take a left click as Enter and a right click as Escape.
+inline constexpr InputRules kClicksAnywhere{.anywhere = kLeftButton | kRightButton};
+
+// One look, after a wait for something to look at (a key or a mouse report): a press of a
+// counted button (not yet released), wherever it is, else a waiting key, else kNone; with
+// key_first the key is looked for before the mouse and not after it.  Without a mouse it
+// waits for a key, as there is nothing else to watch.
 Input PollInput(Program& p, InputRules rules = {});
 // Reads on until the button of a press is up again; the result is the click with the
 // report of its release.
@@ -47,9 +57,11 @@ Input FollowClick(Program& p, Input press);
 // Whether the other button went down during the click in: then that button is followed up
 // too, and in becomes its click.  The set-up screens take such a click as Escape.
 bool OtherButtonJoined(Program& p, Input& in);
-// Waits for a whole key or a click (pressed and released).
+// Waits for a whole key or a click (pressed and released); a click outside the pointer's
+// ranges is passed over unless its button is one of rules.anywhere.
 Input NextInput(Program& p, InputRules rules = {});
 
+// Whether a key is waiting, without waiting for one.
 bool KeyWaiting(Program& p);
 // Waits for a whole key: an extended key is its 0 and its scan code together, so that the
 // scan code cannot come back later as a key of its own.

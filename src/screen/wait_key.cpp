@@ -8,7 +8,7 @@
 namespace katalox {
 
 void WaitKey(Program& p) {
-  Input in = NextInput(p);
+  Input in = NextInput(p, kClicksAnywhere);
   MouseState& s = p.mouse;
   if (s.MousePresent) {
     s.MouseX = in.mouse.x;

@@ -173,28 +173,30 @@ TEST(ChangeEntry, ANegativeDiskNumberReadsBackWhenOnlyTheCommentChanges) {
 }
 
 // Listings that typed entries put together: a name or size longer than its column, or a
-// shorter date, moves what follows.  Accepting the change form unchanged keeps them whole.
+// shorter date, moves what follows.  Accepting the change form unchanged keeps them whole,
+// whether Ctrl+A comes at once or after Enter on every row: nothing typed, nothing rewritten.
 TEST(ChangeEntry, ShiftedListingsComeBackWhole) {
-  const std::vector<std::string> listings = {"NINELETTR.TXT     123  01/05/92   1:05p",
-                                             "BIG     .ZIP 12345678  12/31/91  11:59p",
-                                             "DOC     .TXT     123  1/5/92   1:05p"};
-  BrowseSession s;
-  for (const std::string& listing : listings) s.Add(Entry(3, listing, "note"));
-  s.t.dev.Key("Enter");
-  s.t.dev.Then([&] {
-    EXPECT_TRUE(ShowsAt(s.t.p, 12, 10, "FILE     :    NINELETTR")) << s.Dump();
-    EXPECT_TRUE(ShowsAt(s.t.p, 12, 11, "EXT      :          TXT"));
-    EXPECT_TRUE(ShowsAt(s.t.p, 12, 12, "SIZE     :          123"));
-    EXPECT_TRUE(ShowsAt(s.t.p, 12, 13, "DATE     :     01/05/92"));
-    EXPECT_TRUE(ShowsAt(s.t.p, 12, 14, "TIME     :        1:05p"));
-  });
-  s.t.dev.Keys({"Ctrl+A", "Down", "Enter", "Ctrl+A", "Down", "Down", "Enter", "Ctrl+A", "Esc"});
-  BrowseCatalog(s.t.p, 1);
-  EXPECT_TRUE(s.t.dev.ScriptDone());
-  for (std::size_t i = 0; i < listings.size(); ++i) {
-    const std::string after = s.t.p.catalog.At(static_cast<int>(i) + 1).Listing.str();
-    EXPECT_EQ(after.substr(0, listings[i].size()), listings[i]);
-    EXPECT_EQ(after.find_first_not_of(' ', listings[i].size()), std::string::npos) << after;
+  const std::vector<std::string> listings = {
+      "NINELETTR.TXT     123  01/05/92   1:05p", "BIG     .ZIP 12345678  12/31/91  11:59p",
+      "DOC     .TXT     123  1/5/92   1:05p", "DOC     .TXT     123  01/5/92   1:05p"};
+  for (const std::string& listing : listings) {
+    for (const int enters : {0, 7}) {
+      BrowseSession s;
+      s.Add(Entry(3, listing, "note"));
+      s.t.dev.Key("Enter");
+      for (int i = 0; i < enters; ++i) s.t.dev.Key("Enter");
+      s.t.dev.Key("Ctrl+A");
+      s.t.dev.Then([&] {
+        EXPECT_TRUE(ShowsAt(s.t.p, 12, s.ListRow(1), "0003 " + listing))
+            << enters << " Enter" << s.Dump();
+      });
+      s.t.dev.Key("Esc");
+      BrowseCatalog(s.t.p, 1);
+      EXPECT_TRUE(s.t.dev.ScriptDone());
+      const std::string after = s.t.p.catalog.At(1).Listing.str();
+      EXPECT_EQ(after.substr(0, listing.size()), listing) << enters << " Enter";
+      EXPECT_EQ(after.find_first_not_of(' ', listing.size()), std::string::npos) << after;
+    }
   }
 }
 

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -193,6 +195,176 @@ TEST_F(ReplacingWrite, ReadsTakeOnlyRegularFilesAndNoMoreThanAsked) {
   EXPECT_EQ(out.size(), 300000u);
 }
 
+// Every name under dir with what it holds: a link's text ("-> text") or a file's content.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> all;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    const std::string name = e.path().lexically_relative(dir).string();
+    const fs::file_status status = e.symlink_status();
+    if (fs::is_symlink(status)) {
+      all[name] = "-> " + fs::read_symlink(e.path()).string();
+    } else if (fs::is_regular_file(status)) {
+      all[name] = ReadFileBytes(e.path());
+    }
+  }
+  return all;
+}
+
+// Links in dir, by name relative to dir; a text that starts with '/' is taken under dir.
+using Links = std::vector<std::pair<std::string, std::string>>;
+void MakeLinks(const fs::path& dir, const Links& links) {
+  for (const auto& [name, text] : links) {
+    fs::create_symlink(text[0] == '/' ? dir.string() + text : text, dir / name);
+  }
+}
+
+// A linked catalogue is saved through: the link stays and its target, wherever it lies,
+// takes the new content by a temporary beside it; the backup is a file of its own.
+TEST_F(ReplacingWrite, ALinkedFileIsSavedThroughAndStaysALink) {
+  const struct {
+    const char* what;
+    Links links;
+    std::string target;  // where the content lands, under dir_
+    bool had_content;
+  } cases[] = {
+      {"a link beside it", {{"VQMkx.dbs", "real.dbs"}}, "real.dbs", true},
+      {"a chain", {{"VQMkx.dbs", "middle"}, {"middle", "other/real.dbs"}}, "other/real.dbs", true},
+      {"an absolute link", {{"VQMkx.dbs", "/other/real.dbs"}}, "other/real.dbs", true},
+      {"a relative link in another directory",
+       {{"VQMkx.dbs", "other/hop"}, {"other/hop", "../elsewhere/real.dbs"}},
+       "elsewhere/real.dbs",
+       true},
+      {"a dangling link", {{"VQMkx.dbs", "other/new.dbs"}}, "other/new.dbs", false},
+      {"a dangling link in another case", {{"vqmkx.DBS", "other/new.dbs"}}, "other/new.dbs", false},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "other");
+    fs::create_directories(dir_ / "elsewhere");
+    if (c.had_content) {
+      WriteFileBytes(dir_ / c.target, "old");
+      fs::permissions(dir_ / c.target, fs::perms(0640));
+    }
+    MakeLinks(dir_, c.links);
+    auto want = Snapshot(dir_);
+
+    for (const char* content : {"new", "newer"}) {
+      ASSERT_TRUE(Save(content).ok()) << c.what;
+      want[c.target] = content;
+      if (c.had_content || std::string(content) == "newer") {
+        want["vqmkx.old"] = std::string(content) == "new" ? "old" : "new";
+        EXPECT_FALSE(fs::is_symlink(dir_ / "vqmkx.old")) << c.what;
+      }
+      EXPECT_EQ(Snapshot(dir_), want) << c.what << ", saving " << content;
+    }
+    if (c.had_content) {
+      EXPECT_EQ(fs::status(dir_ / c.target).permissions(), fs::perms(0640)) << c.what;
+    }
+  }
+}
+
+TEST_F(ReplacingWrite, ALinkThatCannotBeSavedThroughChangesNothing) {
+  const struct {
+    const char* what;
+    Links links;
+    int error;
+    const char* failed;
+  } cases[] = {
+      {"a dangling link into no directory",
+       {{"VQMkx.dbs", "missing/real.dbs"}},
+       ENOENT,
+       "create real.dbs"},
+      {"a loop", {{"VQMkx.dbs", "loop"}, {"loop", "VQMkx.dbs"}}, ELOOP, "create VQMkx.dbs"},
+      {"a link that ends at the backup",
+       {{"VQMkx.dbs", "vqmkx.old"}},
+       kBackupIsTheFile,
+       "link vqmkx.old"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteFileBytes(dir_ / "vqmkx.old", "the only copy");
+    MakeLinks(dir_, c.links);
+    const auto before = Snapshot(dir_);
+    const FileStatus status = Save("new");
+    EXPECT_EQ(status.error, c.error) << c.what;
+    EXPECT_EQ(status.step + " " + status.file, c.failed) << c.what;
+    EXPECT_EQ(Snapshot(dir_), before) << c.what;
+  }
+}
+
+// The backup is never written through a link: whatever the link pointed at stays as it was,
+// and the backup becomes a file of its own under its name.
+TEST_F(ReplacingWrite, TheBackupReplacesALinkInItsPlaceAndNeverWritesThroughIt) {
+  const struct {
+    const char* what;
+    Links links;
+    bool hard_link;  // the backup a second name of the catalogue's content
+  } cases[] = {
+      {"a link to a file elsewhere", {{"vqmkx.old", "other/keep.old"}}, false},
+      {"a link to the catalogue's own target",
+       {{"VQMkx.dbs", "other/keep.old"}, {"vqmkx.old", "other/keep.old"}},
+       false},
+      {"a dangling link", {{"vqmkx.old", "other/none"}}, false},
+      {"a hard link to the catalogue", {}, true},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "other");
+    WriteFileBytes(dir_ / "other/keep.old", "precious");
+    MakeLinks(dir_, c.links);
+    if (!fs::exists(dir_ / "VQMkx.dbs")) WriteFileBytes(dir_ / "VQMkx.dbs", "old");
+    if (c.hard_link) fs::create_hard_link(dir_ / "VQMkx.dbs", dir_ / "vqmkx.old");
+    const std::string old = ReadFileBytes(dir_ / "VQMkx.dbs");
+    auto want = Snapshot(dir_);
+
+    ASSERT_TRUE(Save("new").ok()) << c.what;
+    want["vqmkx.old"] = old;
+    want[fs::is_symlink(dir_ / "VQMkx.dbs") ? "other/keep.old" : "VQMkx.dbs"] = "new";
+    EXPECT_EQ(Snapshot(dir_), want) << c.what;
+    EXPECT_FALSE(fs::is_symlink(dir_ / "vqmkx.old")) << c.what;
+  }
+}
+
+// A file without write permission stays as it is, whoever runs the program (root too),
+// and so does everything else: no backup is made, no temporary left.
+TEST_F(ReplacingWrite, AWriteProtectedFileIsNotReplaced) {
+  const struct {
+    const char* what;
+    const char* protect;  // the file made 0444
+    Links links;
+    const char* failed;
+  } cases[] = {
+      {"the catalogue", "VQMkx.dbs", {}, "write VQMkx.dbs"},
+      {"the target of its link", "real.dbs", {{"VQMkx.dbs", "real.dbs"}}, "write real.dbs"},
+      {"the backup", "vqmkx.old", {}, "write vqmkx.old"},
+      {"the settings", "dks.cfg", {}, "write dks.cfg"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    MakeLinks(dir_, c.links);
+    for (const char* name : {"VQMkx.dbs", "vqmkx.old", "dks.cfg"}) {
+      if (!fs::exists(dir_ / name)) WriteFileBytes(dir_ / name, std::string("old ") + name);
+    }
+    fs::permissions(dir_ / c.protect, fs::perms(0444));
+    const auto before = Snapshot(dir_);
+    const auto bytes = Bytes("new");
+    const FileStatus status = std::string(c.protect) == "dks.cfg"
+                                  ? ReplaceFile(m_, "dks.cfg", bytes)
+                                  : ReplaceFileKeepingBackup(m_, "VQMkx.dbs", "vqmkx.old", bytes);
+    EXPECT_EQ(status.error, kWriteProtected) << c.what;
+    EXPECT_EQ(status.Describe(), std::string(c.failed) + ": write-protected") << c.what;
+    EXPECT_EQ(Snapshot(dir_), before) << c.what;
+    EXPECT_EQ(fs::status(dir_ / c.protect).permissions(), fs::perms(0444)) << c.what;
+  }
+
+  // Nor is it opened for update: a catalogue that could never be saved stops the start.
+  std::vector<std::uint8_t> out;
+  EXPECT_TRUE(ReadWholeFile(m_, "dks.cfg", out, 100).ok());
+  EXPECT_EQ(ReadWholeFile(m_, "dks.cfg", out, 100, true).error, kWriteProtected);
+}
+
 // A real small file system: skipped where mounting is not permitted.
 class MountedWrite : public ::testing::Test {
  protected:
@@ -267,6 +439,22 @@ TEST_F(ReplacingWrite, LeftoverTemporariesOfGoneProcessesAreRemovedAndNothingEls
   want.insert(".VQMkx.dbs.tmp" + gone + "-7");
   want.insert(".dks.cfg.tmp" + gone + "-5");
   EXPECT_EQ(FileNames(dir_), want);
+}
+
+// A save through a link writes its temporary beside the link's target.
+TEST_F(ReplacingWrite, LeftoverTemporariesBesideALinksTargetAreRemovedToo) {
+  const std::string gone = std::to_string(testing::GonePid());
+  fs::create_directory(dir_ / "other");
+  fs::create_symlink("other/real.dbs", dir_ / "VQMkx.dbs");
+  fs::create_symlink("other/settings", dir_ / "dks.cfg");
+  for (const char* name : {"real.dbs", "settings"}) {
+    WriteFileBytes(dir_ / "other" / name, "kept");
+    WriteFileBytes(dir_ / "other" / ("." + std::string(name) + ".tmp" + gone + "-0"), "half");
+  }
+  WriteFileBytes(dir_ / "other" / (".VQMkx.dbs.tmp" + gone + "-0"), "not this one's");
+  EXPECT_EQ(RemoveLeftoverTemporaries(m_, {"VQMkx.dbs", "vqmkx.old", "dks.cfg"}), 2);
+  EXPECT_EQ(FileNames(dir_ / "other"),
+            (std::set<std::string>{"real.dbs", "settings", ".VQMkx.dbs.tmp" + gone + "-0"}));
 }
 
 }  // namespace

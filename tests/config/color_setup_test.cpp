@@ -241,9 +241,9 @@ TEST(ColorSetup, Clicks) {
     t.dev.RightClick(20, 11);
     t.dev.Click(20, 15);
     t.dev.RightClick(20, 6);
-    t.dev.Click(70, 2);  // held in range: row 6, column 42
+    t.dev.Click(70, 2);  // beyond the range, where the pointer is held at row 6: nothing
     t.dev.Then([&] {
-      EXPECT_EQ(AttrAt(t.p, kSampleColumn, 6), 14);
+      EXPECT_EQ(AttrAt(t.p, kSampleColumn, 6), 13);
       EXPECT_EQ(AttrAt(t.p, kSampleColumn, 12), 15);
       EXPECT_EQ(AttrAt(t.p, kSampleColumn, 11), AttrAt(t.p, kSampleColumn, 16));
     });
@@ -265,7 +265,7 @@ TEST(ColorSetup, Clicks) {
   });
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_EQ(t.p.settings.Colors.FilesNormal, 15);
-  EXPECT_EQ(t.p.settings.Colors.EditNormal, 14);
+  EXPECT_EQ(t.p.settings.Colors.EditNormal, 13);
   EXPECT_EQ(t.p.settings.Colors.FilesHighlight, 2);
   EXPECT_EQ(Line(ReadFileBytes(t.dir / "dks.cfg"), 20), "15");
 }

@@ -264,6 +264,67 @@ TEST(ConfigureScreen, ADiskNumberFromTheCatalogueAbove9999StepsBack) {
   EXPECT_EQ(t.p.catalog.NextDiskNumber, 11999);
 }
 
+// A changed entry's disk number becomes the next one: -12344 takes six characters.  The
+// configure screen shows it whole, inside the frame, starting on the blank that ends the
+// label, and a step shows the new number.
+TEST(ConfigureScreen, ASixCharacterDiskNumberFromTheChangeFormShowsWhole) {
+  auto t = MakeTestProgram({.rows = 25, .mouse = false});
+  WriteCatalogueFile(t.dir / "VQMkx.dbs", {MakeEntry(7, "DISK")});
+  OpenMainScreen(t);
+  Script(t, {"e", "Enter"});
+  t.dev.Type("-12344");
+  Script(t, {"Enter", "Ctrl+A", "Esc"});
+  Script(t, {"c", "Down", "Down", "Down"});
+  t.dev.Then([&] {
+    EXPECT_EQ(TextAt(t.p, 33, 8, 23), "║CURRENT DISK# :-12344║") << ScreenDump(t.p);
+    EXPECT_EQ(TextAt(t.p, 34, 9, 21), "CHANGE COLORS : *    ");
+  });
+  Script(t, {"Right"});
+  t.dev.Then([&] { EXPECT_EQ(TextAt(t.p, 33, 8, 23), "║CURRENT DISK# :-12343║"); });
+  t.dev.Key("Esc");
+  MainMenuStep(t.p);
+  MainMenuStep(t.p);
+  EXPECT_TRUE(t.dev.ScriptDone());
+  EXPECT_EQ(t.p.catalog.NextDiskNumber, -12343);
+}
+
+// Stepping across the widths redraws the line cleanly.  Without a mouse the current value
+// stands out, the label's blank with it while the number covers it.
+TEST(ConfigureScreen, DiskNumbersOfEveryWidthShowWhole) {
+  struct Case {
+    std::int16_t disk;
+    const char* key;
+    const char* line;       // the settings box's disk line, frame to frame, after the key
+    bool blank_stands_out;  // the label's last cell drawn in the current value's colours
+  };
+  const Case cases[] = {
+      {-10000, "Right", "║CURRENT DISK# : -9999║", false},
+      {-10000, "Left", "║CURRENT DISK# :-10000║", true},
+      {-32768, "Right", "║CURRENT DISK# :-32767║", true},
+      {10000, "Left", "║CURRENT DISK# : 9999 ║", false},
+      {32767, "Left", "║CURRENT DISK# : 32766║", false},
+  };
+  for (const Case& c : cases) {
+    auto t = MakeTestProgram({.rows = 25, .mouse = false});
+    OpenMainScreen(t);
+    t.p.catalog.NextDiskNumber = c.disk;
+    Script(t, {"Down", "Down", "Down", c.key});
+    t.dev.Then([&] {
+      EXPECT_EQ(TextAt(t.p, 33, 8, 23), c.line) << c.disk << ScreenDump(t.p);
+      EXPECT_EQ(AttrAt(t.p, 49, 8), c.blank_stands_out ? 0x61 : 0x1E) << c.disk;
+      EXPECT_EQ(AttrAt(t.p, 50, 8), 0x61) << c.disk;
+    });
+    t.dev.Key("Up");  // the line left is drawn plain
+    t.dev.Then([&] {
+      EXPECT_EQ(AttrAt(t.p, 49, 8), 0x1E) << c.disk;
+      EXPECT_EQ(AttrAt(t.p, 50, 8), 0x1E) << c.disk;
+    });
+    t.dev.Key("Esc");
+    RunConfigureScreen(t.p);
+    EXPECT_TRUE(t.dev.ScriptDone()) << c.disk;
+  }
+}
+
 TEST(ConfigureScreen, OtherKeysBeepAndChangeNothing) {
   auto t = MakeTestProgram({.rows = 25, .mouse = false});
   OpenMainScreen(t);
@@ -331,6 +392,30 @@ TEST(ConfigureScreen, SaveWritesTheSettingsForTheNextStart) {
   EXPECT_EQ(next.p.settings.SortOrder, 'D');
 }
 
+// A dks.cfg with CR line ends (an old Mac's) was read as one line: nothing in it was used,
+// and the next S wrote the start-up values over every setting.
+TEST(ConfigureScreen, ACrOnlyFileIsReadWholeAndSavedWithItsValues) {
+  auto t = MakeTestProgram({.rows = 25, .mouse = false});
+  Settings mine;
+  mine.ActiveDrive = 'D';
+  mine.SortOrder = 'D';
+  mine.CondensedCode = "27,15";
+  mine.Colors.EditNormal = 30;
+  mine.Colors.FilesTagged = 79;
+  mine.LabelGap = 9;
+  std::string file = SettingsFileText(mine);
+  for (std::size_t at; (at = file.find("\r\n")) != std::string::npos;) file.erase(at + 1, 1);
+  WriteFileBytes(t.dir / "dks.cfg", file);
+  OpenMainScreen(t);
+  EXPECT_FALSE(t.p.frame.ConfigMissing);
+  EXPECT_EQ(t.p.settings.ActiveDrive, 'D');
+  EXPECT_EQ(t.p.settings.Colors.FilesTagged, 79);
+  Script(t, {"s"});
+  RunConfigureScreen(t.p);
+  EXPECT_TRUE(t.dev.ScriptDone());
+  EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg"), SettingsFileText(mine));
+}
+
 // The sort order stepped and left with Escape: sorted by disk once, on leaving; dks.cfg
 // keeps "F".
 TEST(ConfigureScreen, ASteppedSortOrderSortsOnceOnLeaving) {
@@ -386,16 +471,18 @@ TEST(ConfigureScreen, AFailedSaveTellsWhyKeepsTheSettingsAndTheOldFile) {
 TEST(ConfigureScreen, Clicks) {
   auto t = MakeTestProgram({.rows = 25, .mouse = true});
   OpenMainScreen(t);
-  t.dev.Click(10, 8);  // line 4, wherever the column
+  t.dev.Click(50, 8);  // line 4: Left, and 1 stays 1
   t.dev.Then([&] {
     EXPECT_EQ(t.m.mouse.x, 392);
     EXPECT_EQ(t.p.catalog.NextDiskNumber, 1);
   });
-  t.dev.RightClick(70, 8);
+  t.dev.RightClick(70, 8);  // beside the column the pointer is held in: nothing
+  t.dev.RightClick(50, 8);
   t.dev.RightClick(50, 8);
   t.dev.Then([&] { EXPECT_EQ(ValueOn(t, 4), "3    ") << ScreenDump(t.p); });
   t.dev.Click(50, 5);        // the drive: A back to D
-  t.dev.RightClick(50, 20);  // below the values: held on the sort line
+  t.dev.RightClick(50, 20);  // below the values: nothing
+  t.dev.RightClick(50, 11);
   t.dev.Then([&] {
     EXPECT_EQ(t.p.settings.ActiveDrive, 'D');
     EXPECT_EQ(t.p.settings.SortOrder, 'D');

@@ -72,6 +72,14 @@ std::string Join(const std::vector<std::string>& lines, std::size_t count,
   return text;
 }
 
+// The lines ended in turn by CR, LF and CR LF.
+std::string JoinMixed(const std::vector<std::string>& lines) {
+  const char* ends[] = {"\r", "\n", "\r\n"};
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + ends[i % 3];
+  return text;
+}
+
 TEST(SettingsFileText, TheDefaultFileByteForByte) {
   Settings s = StartUp();
   SetDefaultSettings(s);
@@ -107,6 +115,10 @@ TEST(ReadSettingsFile, ReadsTheGroupsThatAreThere) {
       {"22 lines", Join(lines, 22), true, true, false},
       {"27 lines", Join(lines, 27), true, true, true},
       {"LF line ends", Join(lines, 27, "\n"), true, true, true},
+      // A lone CR ends a line too: such a file was read as one line, then saved over.
+      {"CR line ends", Join(lines, 27, "\r"), true, true, true},
+      {"CR line ends, 19 lines", Join(lines, 19, "\r"), true, false, false},
+      {"mixed line ends", JoinMixed(lines), true, true, true},
       {"no line end at the end", Join(lines, 26) + "9", true, true, true},
       {"Ctrl+Z after line 14", Join(lines, 14) + "\x1a" + Join(lines, 27).substr(0, 40), false,
        false, false},

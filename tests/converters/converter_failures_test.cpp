@@ -143,9 +143,9 @@ TEST_F(ConverterTest, FailedWriteLeavesTheEarlierOutputAsItWas) {
   }
 }
 
-// The replaced output keeps its permissions: a read-only catalogue stayed read-only only
-// until root converted over it.  Without root a read-only output is refused as before.
-TEST_F(ConverterTest, TheReplacedOutputKeepsItsPermissions) {
+// The replaced output keeps its permissions.  An output without write permission is
+// write-protected, for root too: it is refused and stays as it was.
+TEST_F(ConverterTest, TheReplacedOutputKeepsItsPermissionsAndAProtectedOneIsRefused) {
   const auto& c = kConverters[1];
   for (const fs::perms mode : {fs::perms(0444), fs::perms(0640), fs::perms(0600)}) {
     SCOPED_TRACE(static_cast<int>(mode));
@@ -155,7 +155,7 @@ TEST_F(ConverterTest, TheReplacedOutputKeepsItsPermissions) {
     WriteFile(c.output, {'o', 'l', 'd'});
     fs::permissions(dir_ / c.output, mode);
     const RunResult r = Run(c.program);
-    const bool refused = ::geteuid() != 0 && (mode & fs::perms::owner_write) == fs::perms::none;
+    const bool refused = (mode & fs::perms::owner_write) == fs::perms::none;
     if (refused) {
       EXPECT_EQ(r.out, c.cannot_open_line);
       EXPECT_EQ(ReadFile(c.output), (Bytes{'o', 'l', 'd'}));
@@ -165,6 +165,37 @@ TEST_F(ConverterTest, TheReplacedOutputKeepsItsPermissions) {
     }
     EXPECT_EQ(fs::status(dir_ / c.output).permissions(), mode);
     EXPECT_EQ(Names(), (std::set<std::string>{c.input, c.output}));
+  }
+}
+
+// An output that is a link into another directory is written through: the link stays and
+// the file it points at takes the records; a write-protected one there is refused.
+TEST_F(ConverterTest, AnOutputThatIsALinkIsWrittenThrough) {
+  for (const auto& c : kConverters) {
+    for (const bool protect : {false, true}) {
+      SCOPED_TRACE(c.program + (protect ? " write-protected" : ""));
+      fs::remove_all(root_ / "store");
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      fs::create_directories(root_ / "store");
+      WriteFile(c.input, Whole(c, 2));
+      const fs::path real = root_ / "store" / "real.dbs";
+      std::ofstream(real) << "old";
+      if (protect) fs::permissions(real, fs::perms(0444));
+      fs::create_symlink("../store/real.dbs", dir_ / c.output);
+
+      const RunResult r = Run(c.program);
+      EXPECT_EQ(r.out, protect ? c.cannot_open_line : "2 records converted\n");
+      EXPECT_EQ(fs::read_symlink(dir_ / c.output), "../store/real.dbs");
+      const std::size_t out_record = c.input_record == 51 ? 43 : 100;
+      EXPECT_EQ(fs::file_size(real), protect ? 3 : 2 * out_record);
+      EXPECT_EQ(Names(), (std::set<std::string>{c.input, c.output}));
+      std::set<std::string> store;
+      for (const auto& e : fs::directory_iterator(root_ / "store")) {
+        store.insert(e.path().filename().string());
+      }
+      EXPECT_EQ(store, (std::set<std::string>{"real.dbs"}));
+    }
   }
 }
 

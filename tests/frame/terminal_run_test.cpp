@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_session.h"
 #include "support/tmux_shell.h"
 
 namespace fs = std::filesystem;
@@ -166,6 +167,80 @@ TEST(TerminalRun, AClickAtTheCellOfTheLastReportActsThere) {
       }
       ASSERT_TRUE(closed) << round << "\n" << tmux.Screen();
     }
+    tmux.Keys("x");
+    ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO EXIT ......")) << tmux.Screen();
+    tmux.Keys("Space");
+    ASSERT_TRUE(tmux.WaitFor("status=0")) << tmux.Screen();
+  }
+  fs::remove_all(dir);
+}
+
+// The real program in a terminal larger than its 80 x 25 screen: clicks beside the browse
+// list, and beside the scan list beyond the screen's right and bottom edges, do nothing,
+// though the pointer is held at the edge of its range; a click beside a row in the list's
+// column opens that row's change form, and a right click beyond the screen is Escape all the
+// same.  On the configure screen a right click on the background leaves the sort order alone.
+TEST(TerminalRun, ClicksOutsideAScreensPointerRangeDoNothing) {
+  if (!katalox::testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("kx-frame-range-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "dks.cfg", std::ios::binary)
+      << "katalox by brellin\r\nA\r\n:\\\r\n*.*\r\n47\r\n2\r\n15\r\n0\r\n27,66,3\r\n27,64\r\n"
+         "N\r\nN\r\nN\r\nF\r\n";
+  katalox::testing::WriteCatalogue(
+      dir, {katalox::testing::MakeEntry(1, "ALPHA"), katalox::testing::MakeEntry(2, "BRAVO"),
+            katalox::testing::MakeEntry(3, "CHARLIE")});
+  fs::create_directories(dir / "disk");
+  std::ofstream(dir / "disk" / "NOTES.TXT") << "notes";
+  std::ofstream(dir / "devices.cfg") << "A: = disk\n";
+  const auto click = [](katalox::testing::TmuxShell& tmux, int button, int col, int row) {
+    tmux.Keys(MouseReport(button, col, row, true));
+    tmux.Keys(MouseReport(button, col, row, false));
+  };
+  {
+    katalox::testing::TmuxShell tmux("range", dir);
+    tmux.Resize(100, 30);
+    ASSERT_TRUE(tmux.WaitFor("$"));
+    tmux.Keys(Quote("TERM=xterm-256color " + std::string(KX_BINARY_DIR) +
+                    "/katalox /m; echo \"status=$?\"") +
+              " Enter");
+    ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO BEGIN......")) << tmux.Screen();
+    tmux.Keys("Space");
+    ASSERT_TRUE(tmux.WaitFor("MOUSE ON")) << tmux.Screen();
+    tmux.Keys("e");
+    ASSERT_TRUE(tmux.WaitFor("NUM  FILE")) << tmux.Screen();
+    click(tmux, 0, 5, 6);   // left of the list box, on BRAVO's row
+    click(tmux, 0, 90, 6);  // right of the screen
+    click(tmux, 0, 11, 7);  // in the list's column, beside CHARLIE
+    ASSERT_TRUE(tmux.WaitFor("OLD ENTRY")) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("0003 CHARLIE"), std::string::npos) << tmux.Screen();
+    click(tmux, 2, 95, 28);  // below and right of the screen: Escape
+    ASSERT_TRUE(tmux.WaitForGone("OLD ENTRY")) << tmux.Screen();
+    tmux.Keys("Escape");
+    ASSERT_TRUE(tmux.WaitForGone("NUM  FILE")) << tmux.Screen();
+    // The scan list with its one file tagged: a left click in its range would be Enter and
+    // add the file.
+    tmux.Keys("a");
+    ASSERT_TRUE(tmux.WaitFor("Disk")) << tmux.Screen();
+    tmux.Keys("d");
+    ASSERT_TRUE(tmux.WaitFor("PRESS ENTER TO CONTINUE")) << tmux.Screen();
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitFor("NOTES   .TXT")) << tmux.Screen();
+    tmux.Keys("Space");
+    click(tmux, 0, 90, 6);   // right of the screen, beside the file's line
+    click(tmux, 0, 30, 28);  // below the screen
+    tmux.Keys("Escape");
+    ASSERT_TRUE(tmux.WaitForGone("NOTES   .TXT")) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("FILES = 3 "), std::string::npos) << tmux.Screen();
+    tmux.Keys("c");
+    ASSERT_TRUE(tmux.WaitFor("SORT       ON : FILE")) << tmux.Screen();
+    click(tmux, 2, 70, 20);  // the background below the box
+    click(tmux, 2, 50, 10);  // the volume line's value: N to Y
+    ASSERT_TRUE(tmux.WaitFor("CHANGE VOLUME : Y")) << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("SORT       ON : FILE"), std::string::npos) << tmux.Screen();
+    tmux.Keys("Escape");
+    ASSERT_TRUE(tmux.WaitForGone("DEFAULT DRIVE")) << tmux.Screen();
     tmux.Keys("x");
     ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO EXIT ......")) << tmux.Screen();
     tmux.Keys("Space");

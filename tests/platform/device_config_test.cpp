@@ -19,6 +19,7 @@ TEST(DeviceConfigParse, ReadsEveryKindOfLine) {
       "  b:=disks/b\n"
       "z:\t=\t/mnt/z dir\r\n"
       "lpt1 = lp office\n"
+      "lpt1\t timeout = 90\n"
       "Mouse = OFF\n"
       "palette = vga\n"
       "Entries = 99999\n",
@@ -28,6 +29,7 @@ TEST(DeviceConfigParse, ReadsEveryKindOfLine) {
   EXPECT_EQ(c.drives[25], "/mnt/z dir");
   EXPECT_EQ(c.drives[2], std::nullopt);
   EXPECT_EQ(c.lpt1, "lp office");
+  EXPECT_EQ(c.lpt1_timeout_s, 90);
   EXPECT_FALSE(c.mouse);
   EXPECT_EQ(c.palette, Palette::Vga);
   EXPECT_EQ(c.entries, 99999);
@@ -39,6 +41,7 @@ TEST(DeviceConfigParse, EmptyTextGivesDefaultsAndLaterLinesWin) {
   EXPECT_TRUE(d.mouse);
   EXPECT_EQ(d.palette, Palette::Terminal);
   EXPECT_EQ(d.lpt1, std::nullopt);
+  EXPECT_EQ(d.lpt1_timeout_s, 30);
   for (const auto& drive : d.drives) EXPECT_EQ(drive, std::nullopt);
   EXPECT_EQ(d.entries, std::nullopt);
 
@@ -63,6 +66,11 @@ TEST(DeviceConfigParse, BadLinesNameFileLineAndReason) {
       {"PALETTE = ega\n", 1, "bad value for PALETTE"},
       {"LPT1 = lp two words\n", 1, "bad value for LPT1"},
       {"LPT1 = lp -oraw\n", 1, "bad value for LPT1"},
+      {"LPT1 TIMEOUT = 0\n", 1,
+       "bad value for LPT1 TIMEOUT: \"0\" (use whole seconds from 1 to 3600)"},
+      {"LPT1 TIMEOUT = 3601\n", 1, "bad value for LPT1 TIMEOUT"},
+      {"LPT1 TIMEOUT = 30s\n", 1, "bad value for LPT1 TIMEOUT"},
+      {"LPT1 TIMEOUT = -5\n", 1, "bad value for LPT1 TIMEOUT"},
       // A number of entries within what the earlier releases read and five digits.
       {"ENTRIES = 9999\n", 1, "bad value for ENTRIES: \"9999\" (use a number from 10000 to 99999)"},
       {"ENTRIES = 100000\n", 1, "bad value for ENTRIES: \"100000\""},

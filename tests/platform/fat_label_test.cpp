@@ -63,6 +63,15 @@ std::array<std::uint8_t, kExtendedFcbSize> Block(std::string_view name, std::uin
 }
 const auto kAnyLabel = Block("???????????");
 
+// A rename block: the label matching pattern becomes name.
+std::array<std::uint8_t, kExtendedFcbSize> RenameBlock(std::string_view pattern,
+                                                       std::string_view name) {
+  auto b = Block(pattern);
+  for (std::size_t i = 0; i < name.size() && i < 11; ++i)
+    b[kFcbNewNameOffset + i] = static_cast<std::uint8_t>(name[i]);
+  return b;
+}
+
 std::vector<char> Bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -127,6 +136,44 @@ TEST_F(FatLabel, ReplacesRemovesAndAddsOnEveryFatType) {
   }
 }
 
+TEST_F(FatLabel, RenamesTheLabelWhereItLies) {
+  for (const char* image : {"tree12.img", "tree16.img", "tree32.img"}) {
+    SCOPED_TRACE(image);
+    const fs::path img = Use(image);
+    EXPECT_EQ(FcbRename(m_, RenameBlock("???????????", "disk0042")), 0);  // upper-cased
+    EXPECT_EQ(Label(), "DISK0042");
+    ExpectToolsAgree(img, "DISK0042");
+    EXPECT_EQ(FcbRename(m_, RenameBlock("DISK0042", "0043")), 0);
+    EXPECT_EQ(Label(), "0043");
+  }
+  // tree12.img's label is the root's first entry, and stays it.
+  const std::vector<char> now = Bytes(Use("tree12.img"));
+  ASSERT_EQ(FcbRename(m_, RenameBlock("???????????", "0007")), 0);
+  const std::vector<char> after = Bytes(dir_ / "tree12.img");
+  EXPECT_EQ(std::string(after.begin() + 0x2600, after.begin() + 0x260C),
+            std::string("0007       \x08"));
+  EXPECT_EQ(std::vector<char>(after.begin() + 0x2620, after.end()),
+            std::vector<char>(now.begin() + 0x2620, now.end()));
+}
+
+// A long name before the label goes with the old text, on a rename as on a delete: left
+// behind, fsck.fat finds its checksum wrong, or removes it as an orphan.
+TEST_F(FatLabel, ALabelsLongNameGoesWithIt) {
+  for (const bool rename : {true, false}) {
+    SCOPED_TRACE(rename ? "rename" : "delete");
+    const fs::path img = Use("lfnlabel12.img");  // the long name in root slot 0 at 0xA00
+    ASSERT_EQ(rename ? FcbRename(m_, RenameBlock("LONGLABEL", "0007")) : FcbDelete(m_, kAnyLabel),
+              0);
+    EXPECT_EQ(static_cast<std::uint8_t>(Bytes(img)[0xA00]), 0xE5);
+    EXPECT_EQ(Label(), rename ? "0007" : "<none>");
+    ExpectToolsAgree(img, rename ? "0007" : "");
+    if (Have("fsck.fat")) {
+      EXPECT_EQ(platform::Run("fsck.fat -n '" + img.string() + "'").find("checksum"),
+                std::string::npos);
+    }
+  }
+}
+
 TEST_F(FatLabel, RefusesWithoutChangingAnything) {
   const fs::path img = Use("tree12.img");
   const std::vector<char> before = Bytes(img);
@@ -141,11 +188,20 @@ TEST_F(FatLabel, RefusesWithoutChangingAnything) {
   file[6] = kAttrArchive;  // only labels are served
   EXPECT_EQ(FcbDelete(m_, file), 255);
   EXPECT_EQ(FcbDelete(m_, Block("???????????", 3)), 255);  // C: is not mapped
+  EXPECT_EQ(FcbRename(m_, RenameBlock("NOTTHIS", "NEW")), 255);
+  EXPECT_EQ(FcbRename(m_, RenameBlock("???????????", "A?B")), 255);
+  EXPECT_EQ(FcbRename(m_, RenameBlock("???????????", " LEAD")), 255);
   EXPECT_EQ(Bytes(img), before);
+  const fs::path unlabelled = Use("attrs12.img");
+  const std::vector<char> plain_before = Bytes(unlabelled);
+  EXPECT_EQ(FcbRename(m_, RenameBlock("???????????", "NEW")), 255);  // no label to rename
+  EXPECT_EQ(Bytes(unlabelled), plain_before);
+  Use("tree12.img");
 
   // A write-protected image fails quietly, whoever runs the program.
   fs::permissions(img, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(FcbDelete(m_, kAnyLabel), 255);
+  EXPECT_EQ(FcbRename(m_, RenameBlock("???????????", "NEW")), 255);
   EXPECT_EQ(Bytes(img), before);
 }
 

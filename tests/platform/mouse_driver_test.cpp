@@ -105,6 +105,50 @@ TEST(Mouse, ButtonsAreReportedSeparately) {
   EXPECT_FALSE(r.middle);
 }
 
+// A terminal's pointer can lie beyond the ranges: the driver holds it at their edge, as the
+// classic one did, and says that it is beyond.  A cell counts as inside when the range
+// touches it, wherever in the cell the range starts.
+TEST(Mouse, APointerBeyondTheRangesIsHeldAtTheEdgeAndSaysSo) {
+  struct Case {
+    int col, row;
+    std::uint16_t x, y;
+    bool in_range;
+  };
+  const Case cases[] = {
+      {53, 5, 420, 32, true},   {53, 12, 420, 88, true}, {52, 5, 420, 32, false},
+      {54, 8, 420, 56, false},  {53, 4, 420, 32, false}, {53, 13, 420, 88, false},
+      {81, 30, 420, 88, false}, {0, 0, 420, 32, false},
+  };
+  auto t = MakeTestProgram({.mouse = true});
+  t.dev.set_step_gap_ms(0);
+  SetMouseXRange(t.m, 420, 420);
+  SetMouseYRange(t.m, 88, 32);
+  for (const Case& c : cases) {
+    t.dev.Press(c.col, c.row);
+    const platform::MouseReport r = Read(t.m);
+    EXPECT_EQ(r.x, c.x) << c.col << "," << c.row;
+    EXPECT_EQ(r.y, c.y) << c.col << "," << c.row;
+    EXPECT_EQ(r.in_range, c.in_range) << c.col << "," << c.row;
+    t.dev.Release(c.col, c.row);
+    EXPECT_EQ(Read(t.m).in_range, c.in_range) << c.col << "," << c.row;
+  }
+  // A range that reaches below the screen takes no cell there.
+  SetMouseYRange(t.m, 400, 32);
+  t.dev.Press(53, 26);
+  EXPECT_FALSE(Read(t.m).in_range);
+  t.dev.Release(53, 26);
+  Read(t.m);
+  // The pointer stays beyond until a report or the program puts it in the ranges again.
+  EXPECT_FALSE(Read(t.m).in_range);
+  SetMousePos(t.m, 420, 40);
+  EXPECT_TRUE(Read(t.m).in_range);
+  // Narrower ranges that move the pointer leave it held at their edge.
+  SetMouseYRange(t.m, 32, 32);
+  EXPECT_FALSE(Read(t.m).in_range);
+  ResetMouse(t.m);
+  EXPECT_TRUE(Read(t.m).in_range);
+}
+
 // A set position, or the centre after a reset, holds until the mouse moves to another cell
 // or a button goes down or up: a press or release acts where it was reported, also at the
 // cell of the report before.

@@ -55,8 +55,8 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoPcCodes) {
       {"ctrl letters are keys", "\x01\x03\x13\x1a", "1 3 19 26"},
       {"ctrl+@", std::string(1, '\0'), "0 3"},
       {"utf-8 in cp437", "\xc3\xa9\xe2\x95\x94\xc3\x9f", "130 201 225"},
-      {"utf-8 cp437 lacks", "a\xc5\xafz", "97 122"},
-      {"utf-8 symbol kept among control codes", "\xe2\x98\xba", ""},
+      {"utf-8 cp437 lacks", "a\xc5\xafz", "97 0 0 122"},
+      {"utf-8 symbol kept among control codes", "\xe2\x98\xba", "0 0"},
       {"broken utf-8",
        "\xc3"
        "a\xa9\xe2\x95",
@@ -93,6 +93,39 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoPcCodes) {
     KeyDecoder d = XtermDecoder();
     EXPECT_EQ(Decode(d, c.bytes), c.codes) << c.name;
     EXPECT_EQ(Waiting(d), DecoderWait::None) << c.name;
+  }
+}
+
+// A key the code page cannot hold comes as a key that means nothing to any screen, the
+// extended key 0 (the PC's Ctrl+Break), whether it comes whole, in pieces or after Alt: never as
+// a control code, never lost without a trace.
+TEST(KeyDecoder, KeysTheCodePageCannotHoldAreKeysWithoutACode) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;  // as the terminal hands them over
+    const char* codes;
+  };
+  const Case cases[] = {
+      {"euro", {"\xe2\x82\xac"}, "0 0"},
+      {"cjk", {"\xe6\x97\xa5"}, "0 0"},
+      {"left arrow, the glyph of Escape", {"\xe2\x86\x90"}, "0 0"},
+      {"among other keys",
+       {"a\xe2\x82\xac\xe6\x97\xa5"
+        "b"},
+       "97 0 0 0 0 98"},
+      {"split over reads", {"\xe2", "\x82", "\xac"}, "0 0"},
+      {"alt+euro", {"\x1b\xe2\x82\xac"}, "0 0"},
+      {"alt+left arrow", {"\x1b", "\xe2\x86\x90"}, "0 0"},
+      {"alt+e acute has no code, but is no stranger", {"\x1b\xc3\xa9"}, ""},
+      {"four bytes", {"\xf0\x9f\x98\x80"}, "0 0"},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d = XtermDecoder();
+    std::vector<InputEvent> out;
+    for (const std::string& bytes : c.reads) DecodeBytes(d, bytes, out);
+    EXPECT_EQ(Waiting(d), DecoderWait::None) << c.name;
+    DecodePause(d, out);
+    EXPECT_EQ(Show(out), c.codes) << c.name;
   }
 }
 
@@ -133,11 +166,11 @@ TEST(KeyDecoder, MouseReportsKeepTheButtonStates) {
       {"sgr right and middle", "\x1b[<2;1;1M\x1b[<1;2;1M\x1b[<2;2;1m", "m0,0R m1,0RM m1,0M"},
       {"sgr motion without buttons", "\x1b[<35;80;25M", "m79,24"},
       {"sgr drag keeps the button", "\x1b[<0;1;1M\x1b[<32;9;9M", "m0,0L m8,8L"},
-      {"sgr clamped", "\x1b[<0;300;0M\x1b[<0;0;99m", "m79,0L m0,24"},
+      {"sgr beyond the screen", "\x1b[<0;300;0M\x1b[<0;0;99m", "m80,0L m0,25"},
       {"sgr wheel ignored", "\x1b[<64;3;3M\x1b[<65;3;3M", ""},
       {"sgr malformed dropped", "\x1b[<0;3M\x1b[<:;1;1M\x1b[<0;1;1;1M", ""},
       {"x10 press and release", "\x1b[M\x20\x25\x23\x1b[M\x23\x25\x23", "m4,2L m4,2"},
-      {"x10 right, far column", "\x1b[M\x22\xff\x21", "m79,0R"},
+      {"x10 right, far column", "\x1b[M\x22\xff\x21", "m80,0R"},
       {"x10 bytes that look like escape", "\x1b[M\x20\x1b\x1b", "m0,0L"},
   };
   for (const Case& c : cases) {

@@ -124,7 +124,7 @@ TEST(PrintMenu, LeftClicksByRow) {
   };
   for (const Case& c : cases) {
     PrintSession s({.mouse = true});
-    s.t.dev.Click(20, c.row);  // the pointer is held on the box's first column anyway
+    s.t.dev.Click(53, c.row);  // the box's first inside column, where the pointer is held
     if (c.shown.empty()) {
       PrintMenu(s.t.p);
       EXPECT_TRUE(s.t.dev.ScriptDone());

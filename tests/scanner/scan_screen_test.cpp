@@ -225,23 +225,29 @@ struct PageCase {
   const char* name;
   int files;
   std::vector<PageStep> steps;
+  int screen_rows = 25;  // the layout: 11, 17 or 19 list rows
 };
 
 class PageKeys : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(PageKeys, MoveTheCursorAndThePage) {
-  ScanSession s;
+  ScanSession s({.rows = GetParam().screen_rows});
+  if (GetParam().screen_rows != 25) {
+    s.t.p.frame.AdapterType = DetectAdapter(s.t.p);
+    SetScreenMode(s.t.p);
+  }
+  const int rows = s.ListRows();
   s.MapFiles(GetParam().files);
   s.t.dev.Type("d");
   s.t.dev.Key("Enter");
   s.t.dev.Then([&] {
-    EXPECT_EQ(s.ShownIndices(), Lines(1, std::min(11, GetParam().files))) << s.Dump();
+    EXPECT_EQ(s.ShownIndices(), Lines(1, std::min(rows, GetParam().files), rows)) << s.Dump();
     EXPECT_EQ(s.CursorRow(), 1);
   });
   for (const PageStep& step : GetParam().steps) {
     for (const auto& key : step.keys) s.t.dev.Key(key);
     s.t.dev.Then([&] {
-      EXPECT_EQ(s.ShownIndices(), Lines(step.first, step.last)) << s.Dump();
+      EXPECT_EQ(s.ShownIndices(), Lines(step.first, step.last, rows)) << s.Dump();
       EXPECT_EQ(s.CursorRow(), step.cursor_row) << s.Dump();
       EXPECT_EQ(s.t.p.scan_screen.ScanCursor, step.cursor_line);
     });
@@ -253,25 +259,50 @@ TEST_P(PageKeys, MoveTheCursorAndThePage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, PageKeys,
-    ::testing::Values(PageCase{"FiveFiles",
-                               5,
-                               {{{"Down", "Down", "Down", "Down"}, 1, 5, 5, 5},
-                                {{"Down"}, 1, 5, 5, 5},
-                                {{"PgDn"}, 1, 5, 1, 1},
-                                {{"PgUp"}, 1, 5, 1, 1},
-                                {{"Up"}, 1, 5, 1, 1}}},
-                      PageCase{"ThirtyFiles",
-                               30,
-                               {{{"PgDn"}, 12, 22, 1, 12},
-                                {{"PgDn"}, 20, 30, 1, 20},
-                                {{"PgUp"}, 9, 19, 1, 9},
-                                {{"PgUp"}, 1, 11, 1, 1},
-                                {{"Up"}, 1, 11, 1, 1}}},
-                      PageCase{"ScrollingPastTheEdges",
-                               30,
-                               {{std::vector<std::string>(12, "Down"), 3, 13, 11, 13},
-                                {std::vector<std::string>(11, "Up"), 2, 12, 1, 2},
-                                {{"Up"}, 1, 11, 1, 1}}}),
+    ::testing::Values(
+        PageCase{"FiveFiles",
+                 5,
+                 {{{"Down", "Down", "Down", "Down"}, 1, 5, 5, 5},
+                  {{"Down"}, 1, 5, 5, 5},
+                  {{"PgDn"}, 1, 5, 1, 1},
+                  {{"PgUp"}, 1, 5, 1, 1},
+                  {{"Up"}, 1, 5, 1, 1}}},
+        PageCase{"ThirtyFiles",
+                 30,
+                 {{{"PgDn"}, 12, 22, 1, 12},
+                  {{"PgDn"}, 20, 30, 1, 20},
+                  {{"PgUp"}, 9, 19, 1, 9},
+                  {{"PgUp"}, 1, 11, 1, 1},
+                  {{"Up"}, 1, 11, 1, 1}}},
+        // Each page step starts after the last line shown, or ends the last
+        // page at the last line: no line is passed over, none shown twice but
+        // on the last page.
+        PageCase{"ThirtySixFiles",
+                 36,
+                 {{{"PgDn"}, 12, 22, 1, 12},
+                  {{"PgDn"}, 23, 33, 1, 23},
+                  {{"PgDn"}, 26, 36, 1, 26},
+                  {{"PgDn"}, 26, 36, 1, 26},
+                  {{"PgUp"}, 15, 25, 1, 15},
+                  {{"PgUp"}, 4, 14, 1, 4},
+                  {{"PgUp"}, 1, 11, 1, 1}}},
+        PageCase{"FromTheMiddle",
+                 36,
+                 {{{"Down", "Down", "PgDn"}, 12, 22, 1, 12},
+                  {{"Down", "Down", "Down", "PgDn"}, 23, 33, 1, 23}}},
+        PageCase{"ThirtyThreeFilesIn43Lines",
+                 33,
+                 {{{"PgDn"}, 17, 33, 1, 17}, {{"PgDn"}, 17, 33, 1, 17}, {{"PgUp"}, 1, 17, 1, 1}},
+                 43},
+        PageCase{"ThirtyFiveFilesIn50Lines",
+                 35,
+                 {{{"PgDn"}, 17, 35, 1, 17}, {{"PgDn"}, 17, 35, 1, 17}, {{"PgUp"}, 1, 19, 1, 1}},
+                 50},
+        PageCase{"ScrollingPastTheEdges",
+                 30,
+                 {{std::vector<std::string>(12, "Down"), 3, 13, 11, 13},
+                  {std::vector<std::string>(11, "Up"), 2, 12, 1, 2},
+                  {{"Up"}, 1, 11, 1, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScanScreen, ScrollingKeepsThreeDigitLinesWhole) {

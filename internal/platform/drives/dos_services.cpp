@@ -67,14 +67,20 @@ bool ExtendedLabelBlock(std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
   return fcb[0] == 0xFF && fcb[6] == kAttrVolume;
 }
 
-Name11 FcbName(std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
+// The 11-byte name at offset at (8, or the rename's new name), upper-cased.
+Name11 FcbName(std::span<const std::uint8_t, kExtendedFcbSize> fcb, std::size_t at = 8) {
   Name11 name;
   for (std::size_t i = 0; i < 11; ++i) {
-    std::uint8_t c = fcb[8 + i];
+    std::uint8_t c = fcb[at + i];
     if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
     name[i] = c;
   }
   return name;
+}
+
+// A label fsck.fat accepts, as the disk numbers always are.
+bool ValidLabel(const Name11& label) {
+  return label[0] != ' ' && std::all_of(label.begin(), label.end(), LabelCharacterValid);
 }
 
 // The FAT medium of the block's drive, opened for a label write.  A host directory has no
@@ -123,12 +129,21 @@ int FindNext(Machine& /*m*/, SearchRec& rec) {
 std::uint8_t FcbCreate(Machine& m, std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
   if (!ExtendedLabelBlock(fcb)) return kFcbFail;
   const Name11 label = FcbName(fcb);
-  if (label[0] == ' ' || !std::all_of(label.begin(), label.end(), LabelCharacterValid))
-    return kFcbFail;
+  if (!ValidLabel(label)) return kFcbFail;
   DriveHandle drive;
   DriveMedium medium;
   if (!OpenLabelMedium(m, fcb, drive, medium)) return kFcbFail;
   return CreateFatLabel(medium.source, label, std::time(nullptr));
+}
+
+std::uint8_t FcbRename(Machine& m, std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
+  if (!ExtendedLabelBlock(fcb)) return kFcbFail;
+  const Name11 label = FcbName(fcb, kFcbNewNameOffset);
+  if (!ValidLabel(label)) return kFcbFail;
+  DriveHandle drive;
+  DriveMedium medium;
+  if (!OpenLabelMedium(m, fcb, drive, medium)) return kFcbFail;
+  return RenameFatLabel(medium.source, FcbName(fcb), label, std::time(nullptr));
 }
 
 std::uint8_t FcbDelete(Machine& m, std::span<const std::uint8_t, kExtendedFcbSize> fcb) {

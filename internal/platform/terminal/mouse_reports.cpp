@@ -10,7 +10,9 @@ constexpr int kMotionBit = 32;
 constexpr int kWheelBit = 64;
 constexpr int kExtraButtonBit = 128;
 
-// col and row are 1-based as the terminal counts; some terminals send nonsense, so clamp.
+// col and row are 1-based as the terminal counts.  A terminal larger than the screen reports
+// cells beyond it, which the driver must tell from the edge: every cell past the right or the
+// bottom edge comes as the first one past it.  That also bounds the nonsense some send.
 std::optional<InputEvent> Apply(MouseButtons& buttons, int code, bool release, long col, long row,
                                 int rows) {
   if ((code & (kWheelBit | kExtraButtonBit)) != 0) return std::nullopt;
@@ -24,8 +26,8 @@ std::optional<InputEvent> Apply(MouseButtons& buttons, int code, bool release, l
   }
   InputEvent e;
   e.kind = InputEvent::Kind::Mouse;
-  e.col = static_cast<int>(std::clamp(col - 1, 0L, static_cast<long>(kColumns - 1)));
-  e.row = static_cast<int>(std::clamp(row - 1, 0L, static_cast<long>(std::max(rows, 1) - 1)));
+  e.col = static_cast<int>(std::clamp(col - 1, 0L, static_cast<long>(kColumns)));
+  e.row = static_cast<int>(std::clamp(row - 1, 0L, static_cast<long>(std::max(rows, 1))));
   e.left = buttons.left;
   e.right = buttons.right;
   e.middle = buttons.middle;
