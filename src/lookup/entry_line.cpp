@@ -57,11 +57,4 @@ void AppendEntryLine(std::string& out, const CatalogEntry& entry, std::size_t di
   out += '\n';
 }
 
-std::string EntryLine(const CatalogEntry& entry, std::size_t disk_columns) {
-  std::string line;
-  AppendEntryLine(line, entry, disk_columns);
-  line.pop_back();
-  return line;
-}
-
 }  // namespace katalox::lookup

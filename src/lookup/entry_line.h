@@ -20,11 +20,10 @@ std::string DiskText(std::int16_t number);
 // disk number, so that a number of five digits or a sign does not move the columns after it.
 std::size_t DiskColumns(std::span<const std::uint8_t> records);
 
-// The disk number left in its column of disk_columns, a blank, the listing in its 39
-// columns, two blanks, the volume label in 15, two blanks, the comment; the blanks at the
-// end trimmed; in UTF-8, every byte as the CP437 glyph the screen shows for it.
-std::string EntryLine(const CatalogEntry& entry, std::size_t disk_columns = kDiskColumns);
-// The same with its line end, appended to out.
+// Appends the entry's line and its line end to out: the disk number at the left of its
+// column of disk_columns, a blank, the listing in its 39 columns, two blanks, the volume
+// label in 15, two blanks, the comment; the blanks at the end trimmed; in UTF-8, every byte
+// as the CP437 glyph the screen shows for it.
 void AppendEntryLine(std::string& out, const CatalogEntry& entry,
                      std::size_t disk_columns = kDiskColumns);
 

@@ -1,7 +1,6 @@
 #include "platform/device_config.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -11,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/ascii_case.h"
+#include "common/integer_text.h"
 #include "platform/printer.h"
 
 namespace katalox::platform {
@@ -23,14 +24,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
 }
 
 // A key of two words ("LPT1 TIMEOUT") with its words one space apart, however typed.
@@ -77,15 +70,12 @@ std::optional<int> Seconds(std::string_view text) {
   return n;
 }
 
-// Plain decimal digits within the range; none for anything else.
+// A whole number within the range; none for anything else.
 std::optional<int> EntriesValue(std::string_view value) {
-  int n = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
-  if (error != std::errc{} || end != value.data() + value.size() || n < kLeastEntriesSetting ||
-      n > kMostEntriesSetting) {
+  const ParsedInteger n = ParseInteger(value);
+  if (!n.number || !n.fits || n.value < kLeastEntriesSetting || n.value > kMostEntriesSetting)
     return std::nullopt;
-  }
-  return n;
+  return n.value;
 }
 
 }  // namespace
@@ -115,7 +105,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
     if (line.empty()) continue;
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) fail("expected KEY = VALUE, found no \"=\"");
-    const std::string key = OneBlankApart(Upper(Trim(line.substr(0, eq))));
+    const std::string key = OneBlankApart(UpperCaseText(Trim(line.substr(0, eq))));
     const std::string_view value = Trim(line.substr(eq + 1));
     if (key.empty()) fail("no key before \"=\"");
     if (value.empty()) fail("no value for " + Shown(key));
@@ -138,7 +128,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
              std::to_string(kMaxPrinterTimeout) + ")");
       config.lpt1_timeout_s = *seconds;
     } else if (key == "MOUSE") {
-      const std::string v = Upper(value);
+      const std::string v = UpperCaseText(value);
       if (v == "ON") {
         config.mouse = true;
       } else if (v == "OFF") {
@@ -147,7 +137,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
         fail("bad value for MOUSE: \"" + Shown(value) + "\" (use on or off)");
       }
     } else if (key == "PALETTE") {
-      const std::string v = Upper(value);
+      const std::string v = UpperCaseText(value);
       if (v == "TERMINAL") {
         config.palette = Palette::Terminal;
       } else if (v == "VGA") {

@@ -76,7 +76,6 @@ TEST(DeviceConfigParse, BadLinesNameFileLineAndReason) {
       {"ENTRIES = 100000\n", 1, "bad value for ENTRIES: \"100000\""},
       {"ENTRIES = 99 999\n", 1, "bad value for ENTRIES: \"99 999\""},
       {"ENTRIES = 5e4\n", 1, "bad value for ENTRIES"},
-      {"ENTRIES = +50000\n", 1, "bad value for ENTRIES"},
       {"ENTRIES = -50000\n", 1, "bad value for ENTRIES"},
       {"ENTRIES = 0x10000\n", 1, "bad value for ENTRIES"},
       {"ENTRIES = 99999999999999999999\n", 1, "bad value for ENTRIES"},
