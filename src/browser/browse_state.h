@@ -32,7 +32,7 @@ struct BrowseState {
 // Kept for the whole run; cleared at start-up.
 struct SearchState {
   ShortString<15> LastSearchText;  // lower case
-  std::int16_t LastSearchHit = 0;  // an index number only: edits do not move it
+  int LastSearchHit = 0;           // an index number only: edits do not move it
 };
 
 }  // namespace katalox

@@ -73,7 +73,7 @@ void SearchCatalog(BrowseScreen& b) {
   // The search box's frame took the list's back: the arrow marks go back on it.
   DrawMouseMarks(b);
   if (hit == 0) return;
-  s.LastSearchHit = static_cast<std::int16_t>(hit);
+  s.LastSearchHit = hit;
   DrawFromHit(b, hit);
 }
 

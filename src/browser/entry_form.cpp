@@ -196,12 +196,12 @@ void TypeKey(BrowseScreen& b, std::uint8_t key) {
 }
 
 bool CatalogFull(const BrowseScreen& b) {
-  return b.catalog.EntryCount() >= kCatalogCapacity;
+  return b.catalog.EntryCount() >= b.catalog.Capacity;
 }
 
 // A new entry cannot be taken: the form and its texts stay, so the user can still leave it.
 void ShowCatalogFull(BrowseScreen& b) {
-  ShowRefusal(b.ui, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES",
+  ShowRefusal(b.ui, "    CATALOGUE FULL: " + std::to_string(b.catalog.Capacity) + " FILES",
               "    THIS ENTRY IS NOT ADDED");
 }
 

@@ -8,9 +8,10 @@ namespace katalox {
 
 struct ScreenServices;
 
-// Reads the file into the empty catalogue at start-up and sets NextDiskNumber.  A missing
-// file is created empty.  Throws platform::ProgramExit when the file cannot be used (status
-// 2) or holds more entries than the catalogue can (status 1, the file untouched).
+// Reads the file into the empty catalogue at start-up, with the Capacity that devices.cfg
+// gives it, and sets NextDiskNumber.  A missing file is created empty.  Throws
+// platform::ProgramExit when the file cannot be used (status 2) or holds more entries than
+// the catalogue can (status 1, the file untouched).
 void LoadCatalog(ScreenServices& ui, Catalog& catalog);
 
 // Writes the catalogue, the previous file becoming the backup; run from drive A or B

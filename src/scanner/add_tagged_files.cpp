@@ -44,8 +44,8 @@ void BuildLabelBlock(std::span<std::uint8_t, platform::kExtendedFcbSize> block,
 
 // The catalogue is full: what is in memory stays as it is, the user hears why the rest of
 // this diskette is missing.
-void ShowCatalogFull(ScreenServices& ui, int not_added) {
-  ShowRefusal(ui, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES",
+void ShowCatalogFull(ScanScreen& s, int not_added) {
+  ShowRefusal(s.ui, "    CATALOGUE FULL: " + std::to_string(s.catalog.Capacity) + " FILES",
               "    " + std::to_string(not_added) + " TAGGED FILES NOT ADDED");
 }
 
@@ -108,9 +108,9 @@ void AddTaggedFiles(ScanScreen& s, bool& done) {
   while (first <= count && !tagged(first)) ++first;
   if (first > count) return;
   // Refused before the label is written: when no file can be added, nothing changes.
-  if (catalog.EntryCount() >= kCatalogCapacity) {
+  if (catalog.EntryCount() >= catalog.Capacity) {
     ShowCatalogFull(
-        s.ui, static_cast<int>(std::count(tags.begin() + first, tags.begin() + count + 1, 's')));
+        s, static_cast<int>(std::count(tags.begin() + first, tags.begin() + count + 1, 's')));
     return;
   }
   if (DiskNumbersExhausted(catalog)) {
@@ -132,7 +132,7 @@ void AddTaggedFiles(ScanScreen& s, bool& done) {
     if (!MakeScanEntry(s.scanner, catalog, i)) {
       // Lines not added keep their tags.
       ShowCatalogFull(
-          s.ui, static_cast<int>(std::count(tags.begin() + i, tags.begin() + count + 1, 's')));
+          s, static_cast<int>(std::count(tags.begin() + i, tags.begin() + count + 1, 's')));
       break;
     }
     tags[static_cast<std::size_t>(i)] = 'r';
