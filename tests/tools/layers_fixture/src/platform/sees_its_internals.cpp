@@ -1,2 +1,2 @@
-#include "platform/drives/fat_volume.h"
 #include "common/short_string.h"
+#include "platform/drives/fat_volume.h"
