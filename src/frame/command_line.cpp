@@ -145,6 +145,7 @@ std::string UsageText() {
          "  4    devices.cfg cannot be read or used\n"
          "  5    there is no terminal, or it cannot be used\n"
          "  6    the current directory has been deleted\n"
+         "  7    the catalogue is in use by another katalox\n"
          "  70   an internal error\n"
          "  129  the terminal went away\n";
 }
