@@ -1,5 +1,7 @@
 #include "platform/headless_device.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -48,7 +50,8 @@ std::optional<char> Letter(std::string_view text) {
 }
 
 // One code point from UTF-8 at text[i], advancing i; a byte that starts no valid sequence is
-// taken as a CP437 byte of its own.
+// taken as a CP437 byte of its own.  Nothing for a character that is no PC key: one CP437
+// lacks, or keeps among its control codes.
 std::optional<std::uint8_t> NextTypedByte(std::string_view text, std::size_t& i) {
   const auto b0 = static_cast<std::uint8_t>(text[i]);
   std::size_t extra = 0;
@@ -71,7 +74,9 @@ std::optional<std::uint8_t> NextTypedByte(std::string_view text, std::size_t& i)
   }
   if (ok) {
     i += extra + 1;
-    return UnicodeToCp437(cp);
+    const auto code = UnicodeToCp437(cp);
+    if (code && *code < 0x80) return std::nullopt;
+    return code;
   }
   ++i;
   return b0;
@@ -139,8 +144,12 @@ void HeadlessDevice::Keys(std::initializer_list<std::string_view> names) {
 
 void HeadlessDevice::Type(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    // A character the PC cannot show is dropped, as the terminal drops it.
-    if (auto byte = NextTypedByte(text, i)) Key(*byte);
+    // A character that is no PC key comes as the terminal gives it: a key with no PC code.
+    if (auto byte = NextTypedByte(text, i)) {
+      Key(*byte);
+    } else {
+      Add({{InputEvent{}, InputEvent{}}, {}});  // 0, then the scan code 0
+    }
   }
 }
 
@@ -212,10 +221,17 @@ void HeadlessDevice::Sleep(int ms) {
   idle_polls_ = 0;
 }
 
-void HeadlessDevice::Poll(std::vector<InputEvent>& events, int timeout_ms) {
+void HeadlessDevice::Poll(std::vector<InputEvent>& events, int timeout_ms, WakeFd also) {
+  if (also.fd >= 0) {
+    // A real process or FIFO takes real time; the script's time goes on only after it.
+    pollfd fd{also.fd, also.events, 0};
+    const int wait = timeout_ms < 0 ? kRealWaitMs : std::min(timeout_ms, kRealWaitMs);
+    if (::poll(&fd, 1, wait) > 0) return;
+  }
   for (;;) {
     if (script_.empty()) {
       if (timeout_ms < 0) Exhausted("the program waits for a key, but the script has run out");
+      if (timeout_ms > 0) ++timed_out_waits_;
       now_ms_ += std::max(timeout_ms, 1);
       if (++idle_polls_ >= kIdlePollLimit || ++busy_polls_ >= kBusyPollLimit) {
         Exhausted("the program keeps polling for input, but the script has run out");
@@ -224,6 +240,7 @@ void HeadlessDevice::Poll(std::vector<InputEvent>& events, int timeout_ms) {
     }
     if (next_step_ms_ > now_ms_) {
       if (timeout_ms >= 0 && now_ms_ + timeout_ms < next_step_ms_) {
+        if (timeout_ms > 0) ++timed_out_waits_;
         now_ms_ += std::max(timeout_ms, 1);
         return;
       }

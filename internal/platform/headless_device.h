@@ -33,6 +33,7 @@ class HeadlessDevice : public Device {
   // as run out; a hard limit holds even when the screen keeps changing.
   static constexpr int kIdlePollLimit = 1000;
   static constexpr int kBusyPollLimit = 20000;
+  static constexpr int kRealWaitMs = 1000;
 
   explicit HeadlessDevice(int terminal_rows = 25, bool mouse = true);
 
@@ -41,7 +42,9 @@ class HeadlessDevice : public Device {
   void Key(
       std::string_view name);  // "Enter", "Esc", "F1", "Shift+F3", "Down", "Ctrl+S", "Alt+X" ...
   void Keys(std::initializer_list<std::string_view> names);
-  void Type(std::string_view text);  // UTF-8 (or raw CP437 bytes), one key per character
+  // UTF-8 (or raw CP437 bytes), one key per character; a character the PC keyboard has no
+  // code for (the euro sign) is the extended key 0, as the terminal gives it.
+  void Type(std::string_view text);
   void MoveMouse(int col, int row);
   void Press(int col, int row, MouseButton button = MouseButton::Left);
   void Release(int col, int row, MouseButton button = MouseButton::Left);
@@ -56,6 +59,9 @@ class HeadlessDevice : public Device {
   // Observations.
   int bells() const { return bells_; }
   int presents() const { return presents_; }
+  // Waits with a time limit that ran out with nothing come: on a terminal, each is a wake-up
+  // of a program that has nothing to do.
+  int timed_out_waits() const { return timed_out_waits_; }
   const Frame& last_frame() const { return frame_; }
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
   // 0 hands each step to the very next poll, for tests of the polling itself.
@@ -63,7 +69,9 @@ class HeadlessDevice : public Device {
 
   // Device.
   void Present(const Frame& frame) override;
-  void Poll(std::vector<InputEvent>& events, int timeout_ms) override;
+  // A real descriptor in also (a FIFO as LPT1, an lp that runs) is waited for in real time,
+  // up to kRealWaitMs: when it is ready the poll returns at once, the clock unmoved.
+  void Poll(std::vector<InputEvent>& events, int timeout_ms, WakeFd also = {}) override;
   void Bell() override { ++bells_; }
   void Sleep(int ms) override;
   std::int64_t NowMs() override { return now_ms_; }
@@ -92,6 +100,7 @@ class HeadlessDevice : public Device {
   int busy_polls_ = 0;
   int bells_ = 0;
   int presents_ = 0;
+  int timed_out_waits_ = 0;
   Frame frame_;
   std::vector<std::uint8_t> shown_;  // the video bytes last presented
 };

@@ -45,14 +45,21 @@ struct InputEvent {
   std::int64_t at_ms = 0;  // when the machine took it in (device clock)
 };
 
+// A descriptor that ends a wait for input too, once it is ready for events (poll's POLLOUT,
+// POLLIN): a printer that takes bytes again, an lp that has ended.  fd -1: none.
+struct WakeFd {
+  int fd = -1;
+  short events = 0;
+};
+
 class Device {
  public:
   virtual ~Device() = default;
   // Shows the frame; only what changed since the last call needs to reach the terminal.
   virtual void Present(const Frame& frame) = 0;
-  // Waits up to timeout_ms (negative: until input arrives) and appends what came in.
-  // Called only when the program looks for input.
-  virtual void Poll(std::vector<InputEvent>& events, int timeout_ms) = 0;
+  // Waits up to timeout_ms (negative: until input arrives, or also is ready) and appends what
+  // came in.  Called only when the program looks for input.
+  virtual void Poll(std::vector<InputEvent>& events, int timeout_ms, WakeFd also = {}) = 0;
   virtual void Bell() = 0;
   virtual void Sleep(int ms) = 0;
   virtual std::int64_t NowMs() = 0;

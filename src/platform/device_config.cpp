@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -31,6 +32,20 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
+// A key of two words ("LPT1 TIMEOUT") with its words one space apart, however typed.
+std::string OneBlankApart(std::string_view key) {
+  std::string out;
+  for (const char c : key) {
+    const bool blank = c == ' ' || c == '\t';
+    if (!blank) {
+      out += c;
+    } else if (out.back() != ' ') {
+      out += ' ';
+    }
+  }
+  return out;
+}
+
 // Text from the file as an error message shows it: a control byte would act on the terminal
 // the message is printed on, so it is written out as \xNN.
 std::string Shown(std::string_view text) {
@@ -47,6 +62,18 @@ std::string Shown(std::string_view text) {
     }
   }
   return out;
+}
+
+// Whole seconds from 1 to kMaxPrinterTimeout, or none.
+std::optional<int> Seconds(std::string_view text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int n = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > kMaxPrinterTimeout) return std::nullopt;
+  return n;
 }
 
 }  // namespace
@@ -76,7 +103,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
     if (line.empty()) continue;
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) fail("expected KEY = VALUE, found no \"=\"");
-    const std::string key = Upper(Trim(line.substr(0, eq)));
+    const std::string key = OneBlankApart(Upper(Trim(line.substr(0, eq))));
     const std::string_view value = Trim(line.substr(eq + 1));
     if (key.empty()) fail("no key before \"=\"");
     if (value.empty()) fail("no value for " + Shown(key));
@@ -92,6 +119,12 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
       if (const std::string why = CheckPrinterValue(value); !why.empty())
         fail("bad value for LPT1: \"" + Shown(value) + "\" (" + why + ")");
       config.lpt1 = std::string(value);
+    } else if (key == "LPT1 TIMEOUT") {
+      const std::optional<int> seconds = Seconds(value);
+      if (!seconds)
+        fail("bad value for LPT1 TIMEOUT: \"" + Shown(value) + "\" (use whole seconds from 1 to " +
+             std::to_string(kMaxPrinterTimeout) + ")");
+      config.lpt1_timeout_s = *seconds;
     } else if (key == "MOUSE") {
       const std::string v = Upper(value);
       if (v == "ON") {

@@ -1,5 +1,5 @@
 #pragma once
-// The device file devices.cfg: drive letters, printer, mouse and palette.
+// The device file devices.cfg: drive letters, printer and its time-out, mouse and palette.
 
 #include <array>
 #include <filesystem>
@@ -10,9 +10,16 @@ namespace katalox::platform {
 
 enum class Palette { Terminal, Vga };
 
+// Seconds a printer may take nothing before a job fails: long enough for a printer waking
+// from sleep or a busy print server, short enough that a dead one is told while the user
+// still looks.  Escape ends the wait sooner.
+inline constexpr int kDefaultPrinterTimeout = 30;
+inline constexpr int kMaxPrinterTimeout = 3600;
+
 struct DeviceConfig {
   std::array<std::optional<std::string>, 26> drives;  // A: .. Z:, as written in the file
   std::optional<std::string> lpt1;
+  int lpt1_timeout_s = kDefaultPrinterTimeout;  // LPT1 TIMEOUT
   bool mouse = true;
   Palette palette = Palette::Terminal;
   std::filesystem::path source;  // the file it came from, empty when none was found

@@ -9,8 +9,9 @@ namespace katalox::platform {
 
 namespace {
 
-// A ReadMouse that finds nothing pending waits this long, so polling loops sleep (also a loop
-// that forgot to ask MousePresent, which then waits on the keyboard instead of spinning).
+// A ReadMouse that finds nothing to read, not even a key, waits this long, so that a loop
+// polling the mouse alone sleeps (also one that forgot to ask MousePresent).  The screens'
+// loops wait in WaitForInput first, and never wait here.
 constexpr int kMousePollMs = 50;
 
 // Reports older than this when a read comes were made while nothing watched the mouse: the
@@ -98,7 +99,8 @@ MouseReport ReadMouse(platform::Machine& m) {
     Apply(d, d.pending.front(), m.video.rows);
     d.pending.pop_front();
   }
-  if (d.pending.empty()) {
+  // A key waiting is the caller's to read: no wait for a report then.
+  if (d.pending.empty() && m.keys.empty()) {
     platform::Present(m);
     platform::PollInput(m, kMousePollMs);
   }

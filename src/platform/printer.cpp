@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -8,10 +9,15 @@
 #include "platform/printer/lp_printer.h"
 #include "platform/printer/path_printer.h"
 #include "platform/printer/pdf_printer.h"
+#include "platform/text_layer.h"
 
 namespace katalox::platform {
 
 namespace {
+
+constexpr std::string_view kDefaultJobTitle = "katalox";
+// A face with nothing to wait on is asked again this often.
+constexpr std::int64_t kRetryMs = 100;
 
 std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;
@@ -72,8 +78,11 @@ bool ValidLpPdfArgs(const std::vector<std::string>& args) {
   return !queue || queue->front() != '-';
 }
 
+// Without a paper word the queue's own paper is asked for.
 std::unique_ptr<PrinterFace> MakeLpPdf(const Machine&, const std::vector<std::string>& args) {
-  return MakeLpPdfPrinter(LpPdfQueue(args), PaperOf(args));
+  std::optional<Paper> paper;
+  if (!args.empty()) paper = PaperNamed(args.back());
+  return MakeLpPdfPrinter(LpPdfQueue(args), paper);
 }
 
 constexpr PrinterFaceKind kFaceKinds[] = {
@@ -115,27 +124,82 @@ std::unique_ptr<PrinterFace> MakePrinterFace(const Machine& m) {
   return MakePathPrinter(m.dir / std::filesystem::path(*m.config.lpt1));
 }
 
-PrintJob::PrintJob(Machine& m, const PrinterCodes& codes) {
+PrintJob::PrintJob(Machine& m, const PrinterCodes& codes, std::string_view title,
+                   KeyWhileWaiting on_key)
+    : m_(m), on_key_(std::move(on_key)) {
   if (m.printer) {
     face_ = m.printer.get();
   } else {
     owned_ = MakePrinterFace(m);
     face_ = owned_.get();
   }
-  error_ = face_->BeginJob(codes);
-  // A job that never began has nothing to hand over.
-  ended_ = error_ != 0;
+  const std::string name(title.empty() ? kDefaultJobTitle : title);
+  Drive([&](bool&) { return face_->BeginJob(codes, name); });
 }
 
 PrintJob::~PrintJob() {
   End();
 }
 
+template <typename Step>
+bool PrintJob::Drive(Step step) {
+  std::int64_t since = NowMs(m_);
+  for (;;) {
+    bool progress = false;
+    const int e = step(progress);
+    if (e == 0) return true;
+    if (e != kPrinterBusy) {
+      GiveUp(e);
+      return false;
+    }
+    if (progress) since = NowMs(m_);
+    if (!Await(since)) return false;
+  }
+}
+
+bool PrintJob::Await(std::int64_t& since) {
+  if (on_key_ && KeyWaitingNow(m_)) {
+    if (!on_key_()) {
+      abandoned_ = true;
+      GiveUp(ECANCELED);
+      return false;
+    }
+    // The time the user took to answer was not the printer's.
+    since = NowMs(m_);
+    return true;
+  }
+  const std::int64_t limit = std::int64_t{m_.config.lpt1_timeout_s} * 1000;
+  const std::int64_t waited = NowMs(m_) - since;
+  if (waited >= limit) {
+    GiveUp(ETIMEDOUT);
+    return false;
+  }
+  const WakeFd wake = face_->WaitOn();
+  std::int64_t slice = limit - waited;
+  if (wake.fd < 0) slice = std::min(slice, kRetryMs);
+  Present(m_);
+  PollInput(m_, static_cast<int>(slice), wake);
+  return true;
+}
+
+void PrintJob::GiveUp(int error) {
+  if (error_ == 0) error_ = error;
+  face_->AbandonJob();
+  ended_ = true;
+}
+
 bool PrintJob::Write(std::string_view bytes) {
   if (error_ != 0) return false;
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  error_ = face_->Write(std::span<const std::uint8_t>(data, bytes.size()));
-  return error_ == 0;
+  std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                     bytes.size());
+  return Drive([&](bool& progress) {
+    std::size_t taken = 0;
+    const int e = face_->Write(rest, taken);
+    taken = std::min(taken, rest.size());
+    progress = taken > 0;
+    rest = rest.subspan(taken);
+    return e;
+  });
 }
 
 bool PrintJob::WriteLine(std::string_view bytes) {
@@ -152,12 +216,9 @@ bool PrintJob::FormFeed() {
 }
 
 bool PrintJob::End() {
-  if (!ended_) {
-    ended_ = true;
-    const int e = face_->EndJob();
-    if (error_ == 0) error_ = e;
-  }
-  return error_ == 0;
+  if (ended_) return error_ == 0;
+  ended_ = true;
+  return Drive([&](bool&) { return face_->EndJob(); });
 }
 
 }  // namespace katalox::platform

@@ -11,6 +11,7 @@
 // program directory.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,12 +31,23 @@ std::string CheckPrinterValue(std::string_view value);
 // here).  Nothing is opened until a job begins.
 std::unique_ptr<PrinterFace> MakePrinterFace(const Machine& m);
 
+// Called when a key is waiting while a job waits for the printer: true to go on waiting,
+// false to give the job up.
+using KeyWhileWaiting = std::function<bool()>;
+
 // One job on LPT1: begun when made, ended by End or, failing that, when destroyed.  After a
 // failure the job writes nothing more and every later write reports the same error.
+//
+// Where the printer does not take the bytes at once the job waits for it, with the screen
+// shown and the keyboard read: a key that arrives goes to on_key, which may give the job up
+// (ECANCELED, abandoned()).  A printer that takes nothing for the LPT1 time-out of
+// devices.cfg fails the job with ETIMEDOUT.  Nothing a printer does raises a signal here.
 class PrintJob {
  public:
-  // codes: the bytes of the settings' printer code texts, for the faces that draw the page.
-  explicit PrintJob(Machine& m, const PrinterCodes& codes = {});
+  // codes: the bytes of the settings' printer code texts, for the faces that draw the page;
+  // title: what the job is ("katalox label 0012"), for a print system that shows it.
+  explicit PrintJob(Machine& m, const PrinterCodes& codes = {}, std::string_view title = {},
+                    KeyWhileWaiting on_key = {});
   ~PrintJob();
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
@@ -47,12 +59,25 @@ class PrintJob {
   bool End();
   // The errno of the first failure, 0 while none.
   int error() const { return error_; }
+  // Given up by on_key while it waited: no printer fault to report.
+  bool abandoned() const { return abandoned_; }
 
  private:
+  // Calls step until it is done with the printer, waiting while it reports kPrinterBusy;
+  // step tells of progress through its argument.  False once the job has failed.
+  template <typename Step>
+  bool Drive(Step step);
+  // One wait for the face, or for a key; false when the job failed meanwhile.
+  bool Await(std::int64_t& since);
+  void GiveUp(int error);
+
+  Machine& m_;
   std::unique_ptr<PrinterFace> owned_;
   PrinterFace* face_ = nullptr;
+  KeyWhileWaiting on_key_;
   int error_ = 0;
   bool ended_ = false;
+  bool abandoned_ = false;
 };
 
 }  // namespace katalox::platform

@@ -11,9 +11,6 @@ constexpr std::uint8_t kBlank = ' ';
 // Mouse reports the program has not read yet; beyond this the oldest give way, and since
 // every report carries the full button state, nothing but intermediate motion is lost.
 constexpr std::size_t kMaxPendingMouse = 256;
-// A polling KeyPressed waits this long so that polling loops sleep in the kernel; input
-// ends the wait at once, so the length costs no latency.
-constexpr int kPollTimeoutMs = 50;
 constexpr std::int64_t kKeyLookIntervalMs = 10;
 
 int WindowWidth(const TextState& t) {
@@ -65,16 +62,25 @@ void Take(Machine& m, std::vector<InputEvent>& events) {
   events.clear();
 }
 
-void PollDevice(Machine& m, int timeout_ms) {
+void PollDevice(Machine& m, int timeout_ms, WakeFd also = {}) {
   std::vector<InputEvent> events;
-  m.device->Poll(events, timeout_ms);
+  m.device->Poll(events, timeout_ms, also);
   Take(m, events);
 }
 
 }  // namespace
 
-void PollInput(Machine& m, int timeout_ms) {
-  PollDevice(m, timeout_ms);
+void PollInput(Machine& m, int timeout_ms, WakeFd also) {
+  PollDevice(m, timeout_ms, also);
+}
+
+void WaitForInput(Machine& m, InputWait what) {
+  // Without a driver no report is ever filed: only a key can end the wait.
+  const bool keys = what == InputWait::KeyOrMouse || !m.mouse.installed;
+  while (m.mouse.pending.empty() && !(keys && !m.keys.empty())) {
+    Present(m);
+    PollDevice(m, -1);
+  }
 }
 
 int CurrentTextMode(const Machine& m) {
@@ -210,7 +216,7 @@ void ClearToEndOfLine(Machine& m) {
 bool KeyPressed(Machine& m) {
   if (!m.keys.empty()) return true;
   Present(m);
-  PollDevice(m, kPollTimeoutMs);
+  PollDevice(m, 0);
   return !m.keys.empty();
 }
 

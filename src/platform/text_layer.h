@@ -40,6 +40,8 @@ void ClearWindow(Machine& m);       // in the current attribute, cursor home
 void ClearToEndOfLine(Machine& m);  // in the current attribute, cursor stays
 
 // Keyboard.
+// Whether a key is waiting; takes in what has come, but never waits, as on the PC.  A loop
+// that waits for input waits in WaitForInput.
 bool KeyPressed(Machine& m);
 // As KeyPressed, but never waits: long work (a report going to the printer) asks after
 // every line, so the device itself is looked at only about every 10 ms.
@@ -48,7 +50,13 @@ std::uint8_t ReadKey(Machine& m);  // an extended key gives 0, then its scan cod
 std::string ReadLine(Machine& m, int max_length = 255);  // echo, Backspace, Escape, Enter
 // Waits up to timeout_ms (negative: until input) and files what came: keys into the keyboard
 // buffer, mouse reports into the driver's pending list.  KeyPressed and ReadMouse use it.
-void PollInput(Machine& m, int timeout_ms);
+// also ends the wait as well once it is ready (a printer waiting to take bytes).
+void PollInput(Machine& m, int timeout_ms, WakeFd also = {});
+// Draws the screen and waits, for as long as it takes, until there is something to read: a
+// mouse report not yet read or, unless only the mouse counts, a key.  At once when there is;
+// while nothing comes, the program sleeps in the kernel.
+enum class InputWait { KeyOrMouse, MouseOnly };
+void WaitForInput(Machine& m, InputWait what = InputWait::KeyOrMouse);
 
 // Sound and time.
 void Delay(Machine& m, int ms);

@@ -1,5 +1,6 @@
 #include "printing/column_reports.h"
 
+#include <string>
 #include <vector>
 
 #include "devices/text_windows.h"
@@ -52,6 +53,23 @@ void OpenShadowedBox(Program& p, int x1, int y1, int x2, int y2, std::uint8_t at
   FillWindow(m, kFullBlock, attr);
 }
 
+// The question a key brings up while a report prints, answered by that key; false for
+// Escape.
+bool AskToGoOn(Program& p) {
+  platform::Machine& m = p.m();
+  platform::ClearWindow(m);
+  platform::WriteText(m, "ESCAPE TO ABORT OR ANY OTHER KEY TO CONTINUE !");
+  WaitKey(p);
+  return p.boxes.LastKey != kEscape;
+}
+
+// What the job is called where a print system shows it.
+std::string ReportTitle(const ReportKind& kind) {
+  if (kind.TaggedOnly) return "katalox report selected files";
+  const int columns = kind.EntriesPerPage / kReportLinesPerPage;
+  return "katalox report " + std::to_string(columns) + (columns == 1 ? " column" : " columns");
+}
+
 void RunReport(Program& p, const ReportKind& kind) {
   if (ConfirmPrint(p, kind.Sample) == kEnter) PrintReport(p, kind);
 }
@@ -73,12 +91,8 @@ class ReportPrinter {
   // Looks for a key before a line goes out; false when the user chose to stop, after the
   // page has been ejected.
   bool GoOn() {
-    platform::Machine& m = p_.m();
-    if (!platform::KeyWaitingNow(m)) return true;
-    platform::ClearWindow(m);
-    platform::WriteText(m, "ESCAPE TO ABORT OR ANY OTHER KEY TO CONTINUE !");
-    WaitKey(p_);
-    if (p_.boxes.LastKey != kEscape) return true;
+    if (!platform::KeyWaitingNow(p_.m())) return true;
+    if (AskToGoOn(p_)) return true;
     if (kind_.EntriesPerPage == kSevenColumnReport.EntriesPerPage) {
       job_.WriteLine(codes_.normal);
     }
@@ -217,9 +231,12 @@ void PrintReport(Program& p, const ReportKind& kind) {
     return;
   }
   const platform::PrinterCodes codes = PrinterCodesOf(p.settings);
-  platform::PrintJob job(m, codes);
+  // A key while the printer keeps the report waiting asks the same question as one
+  // between lines; Escape there gives the job up at once, the page unejected, since the
+  // printer takes nothing.
+  platform::PrintJob job(m, codes, ReportTitle(kind), [&p] { return AskToGoOn(p); });
   if (!job.Write(codes.normal)) {
-    ShowPrinterError(p);
+    if (!job.abandoned()) ShowPrinterError(p);
     return;
   }
   const std::string header = PrintableText(AskPageHeader(p));
@@ -235,7 +252,7 @@ void PrintReport(Program& p, const ReportKind& kind) {
   // was not ready, rather than printing on into nothing.
   if (!job.End()) {
     if (passed_on) printer.Retag();
-    ShowPrinterError(p);
+    if (!job.abandoned()) ShowPrinterError(p);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/sort_screen.h"
+#include "catalog/text_padding.h"
 #include "devices/screen_writer.h"
 #include "devices/text_windows.h"
 #include "platform/printer.h"
@@ -52,6 +53,9 @@ constexpr int kRightName = 16;  // column of a row's second name
 constexpr int kColumnStep = 14;
 constexpr std::size_t kMaxDigits = 11;
 constexpr std::int64_t kLargestDiskNumber = 32767;
+
+constexpr std::string_view kLabelTitle = "katalox label ";
+constexpr std::string_view kTestPatternTitle = "katalox label test pattern";
 
 constexpr std::string_view kMore = " MORE.... .";
 constexpr std::string_view kEnd = "END!";
@@ -115,6 +119,7 @@ class LabelRun {
     if (*disk > kLargestDiskNumber) return false;
     files_ = GatherLabelFiles(p_.catalog, *disk);
     if (files_.empty()) return false;
+    disk_ = static_cast<std::int16_t>(*disk);
     DrawPreview();
     CursorOn(p_);
     platform::GoToXY(m_, 1, 1);
@@ -352,9 +357,9 @@ class LabelRun {
     do {
       WaitKey(p_);
       if (key == kTest) {
-        platform::PrintJob job(m_, codes_);
+        platform::PrintJob job(m_, codes_, kTestPatternTitle, EscapeGivesUp());
         SendTestPattern(job, codes_);
-        if (!job.End()) ShowPrinterError();
+        if (!job.End() && !job.abandoned()) ShowPrinterError();
       } else if (key == kPrint) {
         printed = PrintLabel();
       }
@@ -408,10 +413,20 @@ class LabelRun {
     }
     std::vector<std::string> names;
     for (int i = 0; i < Count(); ++i) names.push_back(Name(i));
-    platform::PrintJob job(m_, codes_);
+    platform::PrintJob job(m_, codes_, std::string(kLabelTitle) + DiskNumberText(disk_),
+                           EscapeGivesUp());
     SendLabel(job, codes_, names, p_.settings.LabelGap);
-    if (!job.End()) ShowPrinterError();
+    if (!job.End() && !job.abandoned()) ShowPrinterError();
     return true;
+  }
+
+  // While the printer keeps a job waiting, Escape gives the job up; other keys are taken
+  // and go unheeded, as they would have while the printer held the program.
+  platform::KeyWhileWaiting EscapeGivesUp() {
+    return [this] {
+      const Input in = ReadKeyInput(p_);
+      return !(in.IsKey() && in.code == kEscape);
+    };
   }
 
   int Count() const { return static_cast<int>(files_.size()); }
@@ -426,7 +441,8 @@ class LabelRun {
   const int marker_row_;
   const platform::PrinterCodes codes_;
   std::vector<int> files_;  // entry numbers, in label order
-  int current_ = 0;         // index of the left file of the cursor's row
+  std::int16_t disk_ = 0;
+  int current_ = 0;  // index of the left file of the cursor's row
 };
 
 }  // namespace

@@ -37,6 +37,8 @@ Input ReadKeyInput(Program& p) {
 Input PollInput(Program& p, InputRules rules) {
   if (!p.mouse.MousePresent) return ReadKeyInput(p);
   if (rules.key_first && KeyWaiting(p)) return ReadKeyInput(p);
+  // A look finds something: the program sleeps until a key or a report comes.
+  platform::WaitForInput(p.m());
   Input in;
   in.mouse = ReadMouse(p.m());
   // The left button is looked at first when both are down.
@@ -60,6 +62,8 @@ Input PollInput(Program& p, InputRules rules) {
 
 Input FollowClick(Program& p, Input press) {
   while (IsDown(press.mouse, press.button)) {
+    // Keys typed meanwhile wait in the buffer; only the release ends the click.
+    platform::WaitForInput(p.m(), platform::InputWait::MouseOnly);
     press.mouse = ReadMouse(p.m());
     press.seen |= ButtonsDown(press.mouse);
   }

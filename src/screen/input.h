@@ -46,9 +46,10 @@ struct InputRules {
 // For the waits that take a left click as Enter and a right click as Escape.
 inline constexpr InputRules kClicksAnywhere{.anywhere = kLeftButton | kRightButton};
 
-// One look: a press of a counted button (not yet released), wherever it is, else a waiting
-// key, else kNone; with key_first the key is looked for before the mouse and not after it.
-// Without a mouse it waits for a key, as there is nothing else to watch.
+// One look, after a wait for something to look at (a key or a mouse report): a press of a
+// counted button (not yet released), wherever it is, else a waiting key, else kNone; with
+// key_first the key is looked for before the mouse and not after it.  Without a mouse it
+// waits for a key, as there is nothing else to watch.
 Input PollInput(Program& p, InputRules rules = {});
 // Reads on until the button of a press is up again; the result is the click with the
 // report of its release.
@@ -60,6 +61,7 @@ bool OtherButtonJoined(Program& p, Input& in);
 // ranges is passed over unless its button is one of rules.anywhere.
 Input NextInput(Program& p, InputRules rules = {});
 
+// Whether a key is waiting, without waiting for one.
 bool KeyWaiting(Program& p);
 // Waits for a whole key: an extended key is its 0 and its scan code together, so that the
 // scan code cannot come back later as a key of its own.

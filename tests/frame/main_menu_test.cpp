@@ -95,6 +95,25 @@ TEST(MainMenuStep, KeysThatAreNoCommandChangeNothing) {
   }
 }
 
+// A key the code page cannot hold (the euro sign, a CJK character, the arrow whose CP437 code
+// is Escape's, the smiley whose code is Ctrl+A's) beeps as the other keys that are no command
+// do, and does nothing else.
+TEST(MainMenuStep, KeysTheCodePageCannotHoldBeepAndDoNothingElse) {
+  for (const char* typed : {"\u20ac", "\u65e5", "\u2190", "\u263a"}) {
+    auto t = MakeTestProgram({.rows = 25, .mouse = false});
+    OpenMainScreen(t);
+    const auto before = ScreenCells(t);
+    t.dev.Type(typed);
+    MainMenuStep(t.p);
+    EXPECT_TRUE(t.dev.ScriptDone()) << typed;
+    EXPECT_EQ(t.dev.bells(), 1) << typed;
+    EXPECT_EQ(ScreenCells(t), before) << typed << ScreenDump(t.p);
+    EXPECT_TRUE(t.m.keys.empty()) << typed;
+    EXPECT_FALSE(t.p.frame.ExitRequested) << typed;
+    EXPECT_EQ(t.p.boxes.BoxDepth, 1) << typed;
+  }
+}
+
 TEST(MainMenuStep, LowerAndUpperCaseLettersRunTheSameCommand) {
   for (const char* key : {"x", "X"}) {
     auto t = MakeTestProgram({.rows = 25, .mouse = false});

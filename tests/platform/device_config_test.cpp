@@ -19,6 +19,7 @@ TEST(DeviceConfigParse, ReadsEveryKindOfLine) {
       "  b:=disks/b\n"
       "z:\t=\t/mnt/z dir\r\n"
       "lpt1 = lp office\n"
+      "lpt1\t timeout = 90\n"
       "Mouse = OFF\n"
       "palette = vga\n",
       "/etc/devices.cfg");
@@ -27,6 +28,7 @@ TEST(DeviceConfigParse, ReadsEveryKindOfLine) {
   EXPECT_EQ(c.drives[25], "/mnt/z dir");
   EXPECT_EQ(c.drives[2], std::nullopt);
   EXPECT_EQ(c.lpt1, "lp office");
+  EXPECT_EQ(c.lpt1_timeout_s, 90);
   EXPECT_FALSE(c.mouse);
   EXPECT_EQ(c.palette, Palette::Vga);
   EXPECT_EQ(c.source, "/etc/devices.cfg");
@@ -37,6 +39,7 @@ TEST(DeviceConfigParse, EmptyTextGivesDefaultsAndLaterLinesWin) {
   EXPECT_TRUE(d.mouse);
   EXPECT_EQ(d.palette, Palette::Terminal);
   EXPECT_EQ(d.lpt1, std::nullopt);
+  EXPECT_EQ(d.lpt1_timeout_s, 30);
   for (const auto& drive : d.drives) EXPECT_EQ(drive, std::nullopt);
 
   const DeviceConfig c =
@@ -60,6 +63,11 @@ TEST(DeviceConfigParse, BadLinesNameFileLineAndReason) {
       {"PALETTE = ega\n", 1, "bad value for PALETTE"},
       {"LPT1 = lp two words\n", 1, "bad value for LPT1"},
       {"LPT1 = lp -oraw\n", 1, "bad value for LPT1"},
+      {"LPT1 TIMEOUT = 0\n", 1,
+       "bad value for LPT1 TIMEOUT: \"0\" (use whole seconds from 1 to 3600)"},
+      {"LPT1 TIMEOUT = 3601\n", 1, "bad value for LPT1 TIMEOUT"},
+      {"LPT1 TIMEOUT = 30s\n", 1, "bad value for LPT1 TIMEOUT"},
+      {"LPT1 TIMEOUT = -5\n", 1, "bad value for LPT1 TIMEOUT"},
       {"A: = x\nAA: = y\n", 2, "unknown key \"AA:\""},
       {"COM1 = /dev/ttyS0\n", 1, "unknown key \"COM1\""},
       {"1: = /x\n", 1, "unknown key"},

@@ -44,9 +44,12 @@ TEST(Headless, NamedKeysGiveTheirPcCodes) {
 
 TEST(Headless, TypedTextBecomesCp437Keys) {
   auto t = MakeTestProgram();
-  t.dev.Type("aZ é\x82€!");  // UTF-8 é, a raw CP437 é, and a character CP437 lacks
+  // UTF-8 é, a raw CP437 é, a character CP437 lacks and one it keeps among its control codes:
+  // those two are keys without a PC code, as the terminal gives them.
+  t.dev.Type("aZ é\x82€☺!");
   t.dev.Key(200);
-  EXPECT_EQ(ReadAll(t.m, 7), (std::vector<std::uint8_t>{'a', 'Z', ' ', 0x82, 0x82, '!', 200}));
+  EXPECT_EQ(ReadAll(t.m, 11),
+            (std::vector<std::uint8_t>{'a', 'Z', ' ', 0x82, 0x82, 0, 0, 0, 0, '!', 200}));
 }
 
 TEST(Headless, ReadingPastTheScriptFailsWithTheScreen) {

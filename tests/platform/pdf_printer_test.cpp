@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "platform/headless_device.h"
 #include "platform/printer.h"
 #include "platform/printer/printer_font.h"
+#include "platform/printer/queue_paper.h"
 #include "support/fake_lp.h"
 #include "support/files.h"
 #include "support/pdf_reader.h"
@@ -404,7 +407,7 @@ TEST_F(LpPdf, EachJobIsOnePdfForLpWithTheQueueAndThePaper) {
     EXPECT_FALSE(fs::exists(bin_ / "args0")) << "handed over before the job ended";
     ASSERT_TRUE(job.End());
   }
-  EXPECT_EQ(Log("args0"), "-t\nkatalox\n-d\noffice\n");
+  EXPECT_EQ(LogUntimed("args0"), "-t\nkatalox TIME\n-d\noffice\n");
   const std::string pdf = Log("input0");
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
   testing::WriteFileBytes(dir_ / "got.pdf", pdf);
@@ -418,7 +421,7 @@ TEST_F(LpPdf, EachJobIsOnePdfForLpWithTheQueueAndThePaper) {
     ASSERT_TRUE(job.WriteLine("x"));
     ASSERT_TRUE(job.End());
   }
-  EXPECT_EQ(Log("args1"), "-t\nkatalox\n");
+  EXPECT_EQ(LogUntimed("args1"), "-t\nkatalox TIME\n");
 }
 
 TEST_F(LpPdf, LpFailingOrMissingIsAPrinterError) {
@@ -433,6 +436,93 @@ TEST_F(LpPdf, LpFailingOrMissingIsAPrinterError) {
   platform::PrintJob job(*m, kDefaultPrinterCodes);
   EXPECT_FALSE(job.WriteLine("x"));
   EXPECT_EQ(job.error(), ENOENT);
+}
+
+// The queue's paper: what the print system says (here a stand-in for it, run in the
+// look-up's child process as the real one is), unless a paper word was given.
+TEST_F(LpPdf, WithoutAPaperWordThePdfTakesTheQueuesPaper) {
+  const SheetSize a4{595.2756, 841.8898};
+  const QueuePaperSource says_a4 = [&](const std::optional<std::string>& queue) {
+    return queue == std::optional<std::string>("office") ? std::optional(a4) : std::nullopt;
+  };
+  const QueuePaperSource says_nothing = [](const std::optional<std::string>&) {
+    return std::optional<SheetSize>();
+  };
+  struct Case {
+    const char* what;
+    std::optional<Paper> paper;
+    QueuePaperSource source;
+    double width;
+  };
+  const Case cases[] = {
+      {"the queue's A4", std::nullopt, says_a4, 595.28},
+      {"a given size wins", Paper::Letter, says_a4, 612},
+      {"no answer: letter", std::nullopt, says_nothing, 612},
+      // No print server is reachable here: the real look-up finds nothing.
+      {"libcups without a server: letter", std::nullopt, QueuePaperFromCups, 612},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto m = MachineWith("lp");
+    m->printer = MakeLpPdfPrinter("office", c.paper, c.source);
+    {
+      platform::PrintJob job(*m, kDefaultPrinterCodes, "katalox label 0012");
+      ASSERT_TRUE(job.WriteLine("x"));
+      ASSERT_TRUE(job.End());
+    }
+    const std::string n = std::to_string(&c - cases);
+    EXPECT_EQ(LogUntimed("args" + n), "-t\nkatalox label 0012 TIME\n-d\noffice\n");
+    testing::WriteFileBytes(dir_ / "got.pdf", Log("input" + n));
+    EXPECT_NEAR(ReadPdfInfo(dir_ / "got.pdf").width, c.width, 0.01);
+  }
+}
+
+// A print server that takes the connection and never answers holds up the look-up, never
+// the job: it ends with the time-out, and the look-up's child with it.
+TEST_F(LpPdf, APrintServerThatHangsIsATimeOut) {
+  const fs::path socket_path = bin_ / "hung-cups.sock";
+  const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_path.c_str());
+  ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(server, 8), 0);
+  setenv("CUPS_SERVER", socket_path.c_str(), 1);
+  auto m = MachineWith("lp-pdf office");
+  m->config.lpt1_timeout_s = 1;
+  platform::PrintJob job(*m, kDefaultPrinterCodes);
+  EXPECT_EQ(job.error(), ETIMEDOUT);
+  EXPECT_FALSE(job.WriteLine("x"));
+  EXPECT_FALSE(fs::exists(bin_ / "args0")) << "no lp was started";
+  ::close(server);
+}
+
+TEST(QueuePaper, MediaNamesGiveTheirSheets) {
+  struct Case {
+    const char* media;
+    std::optional<SheetSize> sheet;
+  };
+  const SheetSize a4{210 * 72 / 25.4, 297 * 72 / 25.4};
+  const SheetSize letter{612, 792};
+  const Case cases[] = {
+      {"iso_a4_210x297mm", a4},
+      {"A4", a4},
+      {"Letter", letter},
+      {"na_letter_8.5x11in", letter},
+      {"A4,tray-1", a4},
+      {"tray-1,na_legal_8.5x14in", SheetSize{612, 1008}},
+      {"no-such-paper", std::nullopt},
+      {"om_stamp_10x10mm", std::nullopt},  // no report is printed on that
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<SheetSize> got = SheetOfMedia(c.media);
+    ASSERT_EQ(got.has_value(), c.sheet.has_value()) << c.media;
+    if (!got) continue;
+    EXPECT_NEAR(got->width, c.sheet->width, 0.01) << c.media;
+    EXPECT_NEAR(got->height, c.sheet->height, 0.01) << c.media;
+  }
 }
 
 TEST(PdfPrinterValue, TheFormsAndTheirPaperWordsAreChecked) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/device_config.h"
 #include "platform/headless_device.h"
@@ -111,6 +113,47 @@ TEST(PrinterFile, WhatCannotBeOpenedFailsTheFirstWrite) {
   }
 }
 
+// A FIFO as LPT1, opened for reading here and never read; the job begun on it.
+struct FifoPrinter {
+  FifoPrinter() {
+    pm.m->config.lpt1_timeout_s = 1;
+    EXPECT_EQ(::mkfifo((pm.dir / "fifo").c_str(), 0600), 0);
+    reader = ::open((pm.dir / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    EXPECT_GE(reader, 0);
+    job = std::make_unique<PrintJob>(*pm.m);
+  }
+  ~FifoPrinter() {
+    job.reset();
+    if (reader >= 0) ::close(reader);
+  }
+  PrinterMachine pm{"fifo"};
+  int reader = -1;
+  std::unique_ptr<PrintJob> job;
+};
+
+TEST(PrinterFifo, AReaderThatLeavesIsEpipeWithoutASignal) {
+  FifoPrinter fifo;
+  ASSERT_EQ(fifo.job->error(), 0);
+  ::close(std::exchange(fifo.reader, -1));
+  // SIGPIPE's default would end this test program.
+  EXPECT_FALSE(fifo.job->Write("after the reader left"));
+  EXPECT_EQ(fifo.job->error(), EPIPE);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+  struct sigaction now {};
+  sigaction(SIGPIPE, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL) << "the program's own way with SIGPIPE is untouched";
+}
+
+TEST(PrinterFifo, AReaderThatStopsReadingIsATimeOut) {
+  FifoPrinter fifo;
+  const std::string page(1 << 20, 'x');  // more than a pipe holds
+  EXPECT_FALSE(fifo.job->Write(page));
+  EXPECT_EQ(fifo.job->error(), ETIMEDOUT);
+  EXPECT_FALSE(fifo.job->End());
+}
+
 TEST(PrinterFile, ADeviceIsWrittenWithoutCreating) {
   PrinterMachine pm("/dev/null");
   EXPECT_TRUE(PrintOneJob(*pm.m, "into nothing"));
@@ -140,7 +183,7 @@ TEST_F(FakeLp, OneRawJobPerReportThroughAnArgumentList) {
   ASSERT_TRUE(job.WriteLine("; rm -rf / `x` $HOME"));
   EXPECT_FALSE(fs::exists(bin_ / "args0")) << "handed over before the job ended";
   ASSERT_TRUE(job.End());
-  EXPECT_EQ(Log("args0"), "-o\nraw\n-d\n$(touch${IFS}pwned)\n");
+  EXPECT_EQ(LogUntimed("args0"), "-o\nraw\n-t\nkatalox TIME\n-d\n$(touch${IFS}pwned)\n");
   EXPECT_EQ(Log("input0"), "\x1b@; rm -rf / `x` $HOME\r\n");
   EXPECT_FALSE(fs::exists(pm.dir / "pwned"));
   EXPECT_FALSE(fs::exists("pwned"));
@@ -149,10 +192,10 @@ TEST_F(FakeLp, OneRawJobPerReportThroughAnArgumentList) {
   EXPECT_EQ(Log("input1"), "\x1b@second\r\n\f");
 }
 
-TEST_F(FakeLp, WithoutAQueueLpGetsOnlyTheRawOption) {
+TEST_F(FakeLp, WithoutAQueueLpGetsOnlyTheRawOptionAndTheTitle) {
   PrinterMachine pm("lp");
   ASSERT_TRUE(PrintOneJob(*pm.m, "x"));
-  EXPECT_EQ(Log("args0"), "-o\nraw\n");
+  EXPECT_EQ(LogUntimed("args0"), "-o\nraw\n-t\nkatalox TIME\n");
 }
 
 TEST_F(FakeLp, LpEndingBadlyIsAPrinterErrorAtTheJobsEnd) {
@@ -176,6 +219,21 @@ TEST_F(FakeLp, NoLpOnThePathFailsTheFirstWrite) {
   PrintJob job(*pm.m);
   EXPECT_FALSE(job.Write("x"));
   EXPECT_EQ(job.error(), ENOENT);
+}
+
+TEST_F(FakeLp, AnLpThatHangsIsATimeOutAndIsStopped) {
+  PrinterMachine pm("lp");
+  pm.m->config.lpt1_timeout_s = 1;
+  Install("#!/bin/sh\necho $$ > \"$LOGDIR/pid\"\ncat > /dev/null\nkill -STOP $$\n");
+  PrintJob job(*pm.m);
+  ASSERT_TRUE(job.WriteLine("x"));
+  EXPECT_FALSE(job.End());
+  EXPECT_EQ(job.error(), ETIMEDOUT);
+  const pid_t pid = std::stoi(Log("pid"));
+  // Gone, or a zombie the system reaps: not stopped, waiting for a server.
+  const std::string stat = ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
+  const auto state = stat.rfind(')');
+  EXPECT_TRUE(stat.empty() || (state != std::string::npos && stat[state + 2] == 'Z')) << stat;
 }
 
 TEST_F(FakeLp, AnEmptyJobIsNotSubmitted) {

@@ -37,5 +37,35 @@ TEST(CellColors, BitSevenAndSmallPalettes) {
   }
 }
 
+// Light cyan (11), white (15), blue (1) and black (0) on each kind of terminal.  A direct-colour
+// terminal's lowest numbers name its palette's slots: 0x00000B would be nearly black.
+TEST(CellColors, TerminalNumbersOfPcColours) {
+  struct Case {
+    ColorMode mode;
+    int direct_indexed;
+    int cyan, white, blue, black;
+  };
+  const Case cases[] = {
+      {ColorMode::Terminal, 0, 14, 15, 4, 0},  // 16 or 256 colours
+      {ColorMode::VgaRedefined, 0, 14, 15, 4, 0},
+      {ColorMode::Terminal, 8, 0x55FFFF, 0xFFFFFF, 4, 0},  // xterm-direct
+      {ColorMode::Terminal, 16, 14, 15, 4, 0},             // xterm-direct16
+      {ColorMode::Terminal, 256, 14, 15, 4, 0},            // xterm-direct256
+      {ColorMode::VgaDirect, 8, 0x55FFFF, 0xFFFFFF, 0x0000AA, 0x000100},
+      {ColorMode::VgaDirect, 256, 0x55FFFF, 0xFFFFFF, 0x0001AA, 0x000100},
+  };
+  for (const Case& c : cases) {
+    const int mode = static_cast<int>(c.mode);
+    EXPECT_EQ(TerminalColor(11, c.mode, c.direct_indexed), c.cyan)
+        << mode << "/" << c.direct_indexed;
+    EXPECT_EQ(TerminalColor(15, c.mode, c.direct_indexed), c.white)
+        << mode << "/" << c.direct_indexed;
+    EXPECT_EQ(TerminalColor(1, c.mode, c.direct_indexed), c.blue)
+        << mode << "/" << c.direct_indexed;
+    EXPECT_EQ(TerminalColor(0, c.mode, c.direct_indexed), c.black)
+        << mode << "/" << c.direct_indexed;
+  }
+}
+
 }  // namespace
 }  // namespace katalox::platform::terminal

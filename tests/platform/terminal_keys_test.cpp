@@ -55,8 +55,8 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoPcCodes) {
       {"ctrl letters are keys", "\x01\x03\x13\x1a", "1 3 19 26"},
       {"ctrl+@", std::string(1, '\0'), "0 3"},
       {"utf-8 in cp437", "\xc3\xa9\xe2\x95\x94\xc3\x9f", "130 201 225"},
-      {"utf-8 cp437 lacks", "a\xc5\xafz", "97 122"},
-      {"utf-8 symbol kept among control codes", "\xe2\x98\xba", ""},
+      {"utf-8 cp437 lacks", "a\xc5\xafz", "97 0 0 122"},
+      {"utf-8 symbol kept among control codes", "\xe2\x98\xba", "0 0"},
       {"broken utf-8",
        "\xc3"
        "a\xa9\xe2\x95",
@@ -93,6 +93,39 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoPcCodes) {
     KeyDecoder d = XtermDecoder();
     EXPECT_EQ(Decode(d, c.bytes), c.codes) << c.name;
     EXPECT_EQ(Waiting(d), DecoderWait::None) << c.name;
+  }
+}
+
+// A key the code page cannot hold comes as a key that means nothing to any screen, the
+// extended key 0 (the PC's Ctrl+Break), whether it comes whole, in pieces or after Alt: never as
+// a control code, never lost without a trace.
+TEST(KeyDecoder, KeysTheCodePageCannotHoldAreKeysWithoutACode) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;  // as the terminal hands them over
+    const char* codes;
+  };
+  const Case cases[] = {
+      {"euro", {"\xe2\x82\xac"}, "0 0"},
+      {"cjk", {"\xe6\x97\xa5"}, "0 0"},
+      {"left arrow, the glyph of Escape", {"\xe2\x86\x90"}, "0 0"},
+      {"among other keys",
+       {"a\xe2\x82\xac\xe6\x97\xa5"
+        "b"},
+       "97 0 0 0 0 98"},
+      {"split over reads", {"\xe2", "\x82", "\xac"}, "0 0"},
+      {"alt+euro", {"\x1b\xe2\x82\xac"}, "0 0"},
+      {"alt+left arrow", {"\x1b", "\xe2\x86\x90"}, "0 0"},
+      {"alt+e acute has no code, but is no stranger", {"\x1b\xc3\xa9"}, ""},
+      {"four bytes", {"\xf0\x9f\x98\x80"}, "0 0"},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d = XtermDecoder();
+    std::vector<InputEvent> out;
+    for (const std::string& bytes : c.reads) DecodeBytes(d, bytes, out);
+    EXPECT_EQ(Waiting(d), DecoderWait::None) << c.name;
+    DecodePause(d, out);
+    EXPECT_EQ(Show(out), c.codes) << c.name;
   }
 }
 

@@ -1,5 +1,5 @@
 // A small program on the terminal face for the tests that run it inside tmux: it shows all
-// 256 glyphs and the colours, echoes the PC codes of what it reads, and ends on request.
+// 256 glyphs and the 16 x 16 colours, echoes the PC codes of what it reads, and ends on request.
 //   q: ends normally, x: ends with a message, k: crashes, e: writes a report and calls
 //   exit(), u: writes past a heap block (a sanitizer's report), h: hides the cursor,
 //   p: shows the mouse pointer on column 2 of row 8, w: from then on only looks for input
@@ -47,9 +47,13 @@ int Run(std::unique_ptr<Machine> machine, const std::string& dir) {
   for (int code = 0; code < 256; ++code) {
     m.video.bytes[2 * ((code / 32) * 80 + code % 32)] = static_cast<std::uint8_t>(code);
   }
+  // Row 8 + bg: every foreground on background bg, then on the bright background 8 + bg.
+  m.video.bright_background = true;
   for (int bg = 0; bg < 8; ++bg) {
-    for (int fg = 0; fg < 16; ++fg)
+    for (int fg = 0; fg < 16; ++fg) {
       Put(m, 8 + bg, fg, "X", static_cast<std::uint8_t>(bg << 4 | fg));
+      Put(m, 8 + bg, 16 + fg, "X", static_cast<std::uint8_t>(0x80 | bg << 4 | fg));
+    }
   }
   Put(m, kReadyRow, 0, "READY");
   std::string keys = "K:";

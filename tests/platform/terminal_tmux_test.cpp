@@ -40,11 +40,13 @@ class TerminalInTmux : public ::testing::Test {
     socket_ = "kx-term-" + std::to_string(getpid()) + "-" + dir_.filename().string();
   }
   // Starts the probe; with tap, everything it sends to the terminal is kept in dir/tap.
-  void Start(const std::string& devices_cfg = "", bool tap = false) {
+  void Start(const std::string& devices_cfg = "", bool tap = false,
+             const std::string& term = "xterm-256color") {
+    std::filesystem::remove(dir_ / "devices.cfg");
     if (!devices_cfg.empty()) std::ofstream(dir_ / "devices.cfg") << devices_cfg;
-    const std::string inner =
-        std::string("env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c '") +
-        (tap ? "read go; " : "") + kProbe + " " + dir_.string() + "; echo EXIT=\\$?; sleep 600'";
+    const std::string inner = "env TERM=" + term + " LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c '" +
+                              (tap ? "read go; " : "") + kProbe + " " + dir_.string() +
+                              "; echo EXIT=\\$?; sleep 600'";
     Tmux("-f /dev/null new-session -d -x 80 -y 25 -s probe \"" + inner + "\"");
     if (tap) {
       Tmux("pipe-pane -O -t probe 'cat >" + (dir_ / "tap").string() + "'");
@@ -103,43 +105,127 @@ class TerminalInTmux : public ::testing::Test {
   std::string socket_;
 };
 
-TEST_F(TerminalInTmux, DrawsAllGlyphsAndThePcColours) {
+// The colours of each cell, row by row, as tmux reports them: a palette slot as
+// its number ("12"), a direct colour as "#RRGGBB", the default colours as slots 7 and 0, and
+// "+bold" after a bold foreground.
+struct CellColours {
+  std::string fg, bg;
+};
+std::vector<std::vector<CellColours>> ColoursOfCells(const std::string& capture) {
+  std::vector<std::vector<CellColours>> rows(1);
+  std::string fg = "7", bg = "0";
+  bool bold = false;
+  const auto rgb = [](const std::vector<int>& n, std::size_t i) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", n[i], n[i + 1], n[i + 2]);
+    return std::string(text);
+  };
+  for (std::size_t i = 0; i < capture.size(); ++i) {
+    if (capture[i] == '\n') rows.emplace_back();
+    const auto byte = static_cast<unsigned char>(capture[i]);
+    if (byte != '\n' && byte != 0x1b && (byte & 0xC0) != 0x80)
+      rows.back().push_back({fg + (bold ? "+bold" : ""), bg});
+    if (byte != 0x1b) continue;
+    const std::size_t end = capture.find('m', i);
+    std::vector<int> n;
+    std::istringstream codes(capture.substr(i + 2, end - i - 2));
+    for (std::string code; std::getline(codes, code, ';');)
+      n.push_back(code.empty() ? 0 : std::stoi(code));
+    for (std::size_t k = 0; k < n.size(); ++k) {
+      std::string& target = n[k] >= 40 && n[k] < 50 ? bg : fg;
+      if (n[k] == 0) fg = "7", bg = "0", bold = false;
+      if (n[k] == 1) bold = true;
+      if (n[k] == 22) bold = false;
+      if (n[k] == 39) fg = "7";
+      if (n[k] == 49) bg = "0";
+      if ((n[k] >= 30 && n[k] <= 37) || (n[k] >= 40 && n[k] <= 47))
+        target = std::to_string(n[k] % 10);
+      if ((n[k] >= 90 && n[k] <= 97) || (n[k] >= 100 && n[k] <= 107))
+        (n[k] >= 100 ? bg : fg) = std::to_string(n[k] % 10 + 8);
+      if ((n[k] == 38 || n[k] == 48) && k + 1 < n.size()) {
+        if (n[k + 1] == 5 && k + 2 < n.size()) {
+          target = std::to_string(n[k + 2]);
+          k += 2;
+        } else if (n[k + 1] == 2 && k + 4 < n.size()) {
+          target = rgb(n, k + 2);
+          k += 4;
+        }
+      }
+    }
+    i = end;
+  }
+  return rows;
+}
+
+TEST_F(TerminalInTmux, DrawsAllGlyphs) {
   ASSERT_NO_FATAL_FAILURE(Start());
   for (int row = 0; row < 8; ++row) {
     std::string codes;
     for (int c = 0; c < 31; ++c) codes += static_cast<char>(row * 32 + c);
     EXPECT_EQ(Row(row).rfind(Cp437ToUtf8(codes), 0), 0u) << "glyph row " << row << "\n" << Screen();
   }
-  // Row 8 + bg holds an X in every foreground on that background; tmux writes the colours
-  // of each cell as SGR codes, which tell us which terminal colours were used.
-  const auto lines = SplitLines(Tmux("capture-pane -e -p -t probe"));
-  ASSERT_GT(lines.size(), 15u);
-  for (int bg = 0; bg < 8; ++bg) {
-    const std::string& line = lines[static_cast<std::size_t>(8 + bg)];
-    int fg_seen = 7, bg_seen = 0, cell = 0;
-    for (std::size_t i = 0; i < line.size();) {
-      if (line[i] == '\x1b') {
-        const std::size_t end = line.find('m', i);
-        std::istringstream codes(line.substr(i + 2, end - i - 2));
-        for (std::string code; std::getline(codes, code, ';');) {
-          const int n = code.empty() ? 0 : std::stoi(code);
-          if (n == 0) fg_seen = 7, bg_seen = 0;
-          if (n >= 30 && n <= 37) fg_seen = n - 30;
-          if (n >= 90 && n <= 97) fg_seen = n - 90 + 8;
-          if (n >= 40 && n <= 47) bg_seen = n - 40;
-          if (n == 49) bg_seen = 0;
-        }
-        i = end + 1;
-        continue;
+}
+
+// Row 8 + b of the probe holds an X in each of the 16 foregrounds on background b, then on
+// the bright background 8 + b.  Each terminal type and palette shows each PC colour as one
+// terminal colour, the same in front and behind.
+TEST_F(TerminalInTmux, EachPcColourHasItsTerminalColourOnEveryKindOfTerminal) {
+  const std::array<std::string, 16> slots = {"0", "4",  "2",  "6",  "1", "5",  "3",  "7",
+                                             "8", "12", "10", "14", "9", "13", "11", "15"};
+  const std::array<std::string, 16> dark_slots_and_vga = {
+      "0",       "4",       "2",       "6",       "1",       "5",       "3",       "7",
+      "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
+  // Black and blue are a step of green off where the number would name a palette slot.
+  const std::array<std::string, 16> vga = {
+      "#000100", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
+      "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF"};
+  std::array<std::string, 16> vga_256 = vga;
+  vga_256[1] = "#0001AA";
+  struct Path {
+    const char* term;
+    const char* devices;
+    std::array<std::string, 16> colours;
+    bool eight = false;  // bright foregrounds as bold, bright backgrounds dark
+    // Only the row on black: the terminal's pairs run one short of the probe's every pairing
+    // and bold white on black, which needs a pair of its own there.
+    bool black_only = false;
+  };
+  const Path paths[] = {
+      {"xterm-256color", "", slots},
+      {"xterm-16color", "", slots},
+      {"xterm", "", slots, true},
+      {"xterm-color", "", slots, true, true},
+      {"xterm-direct", "", dark_slots_and_vga},
+      {"xterm-direct256", "", slots},
+      {"xterm-direct", "PALETTE = vga\n", vga},
+      {"xterm-direct256", "PALETTE = vga\n", vga_256},
+      {"xterm-256color", "PALETTE = vga\n", slots},  // the slots get the VGA's values
+  };
+  for (const Path& path : paths) {
+    SCOPED_TRACE(std::string(path.term) + " " + path.devices);
+    if (Shell(std::string("infocmp ") + path.term + " >/dev/null 2>&1 && echo ok") != "ok\n")
+      GTEST_SKIP() << "no terminfo entry " << path.term << " (ncurses-term)";
+    ASSERT_NO_FATAL_FAILURE(Start(path.devices, false, path.term));
+    const auto rows = ColoursOfCells(Tmux("capture-pane -e -p -t probe"));
+    ASSERT_GT(rows.size(), 15u);
+    for (int bg = 0; bg < 16; ++bg) {
+      if (path.black_only && bg % 8 != 0) continue;
+      const auto& cells = rows[static_cast<std::size_t>(8 + bg % 8)];
+      ASSERT_GE(cells.size(), 32u) << bg;
+      for (int fg = 0; fg < 16; ++fg) {
+        const CellColours& seen = cells[static_cast<std::size_t>((bg / 8) * 16 + fg)];
+        const int shown_fg = path.eight ? fg % 8 : fg, shown_bg = path.eight ? bg % 8 : bg;
+        const std::string bold = path.eight && fg >= 8 ? "+bold" : "";
+        EXPECT_EQ(seen.fg, path.colours[static_cast<std::size_t>(shown_fg)] + bold)
+            << "fg " << fg << " on " << bg;
+        EXPECT_EQ(seen.bg, path.colours[static_cast<std::size_t>(shown_bg)])
+            << "fg " << fg << " on " << bg;
       }
-      if (line[i] == 'X' && cell < 16) {
-        EXPECT_EQ(fg_seen, PcToAnsi(cell)) << "fg " << cell << " on " << bg;
-        EXPECT_EQ(bg_seen, PcToAnsi(bg)) << "fg " << cell << " on " << bg;
-        ++cell;
-      }
-      ++i;
     }
-    EXPECT_EQ(cell, 16) << line;
+    Keys("q");
+    ASSERT_TRUE(ScreenHas("EXIT=0")) << Screen();
+    Tmux("kill-server");
+    socket_ += "-next";
   }
 }
 

@@ -14,6 +14,7 @@
 #include "config/start_up_settings.h"
 #include "frame/frame_session.h"
 #include "screen/program.h"
+#include "support/fake_lp.h"
 #include "support/tmux_shell.h"
 
 namespace fs = std::filesystem;
@@ -112,7 +113,8 @@ TEST(PrintTerminalRun, TheReportIsOneRawLpJob) {
             "echo 'request id is office-7 (1 file(s))'\n");
   fs::permissions(dir / "bin/lp", fs::perms::owner_all);
   PrintOneColumnReport(dir, "PATH=" + (dir / "bin").string() + ":$PATH LP_LOG=" + dir.string());
-  EXPECT_EQ(ReadText(dir / "args"), "-o\nraw\n-d\noffice\n");
+  EXPECT_EQ(WithoutJobTimes(ReadText(dir / "args")),
+            "-o\nraw\n-t\nkatalox report 1 column TIME\n-d\noffice\n");
   EXPECT_EQ(ReadText(dir / "input"), kReport);
   EXPECT_FALSE(fs::exists(dir / "pwned"));
   EXPECT_FALSE(fs::exists(dir / "x"));

@@ -72,5 +72,41 @@ TEST(Input, AKeyFirstPollLeavesTheMouseUnread) {
   EXPECT_TRUE(t.dev.ScriptDone());
 }
 
+// With a mouse the screens poll it and the keyboard; between two inputs the program sleeps
+// until the next one, and never wakes for nothing (on a terminal, 20 times a second it did).
+TEST(Input, WaitingWithAMouseSleepsUntilTheNextInput) {
+  const InputRules rules[] = {{}, {.key_first = true}, {.buttons = kLeftButton}};
+  for (const InputRules& r : rules) {
+    auto t = MakeTestProgram({.mouse = true});
+    t.dev.Then([] {});  // a moment of nothing
+    t.dev.Type("a");
+    t.dev.MoveMouse(7, 7);
+    t.dev.Click(3, 3);
+    t.dev.Key("Down");
+    EXPECT_EQ(NextInput(t.p, r).code, 'a');
+    EXPECT_TRUE(NextInput(t.p, r).IsClick());
+    EXPECT_EQ(NextInput(t.p, r).code, kDown);
+    EXPECT_FALSE(KeyWaiting(t.p));
+    EXPECT_TRUE(t.dev.ScriptDone());
+    EXPECT_EQ(t.dev.timed_out_waits(), 0) << r.key_first << int(r.buttons);
+  }
+}
+
+// A key typed while a button is held waits in the buffer: the click ends with the release,
+// and the key is read after it.
+TEST(Input, AKeyTypedDuringAClickIsReadAfterIt) {
+  auto t = MakeTestProgram({.mouse = true});
+  t.dev.Press(5, 5);
+  t.dev.Type("k");
+  t.dev.Release(6, 5);
+  const Input click = NextInput(t.p);
+  ASSERT_TRUE(click.IsClick());
+  EXPECT_EQ(click.Col(), 6);
+  EXPECT_TRUE(KeyWaiting(t.p));
+  EXPECT_EQ(NextInput(t.p).code, 'k');
+  EXPECT_TRUE(t.dev.ScriptDone());
+  EXPECT_EQ(t.dev.timed_out_waits(), 0);
+}
+
 }  // namespace
 }  // namespace katalox

@@ -52,6 +52,10 @@ void TmuxShell::Keys(const std::string& keys) {
   Shell("tmux -L " + server_ + " send-keys " + keys);
 }
 
+void TmuxShell::Record(const std::filesystem::path& file) {
+  Shell("tmux -L " + server_ + " pipe-pane -O " + Quote("cat >" + Quote(file.string())));
+}
+
 void TmuxShell::Resize(int columns, int rows) {
   Shell("tmux -L " + server_ + " resize-window -x " + std::to_string(columns) + " -y " +
         std::to_string(rows));
@@ -59,6 +63,10 @@ void TmuxShell::Resize(int columns, int rows) {
 
 std::string TmuxShell::Screen() {
   return Shell("tmux -L " + server_ + " capture-pane -p");
+}
+
+std::string TmuxShell::ScreenWithColours() {
+  return Shell("tmux -L " + server_ + " capture-pane -e -p");
 }
 
 // A deadline rather than a count of tries: each look at the screen is slow on a busy machine.

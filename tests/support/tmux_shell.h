@@ -27,6 +27,10 @@ class TmuxShell {
   // Arguments of tmux send-keys, e.g. Keys("Enter") or Keys(Quote("ls") + " Enter").
   void Keys(const std::string& keys);
   std::string Screen();
+  // The screen with the colours and attributes of its cells as SGR sequences.
+  std::string ScreenWithColours();
+  // From now on keeps everything the pane's programs send to the terminal in file.
+  void Record(const std::filesystem::path& file);
   // Gives the window, and with it the terminal, a new size.
   void Resize(int columns, int rows);
   // Waits for text to appear on the screen; a bound on the wait, not a speed test.

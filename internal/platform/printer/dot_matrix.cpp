@@ -135,14 +135,14 @@ std::optional<std::size_t> EscapeLength(std::span<const std::uint8_t> data, std:
 }  // namespace
 
 PageGeometry GeometryOf(Paper paper) {
+  if (paper == Paper::A4) return GeometryOfSheet(210 / 25.4 * kInch, 297 / 25.4 * kInch);
+  return GeometryOfSheet(8.5 * kInch, 11 * kInch);
+}
+
+PageGeometry GeometryOfSheet(double width, double height) {
   PageGeometry g;
-  if (paper == Paper::A4) {
-    g.width = 210 / 25.4 * kInch;
-    g.height = 297 / 25.4 * kInch;
-  } else {
-    g.width = 8.5 * kInch;
-    g.height = 11 * kInch;
-  }
+  g.width = width;
+  g.height = height;
   g.left = (g.width - kLineWidth) / 2;
   g.top = kTopOfForm;
   return g;

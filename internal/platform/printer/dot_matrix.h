@@ -23,6 +23,8 @@ struct PageGeometry {
   double top = 0;   // top of the first line of a form: where the paper was aligned
 };
 PageGeometry GeometryOf(Paper paper);
+// A sheet of any size (points), the line centred on it as on the named papers.
+PageGeometry GeometryOfSheet(double width, double height);
 
 inline constexpr double kLineWidth = 8 * 72;   // 80 columns at 10 characters per inch
 inline constexpr double kLineHeight = 72 / 6;  // the print head's reach: one line at 1/6 inch

@@ -1,10 +1,12 @@
 #include "platform/printer/lp_command.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +14,18 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/printer_face.h"
+
 extern char** environ;
 
 namespace katalox::platform {
+
+namespace {
+
+// How long a killed lp is given to go before it is left to the system.
+constexpr int kStopWaitMs = 200;
+
+}  // namespace
 
 std::optional<std::string> FindLp() {
   const char* env = std::getenv("PATH");
@@ -39,12 +50,27 @@ int MakeJobFile() {
   return ::memfd_create("katalox-lp-job", MFD_CLOEXEC);
 }
 
-int RunLp(const std::string& program, const std::optional<std::string>& queue,
-          const std::vector<std::string>& options, int job_fd) {
+std::string LpJobTitle(std::string_view what, std::time_t when) {
+  std::tm local{};
+  ::localtime_r(&when, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return std::string(what) + " " + stamp;
+}
+
+LpRun::~LpRun() {
+  Stop();
+}
+
+int LpRun::Start(const std::string& program, const std::optional<std::string>& queue,
+                 const std::vector<std::string>& options, const std::string& title, int job_fd) {
+  Stop();
   if (::lseek(job_fd, 0, SEEK_SET) != 0) return errno;
 
   std::vector<std::string> args{"lp"};
   args.insert(args.end(), options.begin(), options.end());
+  args.push_back("-t");
+  args.push_back(title);
   if (queue) {
     args.push_back("-d");
     args.push_back(*queue);
@@ -74,12 +100,43 @@ int RunLp(const std::string& program, const std::optional<std::string>& queue,
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (spawned != 0) return EIO;
+  pid_ = pid;
+  // Where the system has no process descriptors, Check is simply asked again.
+  pid_fd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  return 0;
+}
 
+int LpRun::Check() {
+  if (pid_ <= 0) return 0;
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return EIO;
-  }
+  pid_t done = 0;
+  do {
+    done = ::waitpid(pid_, &status, WNOHANG);
+  } while (done < 0 && errno == EINTR);
+  if (done == 0) return kPrinterBusy;
+  Forget();
+  if (done < 0) return EIO;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : EIO;
+}
+
+void LpRun::Stop() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  // Killed, it goes at once unless the kernel holds it; then it is left to end by itself
+  // rather than waited for.
+  if (pid_fd_ >= 0) {
+    pollfd ended{pid_fd_, POLLIN, 0};
+    ::poll(&ended, 1, kStopWaitMs);
+  }
+  int status = 0;
+  ::waitpid(pid_, &status, WNOHANG);
+  Forget();
+}
+
+void LpRun::Forget() {
+  if (pid_fd_ >= 0) ::close(pid_fd_);
+  pid_fd_ = -1;
+  pid_ = -1;
 }
 
 }  // namespace katalox::platform

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -14,47 +15,64 @@ namespace katalox::platform {
 
 namespace {
 
-// Hands the bytes to lp as one raw job; 0 when it ended well.
-int RunRawLp(const std::string& program, const std::optional<std::string>& queue,
-             const std::vector<std::uint8_t>& job) {
-  const int in = MakeJobFile();
-  if (in < 0) return errno;
-  int e = WriteAll(in, job);
-  if (e == 0) e = RunLp(program, queue, {"-o", "raw"}, in);
-  ::close(in);
-  return e;
-}
-
 class LpPrinter : public PrinterFace {
  public:
   explicit LpPrinter(std::optional<std::string> queue) : queue_(std::move(queue)) {}
+  ~LpPrinter() override { AbandonJob(); }
 
-  int BeginJob(const PrinterCodes&) override {
-    job_.clear();
+  int BeginJob(const PrinterCodes&, const std::string& title) override {
+    AbandonJob();
+    title_ = title;
     program_ = FindLp();
     return program_ ? 0 : ENOENT;
   }
 
-  int Write(std::span<const std::uint8_t> bytes) override {
+  int Write(std::span<const std::uint8_t> bytes, std::size_t& taken) override {
     if (!program_) return ENOENT;
     job_.insert(job_.end(), bytes.begin(), bytes.end());
+    taken += bytes.size();
     return 0;
   }
 
   int EndJob() override {
     if (!program_) return 0;
-    const std::string program = *std::exchange(program_, std::nullopt);
-    // A job with nothing in it is no job at all: lp would only complain.
-    if (job_.empty()) return 0;
-    const int e = RunRawLp(program, queue_, job_);
-    job_.clear();
+    if (!lp_.running()) {
+      // A job with nothing in it is no job at all: lp would only complain.
+      if (job_.empty()) {
+        AbandonJob();
+        return 0;
+      }
+      fd_ = MakeJobFile();
+      int e = fd_ < 0 ? errno : WriteAll(fd_, job_);
+      if (e == 0)
+        e = lp_.Start(*program_, queue_, {"-o", "raw"}, LpJobTitle(title_, std::time(nullptr)),
+                      fd_);
+      if (e != 0) {
+        AbandonJob();
+        return e;
+      }
+    }
+    const int e = lp_.Check();
+    if (e != kPrinterBusy) AbandonJob();
     return e;
+  }
+
+  WakeFd WaitOn() const override { return lp_.WaitOn(); }
+
+  void AbandonJob() override {
+    lp_.Stop();
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    program_.reset();
+    job_.clear();
   }
 
  private:
   std::optional<std::string> queue_;
   std::optional<std::string> program_;  // found when the job began
+  std::string title_;
   std::vector<std::uint8_t> job_;
+  int fd_ = -1;  // the job's file while lp reads it
+  LpRun lp_;
 };
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace katalox::platform {
 
 // A character device, or anything under /dev/, is opened for writing and never created, so
 // that a printer that is not there is an error rather than a new file in its place.  Any
-// other path is a file, created when missing and appended to.
+// other path is a file, created when missing and appended to.  Writes never wait: a printer
+// or FIFO that takes nothing makes them kPrinterBusy, a FIFO whose reader has gone EPIPE
+// (never SIGPIPE).
 std::unique_ptr<PrinterFace> MakePathPrinter(std::filesystem::path path);
 
 }  // namespace katalox::platform

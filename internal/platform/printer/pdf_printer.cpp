@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/printer/lp_command.h"
 #include "platform/printer/pdf_document.h"
+#include "platform/printer/queue_paper.h"
 
 namespace katalox::platform {
 
@@ -25,8 +26,8 @@ constexpr std::string_view kJobBase = "katalox-job";
 // One job being drawn into a PDF on an open file.
 class PdfJob {
  public:
-  PdfJob(int fd, Paper paper, const PrinterCodes& codes)
-      : geometry_(GeometryOf(paper)),
+  PdfJob(int fd, const PageGeometry& geometry, const PrinterCodes& codes)
+      : geometry_(geometry),
         document_(fd, geometry_),
         printer_(geometry_, codes, [this](const PrintedPage& page) { document_.AddPage(page); }) {}
 
@@ -70,7 +71,7 @@ class PdfFolderPrinter : public PrinterFace {
       : dir_(std::move(dir)), paper_(paper), clock_(std::move(clock)) {}
   ~PdfFolderPrinter() override { Abandon(); }
 
-  int BeginJob(const PrinterCodes& codes) override {
+  int BeginJob(const PrinterCodes& codes, const std::string&) override {
     Abandon();
     began_ = clock_ ? clock_() : std::time(nullptr);
     // A job killed before its rename left its temporary; the first job here sweeps them.
@@ -79,7 +80,7 @@ class PdfFolderPrinter : public PrinterFace {
     // The PDF is a file like any the user makes, and the temporary already is one.
     fd_ = CreateTemporary(dir_, kJobBase, temp_);
     if (fd_ < 0) return errno;
-    job_ = std::make_unique<PdfJob>(fd_, paper_, codes);
+    job_ = std::make_unique<PdfJob>(fd_, GeometryOf(paper_), codes);
     if (const int e = job_->error(); e != 0) {
       Abandon();
       return e;
@@ -87,11 +88,15 @@ class PdfFolderPrinter : public PrinterFace {
     return 0;
   }
 
-  int Write(std::span<const std::uint8_t> bytes) override {
+  int Write(std::span<const std::uint8_t> bytes, std::size_t& taken) override {
     if (!job_) return EBADF;
     const int e = job_->Write(bytes);
-    if (e != 0) Abandon();  // a disk that is full now stays full: nothing half-done is kept
-    return e;
+    if (e != 0) {
+      Abandon();  // a disk that is full now stays full: nothing half-done is kept
+      return e;
+    }
+    taken += bytes.size();
+    return 0;
   }
 
   int EndJob() override {
@@ -108,6 +113,8 @@ class PdfFolderPrinter : public PrinterFace {
     Abandon();
     return e;
   }
+
+  void AbandonJob() override { Abandon(); }
 
  private:
   int TakeName() {
@@ -143,54 +150,92 @@ class PdfFolderPrinter : public PrinterFace {
 
 class LpPdfPrinter : public PrinterFace {
  public:
-  LpPdfPrinter(std::optional<std::string> queue, Paper paper)
-      : queue_(std::move(queue)), paper_(paper) {}
-  ~LpPdfPrinter() override { Abandon(); }
+  LpPdfPrinter(std::optional<std::string> queue, std::optional<Paper> paper,
+               QueuePaperSource queue_paper)
+      : queue_(std::move(queue)), paper_(paper), queue_paper_(std::move(queue_paper)) {}
+  ~LpPdfPrinter() override { AbandonJob(); }
 
-  int BeginJob(const PrinterCodes& codes) override {
-    Abandon();
-    program_ = FindLp();
-    if (!program_) return ENOENT;
+  int BeginJob(const PrinterCodes& codes, const std::string& title) override {
+    if (!lookup_.running()) {
+      AbandonJob();
+      program_ = FindLp();
+      if (!program_) return ENOENT;
+      title_ = title;
+      if (paper_) return Open(GeometryOf(*paper_), codes);
+      // A look-up that cannot even start leaves the paper to the fallback.
+      if (lookup_.Start(queue_paper_, queue_) != 0) return Open(GeometryOf(kFallback), codes);
+    }
+    std::optional<SheetSize> sheet;
+    if (lookup_.Check(sheet) == kPrinterBusy) return kPrinterBusy;
+    return Open(sheet ? GeometryOfSheet(sheet->width, sheet->height) : GeometryOf(kFallback),
+                codes);
+  }
+
+  int Write(std::span<const std::uint8_t> bytes, std::size_t& taken) override {
+    if (!job_) return EBADF;
+    const int e = job_->Write(bytes);
+    if (e != 0) {
+      AbandonJob();
+      return e;
+    }
+    taken += bytes.size();
+    return 0;
+  }
+
+  int EndJob() override {
+    if (!lp_.running()) {
+      if (!job_) return 0;
+      // A job with nothing in it is no job at all.
+      if (!job_->sent_anything()) {
+        AbandonJob();
+        return 0;
+      }
+      int e = job_->Finish();
+      if (e == 0) e = lp_.Start(*program_, queue_, {}, LpJobTitle(title_, std::time(nullptr)), fd_);
+      if (e != 0) {
+        AbandonJob();
+        return e;
+      }
+    }
+    const int e = lp_.Check();
+    if (e != kPrinterBusy) AbandonJob();
+    return e;
+  }
+
+  WakeFd WaitOn() const override { return lookup_.running() ? lookup_.WaitOn() : lp_.WaitOn(); }
+
+  void AbandonJob() override {
+    lookup_.Stop();
+    lp_.Stop();
+    job_.reset();
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  }
+
+ private:
+  // Without a paper word and without an answer from the print system, the paper is the one
+  // a PDF face takes when none is named.
+  static constexpr Paper kFallback = Paper::Letter;
+
+  int Open(const PageGeometry& geometry, const PrinterCodes& codes) {
     fd_ = MakeJobFile();
     if (fd_ < 0) return errno;
-    job_ = std::make_unique<PdfJob>(fd_, paper_, codes);
+    job_ = std::make_unique<PdfJob>(fd_, geometry, codes);
     if (const int e = job_->error(); e != 0) {
-      Abandon();
+      AbandonJob();
       return e;
     }
     return 0;
   }
 
-  int Write(std::span<const std::uint8_t> bytes) override {
-    if (!job_) return EBADF;
-    const int e = job_->Write(bytes);
-    if (e != 0) Abandon();
-    return e;
-  }
-
-  int EndJob() override {
-    if (!job_) return 0;
-    int e = 0;
-    // A job with nothing in it is no job at all.
-    if (job_->sent_anything()) {
-      e = job_->Finish();
-      if (e == 0) e = RunLp(*program_, queue_, {"-t", "katalox"}, fd_);
-    }
-    Abandon();
-    return e;
-  }
-
- private:
-  void Abandon() {
-    job_.reset();
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-  }
-
   std::optional<std::string> queue_;
-  Paper paper_;
+  std::optional<Paper> paper_;
+  QueuePaperSource queue_paper_;
   std::optional<std::string> program_;
+  std::string title_;
   int fd_ = -1;
   std::unique_ptr<PdfJob> job_;
+  QueuePaperLookup lookup_;
+  LpRun lp_;
 };
 
 }  // namespace
@@ -218,8 +263,10 @@ std::unique_ptr<PrinterFace> MakePdfFolderPrinter(std::filesystem::path dir, Pap
   return std::make_unique<PdfFolderPrinter>(std::move(dir), paper, std::move(clock));
 }
 
-std::unique_ptr<PrinterFace> MakeLpPdfPrinter(std::optional<std::string> queue, Paper paper) {
-  return std::make_unique<LpPdfPrinter>(std::move(queue), paper);
+std::unique_ptr<PrinterFace> MakeLpPdfPrinter(std::optional<std::string> queue,
+                                              std::optional<Paper> paper,
+                                              QueuePaperSource queue_paper) {
+  return std::make_unique<LpPdfPrinter>(std::move(queue), paper, std::move(queue_paper));
 }
 
 }  // namespace katalox::platform

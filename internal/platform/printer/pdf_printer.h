@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/printer/dot_matrix.h"
+#include "platform/printer/queue_paper.h"
 #include "platform/printer_face.h"
 
 namespace katalox::platform {
@@ -32,8 +33,13 @@ std::unique_ptr<PrinterFace> MakePdfFolderPrinter(std::filesystem::path dir, Pap
                                                   std::function<std::time_t()> clock = {});
 
 // Each job's PDF is handed to the system's lp (for the queue, or the default one) when the
-// job ends, as an ordinary job that the print system converts for its printer.  lp missing
-// fails the job at once (ENOENT); lp failing fails its end (EIO).
-std::unique_ptr<PrinterFace> MakeLpPdfPrinter(std::optional<std::string> queue, Paper paper);
+// job ends, as an ordinary job that the print system converts for its printer, titled with
+// what it is and when.  Without a paper the job begins by asking queue_paper for the
+// queue's own (in a child process, so that a hung print server cannot hang the program);
+// with no answer it is letter.  lp missing fails the job at once (ENOENT); lp failing fails
+// its end (EIO).
+std::unique_ptr<PrinterFace> MakeLpPdfPrinter(std::optional<std::string> queue,
+                                              std::optional<Paper> paper,
+                                              QueuePaperSource queue_paper = QueuePaperFromCups);
 
 }  // namespace katalox::platform

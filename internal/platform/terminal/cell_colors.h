@@ -5,6 +5,13 @@
 
 namespace katalox::platform::terminal {
 
+enum class ColorMode {
+  None,         // no colours: bold and reverse only
+  Terminal,     // the terminal's own palette
+  VgaDirect,    // a direct-colour terminal: the VGA's RGB values in every pair
+  VgaRedefined  // the terminal's 16 colours set to the VGA's values
+};
+
 // Colours are PC colour numbers (0 black, 1 blue, ... 15 white), already cut down to what
 // the terminal can show; the presenter turns them into terminal colours.
 struct CellLook {
@@ -23,5 +30,10 @@ int PcToAnsi(int pc);
 
 // The VGA's own colour for a PC colour, as 0xRRGGBB.
 std::uint32_t VgaRgb(int pc);
+
+// The colour number the terminal is given for a PC colour.  direct_indexed is 0, or on a
+// direct-colour terminal the count of the lowest numbers that still name its palette's slots
+// (8, 16 or 256 by its terminfo entry); every number above them is 0xRRGGBB.
+int TerminalColor(int pc, ColorMode mode, int direct_indexed);
 
 }  // namespace katalox::platform::terminal

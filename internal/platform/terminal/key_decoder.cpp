@@ -16,6 +16,8 @@ constexpr std::size_t kMaxSequence = 32;
 constexpr std::uint8_t kF1 = 59, kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;
 constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
                        kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kBackTab = 15;
+// The extended key of a key with no PC code: the scan code of the PC's own Ctrl+Break.
+constexpr std::uint8_t kNoScanCode = 0;
 
 void Key(std::vector<InputEvent>& out, std::uint8_t code) {
   InputEvent e;
@@ -260,12 +262,16 @@ void FinishUtf8(KeyDecoder& d, std::vector<InputEvent>& out) {
   for (std::size_t i = 1; i < s.size(); ++i)
     cp = (cp << 6) | (static_cast<std::uint8_t>(s[i]) & 0x3F);
   d.pending.clear();
-  if (std::exchange(d.discard, false)) return;
+  const bool after_alt = std::exchange(d.discard, false);
   const bool overlong = (s.size() == 3 && cp < 0x800) || (s.size() == 4 && cp < 0x10000);
   if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return;
-  // A typed symbol that CP437 keeps among its control codes (a smiley is code 1) must not
-  // arrive as Ctrl+A.
-  if (auto code = UnicodeToCp437(cp); code && *code >= 0x80) Key(out, *code);
+  // A character CP437 lacks, or keeps among its control codes (a smiley is code 1, the left
+  // arrow 27, Escape), arrives as a key that means nothing to any screen, so that each does
+  // with it what it does with any other key: beep, most of them.  So with Alt, too; Alt with
+  // a character that CP437 holds has no PC code, and nothing comes of it.
+  const auto code = UnicodeToCp437(cp);
+  if (!code || *code < 0x80) return Extended(out, kNoScanCode);
+  if (!after_alt) Key(out, *code);
 }
 
 void Start(KeyDecoder& d, std::uint8_t byte, std::vector<InputEvent>& out) {
@@ -347,7 +353,8 @@ void DecodeByte(KeyDecoder& d, std::uint8_t byte, std::vector<InputEvent>& out) 
       return;
     }
     if (auto scan = AltScan(byte)) return Extended(out, *scan);
-    // Alt with anything else has no PC code; a UTF-8 character after it is dropped whole.
+    // Alt with anything else has no PC code; a UTF-8 character after it is read whole (see
+    // FinishUtf8).
     if (Utf8Length(byte) != 0) {
       d.pending.assign(1, static_cast<char>(byte));
       d.discard = true;

@@ -7,19 +7,16 @@
 
 #include "platform/device.h"
 #include "platform/device_config.h"
+#include "platform/terminal/cell_colors.h"
 
 namespace katalox::platform::terminal {
-
-enum class ColorMode {
-  None,         // no colours: bold and reverse only
-  Terminal,     // the terminal's own palette
-  VgaDirect,    // a direct-colour terminal: the VGA's RGB values in every pair
-  VgaRedefined  // the terminal's 16 colours set to the VGA's values
-};
 
 struct PresenterState {
   ColorMode mode = ColorMode::None;
   int colors = 0;
+  int direct_indexed = 0;                // see TerminalColor
+  bool pair0_resets_attributes = false;  // the terminal's string for pair 0 turns bold off
+  bool pair0_default = false;            // pair 0 is the terminal's own colours
   int pair_limit = 0;
   std::array<std::array<short, 16>, 16> pairs{};  // by PC foreground and background; 0 = none yet
   short next_pair = 1;
@@ -33,6 +30,7 @@ struct PresenterState {
   int shown_rows = 0;
   bool shown_bright = false;
   int cursor_shown = -1;  // curs_set state, -1 unknown
+  int cursor_at = -1;     // the cell the cursor was last put on, -1 hidden
 
   // The size the terminal reports, which ncurses is told only up to 80 x 50; 0 when unknown.
   int terminal_rows = 0, terminal_cols = 0;

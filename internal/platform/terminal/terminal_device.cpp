@@ -303,7 +303,7 @@ void TerminalDevice::ReadInput(std::vector<InputEvent>& decoded) {
   }
 }
 
-void TerminalDevice::Poll(std::vector<InputEvent>& events, int timeout_ms) {
+void TerminalDevice::Poll(std::vector<InputEvent>& events, int timeout_ms, WakeFd also) {
   if (lost_) TerminalLost();
   const std::size_t before = events.size();
   const std::int64_t deadline = timeout_ms < 0 ? -1 : Now() + timeout_ms;
@@ -323,8 +323,8 @@ void TerminalDevice::Poll(std::vector<InputEvent>& events, int timeout_ms) {
     std::int64_t wait = deadline < 0 ? -1 : std::max<std::int64_t>(deadline - now, 0);
     if (pending && (wait < 0 || pending_deadline_ - now < wait)) wait = pending_deadline_ - now;
     looked = true;
-    pollfd fds[2] = {{tty_fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
-    const int ready = poll(fds, 2, static_cast<int>(wait));
+    pollfd fds[3] = {{tty_fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}, {also.fd, also.events, 0}};
+    const int ready = poll(fds, also.fd >= 0 ? 3 : 2, static_cast<int>(wait));
     if (ready < 0) {
       if (errno == EINTR) continue;
       TerminalLost();
@@ -336,6 +336,8 @@ void TerminalDevice::Poll(std::vector<InputEvent>& events, int timeout_ms) {
     } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
       TerminalLost();
     }
+    // Whoever waits on it looks at it again: an error or hang-up there is theirs to meet.
+    if (also.fd >= 0 && fds[2].revents != 0) return;
   }
 }
 

@@ -35,7 +35,7 @@ class TerminalDevice : public Device {
 
   void Present(const Frame& frame) override;
   // Throws ProgramExit when the terminal is gone.
-  void Poll(std::vector<InputEvent>& events, int timeout_ms) override;
+  void Poll(std::vector<InputEvent>& events, int timeout_ms, WakeFd also = {}) override;
   void Bell() override;
   void Sleep(int ms) override;
   std::int64_t NowMs() override;

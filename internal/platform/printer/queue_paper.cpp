@@ -1,0 +1,181 @@
+#include "platform/printer/queue_paper.h"
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+#include "platform/printer_face.h"
+#include "platform/write_all.h"
+
+namespace katalox::platform {
+
+namespace {
+
+constexpr double kPointsPerHundredthMm = 72.0 / 2540;
+// A sheet smaller than a label or larger than a poster is no paper a report is printed on:
+// a size the print system got wrong.
+constexpr double kSmallestSheet = 3 * 72;
+constexpr double kLargestSheet = 50 * 72;
+// How long a stopped look-up is given to go before it is left to the system.
+constexpr int kStopWaitMs = 200;
+
+std::optional<SheetSize> SheetOf(int width, int length) {
+  const SheetSize sheet{width * kPointsPerHundredthMm, length * kPointsPerHundredthMm};
+  const auto fits = [](double d) { return d >= kSmallestSheet && d <= kLargestSheet; };
+  if (!fits(sheet.width) || !fits(sheet.height)) return std::nullopt;
+  return sheet;
+}
+
+// What the child tells: "WIDTH HEIGHT" in points, or nothing at all.
+std::string AnswerOf(const std::optional<SheetSize>& sheet) {
+  if (!sheet) return {};
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f %.4f\n", sheet->width, sheet->height);
+  return text;
+}
+
+std::optional<SheetSize> SheetOfAnswer(const std::string& answer) {
+  SheetSize sheet;
+  if (std::sscanf(answer.c_str(), "%lf %lf", &sheet.width, &sheet.height) != 2) return {};
+  const auto fits = [](double d) { return d >= kSmallestSheet && d <= kLargestSheet; };
+  if (!fits(sheet.width) || !fits(sheet.height)) return std::nullopt;
+  return sheet;
+}
+
+// The child: nothing of the program's but the answer pipe.  Signals and standard files
+// are the system's again, so that a fault in the library reaches neither the terminal nor
+// the program's handlers.
+[[noreturn]] void RunChild(int answer_fd, const QueuePaperSource& source,
+                           const std::optional<std::string>& queue) {
+  for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  const int null = ::open("/dev/null", O_RDWR);
+  if (null >= 0) {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
+  }
+  const std::string answer = AnswerOf(source(queue));
+  const int e = WriteAll(answer_fd, answer);
+  ::_exit(e == 0 ? 0 : 1);
+}
+
+}  // namespace
+
+std::optional<SheetSize> SheetOfMedia(const std::string& media) {
+  std::string_view rest = media;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string word(rest.substr(0, comma));
+    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    const pwg_media_t* size = pwgMediaForPWG(word.c_str());
+    if (size == nullptr) size = pwgMediaForLegacy(word.c_str());
+    if (size == nullptr) size = pwgMediaForPPD(word.c_str());
+    if (size != nullptr) return SheetOf(size->width, size->length);
+  }
+  return std::nullopt;
+}
+
+std::optional<SheetSize> QueuePaperFromCups(const std::optional<std::string>& queue) {
+  cups_dest_t* dest =
+      cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue ? queue->c_str() : nullptr, nullptr);
+  if (dest == nullptr) return std::nullopt;
+  std::optional<SheetSize> sheet;
+  // The queue's default media reaches its options as "media", as an lpoptions choice does.
+  if (const char* media = cupsGetOption("media", dest->num_options, dest->options)) {
+    sheet = SheetOfMedia(media);
+  }
+  if (!sheet) {
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+      cups_size_t size{};
+      if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0) {
+        sheet = SheetOf(size.width, size.length);
+      }
+      cupsFreeDestInfo(info);
+    }
+  }
+  cupsFreeDests(1, dest);
+  return sheet;
+}
+
+QueuePaperLookup::~QueuePaperLookup() {
+  Stop();
+}
+
+int QueuePaperLookup::Start(const QueuePaperSource& source,
+                            const std::optional<std::string>& queue) {
+  Stop();
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    const int e = errno;
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return e;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    RunChild(fds[1], source, queue);
+  }
+  ::close(fds[1]);
+  ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  pid_ = pid;
+  answer_fd_ = fds[0];
+  answer_.clear();
+  return 0;
+}
+
+int QueuePaperLookup::Check(std::optional<SheetSize>& paper) {
+  if (pid_ <= 0) return 0;
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = ::read(answer_fd_, buffer, sizeof buffer);
+    if (n > 0) {
+      // More than an answer is no answer.
+      if (answer_.size() < sizeof buffer) answer_.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return kPrinterBusy;
+    break;  // the end of the answer, or a pipe that failed: what came is all there is
+  }
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  const bool whole = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  paper = whole ? SheetOfAnswer(answer_) : std::nullopt;
+  Forget();
+  return 0;
+}
+
+WakeFd QueuePaperLookup::WaitOn() const {
+  return {answer_fd_, POLLIN};
+}
+
+void QueuePaperLookup::Stop() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  pollfd gone{answer_fd_, POLLIN, 0};  // the pipe's end comes with the child's
+  ::poll(&gone, 1, kStopWaitMs);
+  int status = 0;
+  ::waitpid(pid_, &status, WNOHANG);
+  Forget();
+}
+
+void QueuePaperLookup::Forget() {
+  if (answer_fd_ >= 0) ::close(answer_fd_);
+  answer_fd_ = -1;
+  pid_ = -1;
+  answer_.clear();
+}
+
+}  // namespace katalox::platform
