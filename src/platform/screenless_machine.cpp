@@ -14,7 +14,7 @@ class ScreenlessDevice : public Device {
  public:
   void Present(const Frame& /*frame*/) override {}
   // Nothing ever waits for a key here: a command that did would be a fault of the program.
-  void Poll(std::vector<InputEvent>& /*events*/, int /*timeout_ms*/) override {
+  void Poll(std::vector<InputEvent>& /*events*/, int /*timeout_ms*/, WakeFd /*also*/) override {
     throw std::logic_error("a shell command waited for a key");
   }
   void Bell() override {}
