@@ -76,24 +76,32 @@ void WriteVolumeLabel(Program& p, std::int16_t drive, std::string_view text,
   platform::SetTransferAddress(m, saved_dta);
 }
 
-void UpdateVolumeLabel(Program& p) {
-  auto& m = p.m();
-  platform::GoToXY(m, 11, 6);
-  platform::WriteText(m, "UPDATING VOLUME LABEL");
-  platform::Present(m);  // writing a real diskette takes a moment
+std::string WriteDiskNumberLabel(Program& p) {
   std::string label = std::to_string(p.catalog.NextDiskNumber);
   PadDiskNumber(label);
   std::array<std::uint8_t, platform::kExtendedFcbSize> block{};
   WriteVolumeLabel(p, static_cast<std::int16_t>(UpperDrive(p.settings.ActiveDrive) - 64), label,
                    block);
-  p.scan_screen.ScanVolume = label;
+  return label;
+}
+
+void UpdateVolumeLabel(Program& p) {
+  auto& m = p.m();
+  platform::GoToXY(m, 11, 6);
+  platform::WriteText(m, "UPDATING VOLUME LABEL");
+  platform::Present(m);  // writing a real diskette takes a moment
+  p.scan_screen.ScanVolume = WriteDiskNumberLabel(p);
 }
 
 bool MakeScanEntry(Program& p, int i) {
+  return MakeScanEntry(p, i, std::string(40, ' '));
+}
+
+bool MakeScanEntry(Program& p, int i, std::string_view comment) {
   CatalogEntry entry;
   entry.DiskNumber = p.catalog.NextDiskNumber;
   entry.Listing = ListingFromDirectoryLine(p.scan.ScanLines[static_cast<std::size_t>(i)].view());
-  entry.Comment = std::string(40, ' ');
+  entry.Comment = comment;
   entry.VolumeLabel = p.scan_screen.ScanVolume.view();
   return AppendEntry(p.catalog, entry);
 }

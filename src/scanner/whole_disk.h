@@ -1,0 +1,28 @@
+#pragma once
+// A whole disk added without a screen, as the scan screen adds it after Tag All and Enter:
+// every file its scan reads becomes an entry of the next disk number.  For katalox --add,
+// which tells an unreadable disk and a full catalogue apart itself, before it adds.
+
+#include <string_view>
+
+namespace katalox {
+
+struct Program;
+
+// Reads the active drive's tree from StartPath into the ScanList, as the scan screen reads
+// it; the number of lines.
+int ReadWholeDisk(Program& p);
+
+// Why a disk gave no lines: the code of the scan's first directory search (0 or 2 for a
+// disk that holds no file the scan takes, 3 when the start directory is not on it, others
+// for one that cannot be read).
+int WholeDiskSearchCode(Program& p);
+
+// Appends every line read as an entry of NextDiskNumber with comment and the drive's volume
+// label, then moves NextDiskNumber on.  With write_label the disk number is first written as
+// the label, as the scan screen writes it, and recorded whether the medium took it or not
+// (a read-only image does not); the result says whether it did.  The caller has seen to it
+// that the catalogue has room and the number is free.
+bool AddWholeDisk(Program& p, bool write_label, std::string_view comment);
+
+}  // namespace katalox
