@@ -1,5 +1,7 @@
 #include "frame/command_line.h"
 
+#include <string_view>
+
 #include "common/version.h"
 
 namespace katalox {
@@ -73,6 +75,40 @@ CommandLine ParseList(const std::vector<std::string>& args) {
   return Lookup(std::move(request));
 }
 
+// --add [--label] [--comment TEXT] [--folder] IMAGE|DIR...: the options anywhere before a
+// "--", after which every parameter is a place, so that a name may begin with "-".
+CommandLine ParseAdd(const std::vector<std::string>& args) {
+  collection::AddRequest request;
+  bool options = true;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!options || !LooksLikeOption(arg) || arg == "-") {
+      request.places.push_back(arg);
+    } else if (arg == "--") {
+      options = false;
+    } else if (arg == "--label") {
+      request.label = true;
+    } else if (arg == "--folder") {
+      request.folder = true;
+    } else if (arg == "--comment" || arg.starts_with("--comment=")) {
+      if (request.comment) return Error("--comment is given twice");
+      if (arg == "--comment") {
+        if (i + 1 == args.size()) return Error("--comment needs a TEXT");
+        request.comment = args[++i];
+      } else {
+        request.comment = arg.substr(std::string_view("--comment=").size());
+      }
+    } else {
+      return Unknown(arg);
+    }
+  }
+  if (request.places.empty()) return Error("--add needs an IMAGE or a DIR to add");
+  CommandLine line;
+  line.mode = CommandLine::Mode::Add;
+  line.add = std::move(request);
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -92,6 +128,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     lookup::LookupRequest request;
     request.kind = lookup::LookupKind::Csv;
     return Lookup(std::move(request));
+  } else if (first == "--add") {
+    return ParseAdd(args);
   } else if (first == "--by-disk" || first == "--by-file") {
     return Error(first + " goes after --list");
   } else if (LooksLikeOption(first)) {
@@ -109,6 +147,8 @@ std::string UsageText() {
          "       katalox --find TEXT...\n"
          "       katalox --list [--by-disk | --by-file]\n"
          "       katalox --csv\n"
+         "       katalox --add [--label] [--comment TEXT] IMAGE|DIR...\n"
+         "       katalox --add --folder DIR...\n"
          "       katalox --help | --version\n"
          "\n"
          "A full-screen catalogue of the files on your diskettes and disk images.\n"
@@ -127,6 +167,16 @@ std::string UsageText() {
          "                  in the order of the Sort command\n"
          "  --csv           the whole catalogue as CSV, for spreadsheets\n"
          "They exit 0 when they printed, 1 when --find found nothing, 2 on an error.\n"
+         "\n"
+         "Adding disk images to VQMkx.dbs without the screen:\n"
+         "  --add IMAGE|DIR...  each FAT, archival or CD-ROM image one new disk, every file\n"
+         "                  on it one entry, as the screen adds them; a DIR is searched\n"
+         "                  for the images in it and its folders\n"
+         "  --label         write the disk number as the volume label of each FAT image\n"
+         "  --comment TEXT  the comment of every entry, in place of the image's name\n"
+         "  --folder        each DIR itself is one disk\n"
+         "It exits 0 when every image was added, 1 when some were not, 2 when nothing\n"
+         "could be saved.\n"
          "\n"
          "Files kept in the current directory:\n"
          "  VQMkx.dbs   the catalogue\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/add_request.h"
 #include "lookup/lookup_request.h"
 #include "screen/frame_state.h"
 
@@ -18,9 +19,10 @@ void ReadCommandLine(FrameState& frame, const std::vector<std::string>& args);
 // option, and ignores the ones after it; an option that is not known, or a lookup command
 // with the wrong parameters, is an error, which says what is wrong.
 struct CommandLine {
-  enum class Mode { Screen, Help, Version, Lookup, Error };
+  enum class Mode { Screen, Help, Version, Lookup, Add, Error };
   Mode mode = Mode::Screen;
   lookup::LookupRequest lookup;  // for Lookup
+  collection::AddRequest add;    // for Add
   std::string error;             // for Error: "unknown option '--fnd'"
 };
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/add_command.h"
 #include "config/settings_file.h"
 #include "frame/command_line.h"
 #include "frame/program_run.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
       return katalox::platform::kExitUsage;
     case katalox::CommandLine::Mode::Lookup:
       return katalox::lookup::RunLookupCommand(line.lookup);
+    case katalox::CommandLine::Mode::Add:
+      return katalox::collection::RunAddCommand(line.add, std::nullopt);
     case katalox::CommandLine::Mode::Screen:
       break;
   }

@@ -1,0 +1,30 @@
+#pragma once
+// What katalox --add tells the user: the progress line while it works, the summary at the end.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "collection/add_outcome.h"
+
+namespace katalox::collection {
+
+struct AddProgress {
+  int done = 0;              // images dealt with
+  int total = 0;             // images found
+  int files = 0;             // files added so far
+  std::string_view current;  // the image being read, as shown
+};
+
+// "[########------------]  412/1000 images  12360 files  205/s  games/DISK0413.IMG"
+std::string ProgressText(const AddProgress& progress, std::int64_t elapsed_ms);
+
+// The summary: what was added, under which disk numbers, and one line for each place
+// skipped, with its reason.
+std::string SummaryText(const AddOutcome& outcome);
+
+// A name of the host as it may be printed: UTF-8 kept, a control character or a byte that is
+// no UTF-8 shown as "?", so that nothing in it acts on the terminal.
+std::string PrintableName(std::string_view name);
+
+}  // namespace katalox::collection

@@ -1,0 +1,236 @@
+#include "collection/add_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "catalog/catalog_file.h"
+#include "catalog/catalog_ops.h"
+#include "catalog/catalog_records.h"
+#include "catalog/catalogue_lock.h"
+#include "collection/image_search.h"
+#include "config/settings_file.h"
+#include "config/start_up_settings.h"
+#include "platform/cp437.h"
+#include "platform/dos_services.h"
+#include "platform/file_names.h"
+#include "platform/files.h"
+#include "platform/program_exit.h"
+#include "platform/screenless_machine.h"
+#include "scanner/scan_list.h"
+#include "scanner/whole_disk.h"
+#include "screen/program.h"
+
+namespace katalox::collection {
+
+namespace {
+
+// The drive each image is read through: the one the label write knows as drive 1.
+constexpr char kImageDrive = 'A';
+constexpr std::size_t kCommentCells = 40;
+
+// --comment as given, in cells; none when it holds what a comment cannot show.
+std::optional<std::string> TypedComment(std::string_view text) {
+  std::string cells;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = platform::NextCodePoint(text, i);
+    const std::optional<std::uint8_t> cell = platform::UnicodeToCp437(c);
+    if (c == platform::kNotUtf8 || c < 0x20 || c == 0x7F || !cell) return std::nullopt;
+    cells += static_cast<char>(*cell);
+  }
+  return cells.substr(0, kCommentCells);
+}
+
+bool AtRoot(const Settings& s) {
+  return s.StartPath.view() == ":\\";
+}
+
+// Why a disk that could be told gave no files.
+std::string NoFilesReason(int code, const Settings& s, platform::DriveContents contents) {
+  if (code == platform::kFound || code == platform::kFileNotFound ||
+      code == platform::kNoMoreFiles) {
+    return AtRoot(s) ? "no files on it"
+                     : "no files in " + std::string(s.StartPath.view()) + ", where dks.cfg starts";
+  }
+  if (code == platform::kPathNotFound && !AtRoot(s))
+    return "no directory " + std::string(s.StartPath.view()) + ", where dks.cfg starts";
+  return SearchFailure(code, contents);
+}
+
+// The catalogue as --add finds it: the file it names, the one its backup is, and whether
+// it is there yet.
+struct CatalogueFile {
+  std::string name;
+  std::string backup;
+  std::string shown;  // in messages and the summary
+};
+
+CatalogueFile FileOf(const CataloguePlace& place) {
+  CatalogueFile file;
+  file.name = place.named ? place.name : kCatalogFileName;
+  file.backup = CatalogBackupNameFor(file.name);
+  file.shown = place.named ? place.Path().string() : file.name;
+  return file;
+}
+
+// Reads the catalogue into p.catalog; false with err set when it cannot be used.  new_one:
+// there is none yet.
+bool LoadCatalogue(Program& p, const CataloguePlace& place, const CatalogueFile& file,
+                   bool& new_one, std::string& err) {
+  const std::optional<std::filesystem::path> found = platform::FindFile(p.m(), file.name);
+  // FILE is the file as spelt: another spelling beside it is another file.
+  if (place.named && found && found->filename() != file.name) {
+    err = "no catalogue " + file.shown + " (" + found->filename().string() +
+          " is another file); nothing was added";
+    return false;
+  }
+  const int capacity = kCatalogCapacity;
+  std::vector<std::uint8_t> bytes;
+  const platform::FileStatus read = platform::ReadWholeFile(
+      p.m(), file.name, bytes, (static_cast<std::size_t>(capacity) + 1) * kEntrySize, true);
+  new_one = read.error == ENOENT;
+  if (new_one) return true;
+  if (read.error == EFBIG || RecordCount(bytes) > static_cast<std::size_t>(capacity)) {
+    err = file.shown + " holds more than " + std::to_string(capacity) +
+          " entries, the most a catalogue holds; nothing was added";
+    return false;
+  }
+  if (!read.ok()) {
+    err = "cannot " + read.step + " " + file.shown + ": " + platform::ErrorText(read.error) +
+          "; nothing was added";
+    return false;
+  }
+  // The screen would drop a partial record at the next save: here nothing is dropped.
+  if (bytes.size() % kEntrySize != 0) {
+    err = file.shown + " is damaged: its " + std::to_string(bytes.size()) +
+          " bytes end in a partial record; nothing was added";
+    return false;
+  }
+  CatalogFromBytes(bytes, p.catalog);
+  return true;
+}
+
+// The places skipped when found and those skipped when read, in the order of the images.
+std::vector<SkippedPlace> InImageOrder(std::vector<SkippedPlace> found,
+                                       const std::vector<SkippedPlace>& read) {
+  found.insert(found.end(), read.begin(), read.end());
+  std::stable_sort(found.begin(), found.end(),
+                   [](const SkippedPlace& a, const SkippedPlace& b) { return a.after < b.after; });
+  return found;
+}
+
+}  // namespace
+
+std::string CommentCells(std::string_view name) {
+  std::string cells;
+  for (std::size_t i = 0; i < name.size() && cells.size() < kCommentCells;) {
+    const char32_t c = platform::NextCodePoint(name, i);
+    const std::optional<std::uint8_t> cell = platform::UnicodeToCp437(c);
+    const bool shown = c != platform::kNotUtf8 && c >= 0x20 && c != 0x7F && cell;
+    cells += shown ? static_cast<char>(*cell) : '?';
+  }
+  return cells;
+}
+
+int RunAdd(const AddRequest& request, const CataloguePlace& place,
+           const std::filesystem::path& current_dir, std::string& out, std::string& err,
+           const ProgressReport& progress) {
+  std::optional<std::string> comment;
+  if (request.comment) {
+    comment = TypedComment(*request.comment);
+    if (!comment) {
+      err = "--comment holds a character a comment cannot show";
+      return kAddNothingSaved;
+    }
+  }
+  if (place.name.empty()) {
+    err = "cannot add to " + place.dir.string() + ": it is a folder, not a catalogue file";
+    return kAddNothingSaved;
+  }
+  const CatalogueFile file = FileOf(place);
+
+  // Held to the end: no other katalox saves this catalogue meanwhile.
+  platform::FileLock lock;
+  const std::filesystem::path written_at =
+      place.named ? place.Path() : platform::PathForWrite(place.dir, file.name);
+  const CatalogueLockTry locked = LockCatalogue(written_at, "katalox --add", lock);
+  if (locked.outcome != platform::FileLock::Outcome::kTaken) {
+    err = locked.problem + "; nothing was added";
+    if (locked.outcome == platform::FileLock::Outcome::kHeld)
+      err += ", try again once it has ended";
+    return kAddNothingSaved;
+  }
+
+  Program p;
+  p.machine = platform::MakeScreenlessMachine(place.dir);
+  SetStartUpSettings(p);
+  try {
+    if (!LoadSettingsFile(p.m(), p.settings)) SetDefaultSettings(p.settings);
+  } catch (const platform::ProgramExit& stop) {
+    err = stop.message + "; nothing was added";
+    return kAddNothingSaved;
+  }
+  p.settings.ActiveDrive = kImageDrive;
+
+  AddOutcome outcome;
+  outcome.catalogue = file.shown;
+  outcome.label = request.label;
+  outcome.capacity = kCatalogCapacity;
+  outcome.most_lines = ScanCapacity;
+  if (!LoadCatalogue(p, place, file, outcome.new_catalogue, err)) return kAddNothingSaved;
+
+  ImageSearch found = FindImages(p.m(), request.places, request.folder, current_dir);
+  outcome.other_files = found.other_files;
+  const int total = static_cast<int>(found.images.size());
+  std::vector<SkippedPlace> unread;
+  int done = 0;
+  for (; done < total; ++done) {
+    const FoundImage& image = found.images[static_cast<std::size_t>(done)];
+    if (progress) progress({done, total, outcome.files, image.shown});
+    p.m().config.drives[kImageDrive - 'A'] = image.path.string();
+    const int lines = ReadWholeDisk(p);
+    if (lines == 0) {
+      unread.push_back({image.shown,
+                        NoFilesReason(WholeDiskSearchCode(p), p.settings, image.contents),
+                        static_cast<std::size_t>(done)});
+      continue;
+    }
+    const int room = outcome.capacity - p.catalog.EntryCount();
+    if (lines > room || DiskNumbersExhausted(p.catalog)) {
+      outcome.stop = lines > room ? AddStop::kCatalogueFull : AddStop::kNumbersExhausted;
+      outcome.stopped_at = image.shown;
+      outcome.stopped_files = lines;
+      outcome.room = room;
+      outcome.not_added = total - done;
+      break;
+    }
+    const std::int16_t number = p.catalog.NextDiskNumber;
+    const bool labelled =
+        AddWholeDisk(p, request.label, comment ? *comment : CommentCells(image.name));
+    if (outcome.disks == 0) outcome.first_disk = number;
+    outcome.last_disk = number;
+    ++outcome.disks;
+    outcome.files += lines;
+    if (lines == ScanCapacity) outcome.cut_short.push_back(image.shown);
+    if (request.label) ++(labelled ? outcome.labels_written : outcome.labels_refused);
+  }
+  if (progress) progress({done, total, outcome.files, {}});
+  outcome.skipped = InImageOrder(std::move(found.skipped), unread);
+
+  if (outcome.disks > 0) {
+    // What a save killed half-way left behind; this run holds the lock, so none is live.
+    platform::RemoveLeftoverTemporaries(p.m(), {file.name, file.backup});
+    const platform::FileStatus saved = WriteCatalogFile(p.m(), p.catalog, file.name, file.backup);
+    if (!saved.ok()) {
+      err = "the catalogue was not saved: " + saved.Describe() + "; nothing was added, " +
+            file.shown + " is as it was";
+      if (request.label && outcome.labels_written > 0) err += " (the volume labels written stay)";
+      return kAddNothingSaved;
+    }
+  }
+  out = SummaryText(outcome);
+  return outcome.Status();
+}
+
+}  // namespace katalox::collection
