@@ -20,6 +20,7 @@
 #include "platform/headless_device.h"
 #include "platform/text_layer.h"
 #include "screen/program.h"
+#include "support/directory_lines.h"
 
 namespace katalox {
 namespace {
@@ -43,7 +44,7 @@ std::vector<CatalogEntry> Entries() {
                                            (1 + random() % 28));
     file.time = static_cast<std::uint16_t>((random() % 24) << 11 | (random() % 60) << 5);
     e.DiskNumber = static_cast<std::int16_t>(1 + random() % 400);
-    e.Listing = ListingFromDirectoryLine(MakeDirectoryLine(file));
+    e.Listing = ListingFromDirectoryLine(testing::DirectoryLineText(file));
     e.Comment = std::string(40, ' ');
     e.VolumeLabel = "DISK" + std::to_string(e.DiskNumber);
   }

@@ -20,12 +20,10 @@ using namespace katalox;
 
 namespace {
 
-// The text, minus the line end allowed, must come back from UTF-8 unchanged in length.
-void Check(std::string_view text, bool crlf) {
-  if (crlf) {
-    if (text.size() < 2 || text.substr(text.size() - 2) != "\r\n") std::abort();
-    text.remove_suffix(2);
-  }
+// The text must end in its line end, and before it come back from UTF-8 unchanged in length.
+void Check(std::string_view text, std::string_view line_end) {
+  if (!text.ends_with(line_end)) std::abort();
+  text.remove_suffix(line_end.size());
   for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x20 || b == 0x7F) std::abort();
@@ -46,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lookup::EntryMatcher matcher(texts);
   ForEachRecord(file, [&](const CatalogEntry& entry) {
     matcher.Matches(entry);
-    Check(lookup::EntryLine(entry), false);
-    Check(lookup::CsvRow(entry), true);
+    std::string line;
+    lookup::AppendEntryLine(line, entry);
+    Check(line, "\n");
+    Check(lookup::CsvRow(entry), "\r\n");
   });
   Catalog catalog;
   CatalogFromBytes(file, catalog);

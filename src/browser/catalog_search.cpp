@@ -7,10 +7,10 @@
 #include "browser/browse_layout.h"
 #include "browser/browse_page.h"
 #include "browser/entry_line.h"
+#include "common/ascii_case.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
 #include "screen/program.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {

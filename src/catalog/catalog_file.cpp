@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <string>
 
+#include "common/ascii_case.h"
 #include "platform/exit_status.h"
-#include "platform/file_names.h"
 #include "platform/program_exit.h"
 
 namespace katalox {
@@ -64,7 +64,7 @@ platform::FileStatus WriteCatalogFile(platform::Machine& m, const Catalog& catal
 }
 
 std::string CatalogBackupNameFor(std::string_view name) {
-  if (platform::EqualNoCase(name, kCatalogFileName)) return kCatalogBackupName;
+  if (EqualNoCase(name, kCatalogFileName)) return kCatalogBackupName;
   return std::string(name) + ".old";
 }
 

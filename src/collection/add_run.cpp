@@ -46,16 +46,18 @@ bool AtRoot(const Settings& s) {
   return s.StartPath.view() == ":\\";
 }
 
-// Why a disk that could be told gave no files.
-std::string NoFilesReason(int code, const Settings& s, platform::DriveContents contents) {
-  if (code == platform::kFound || code == platform::kFileNotFound ||
-      code == platform::kNoMoreFiles) {
-    return AtRoot(s) ? "no files on it"
-                     : "no files in " + std::string(s.StartPath.view()) + ", where dks.cfg starts";
+// Why a disk that could be told gave no files: the cause the scan's last search met.
+std::string NoFilesReason(platform::DiskFault fault, const Settings& s,
+                          platform::DriveContents contents) {
+  const std::string start(s.StartPath.view());
+  if (fault == platform::DiskFault::kNone) {
+    const std::string_view mask = s.FileMask.view();
+    std::string reason = mask == "*.*" ? "no files" : "no files match " + std::string(mask);
+    return reason + (AtRoot(s) ? " on it" : " in " + start + ", where dks.cfg starts");
   }
-  if (code == platform::kPathNotFound && !AtRoot(s))
-    return "no directory " + std::string(s.StartPath.view()) + ", where dks.cfg starts";
-  return SearchFailure(code, contents);
+  if (fault == platform::DiskFault::kPathNotFound && !AtRoot(s))
+    return "no directory " + start + ", where dks.cfg starts";
+  return FaultReason(fault, contents);
 }
 
 // The catalogue as --add finds it: the file it names, the one its backup is, and whether
@@ -192,7 +194,7 @@ int RunAdd(const AddRequest& request, const CataloguePlace& place,
     const int lines = ReadWholeDisk(p);
     if (lines == 0) {
       unread.push_back({image.shown,
-                        NoFilesReason(WholeDiskSearchCode(p), p.settings, image.contents),
+                        NoFilesReason(platform::LastSearchFault(p.m()), p.settings, image.contents),
                         static_cast<std::size_t>(done)});
       continue;
     }

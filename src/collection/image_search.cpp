@@ -5,7 +5,6 @@
 #include <map>
 #include <utility>
 
-#include "platform/dos_services.h"
 #include "platform/folder_listing.h"
 
 namespace katalox::collection {
@@ -59,8 +58,8 @@ struct Search {
                 const std::string& shown, bool in_folder) {
     m.config.drives[kImageDrive - 'A'] = path.string();
     DriveContents contents = DriveContents::kUnknown;
-    const int rc = platform::IdentifyDriveContents(m, kImageDrive, contents);
-    if (rc == platform::kFound && contents == DriveContents::kUnknown) {
+    const platform::DiskFault fault = platform::IdentifyDriveContents(m, kImageDrive, contents);
+    if (fault == platform::DiskFault::kNone && contents == DriveContents::kUnknown) {
       if (in_folder) {
         ++out.other_files;
       } else {
@@ -68,8 +67,8 @@ struct Search {
       }
       return;
     }
-    if (rc != platform::kFound) {
-      Skip(shown, SearchFailure(rc, contents));
+    if (fault != platform::DiskFault::kNone) {
+      Skip(shown, FaultReason(fault, contents));
       return;
     }
     if (!FirstTime(info, shown)) return;
@@ -170,21 +169,28 @@ bool NaturalLess(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-std::string SearchFailure(int code, DriveContents contents) {
-  const std::string kind(KindName(contents));
-  switch (code) {
-    case platform::kAccessDenied:
+std::string FaultReason(platform::DiskFault fault, DriveContents contents) {
+  using platform::DiskFault;
+  switch (fault) {
+    case DiskFault::kNoPermission:
       return "may not be read: permission denied";
-    case platform::kDriveNotReady:
-      return "cannot be opened";
-    case platform::kReadFault:
+    case DiskFault::kReadFault:
       return "cannot be read: a read error";
-    case platform::kGeneralFailure:
-    case platform::kPathNotFound:
-      return "a damaged " + kind;
-    default:
-      return "cannot be read (error " + std::to_string(code) + ")";
+    case DiskFault::kNotDos:
+      return "holds no FAT file system";
+    case DiskFault::kUnknownFormat:
+      return "not a disk image katalox can read";
+    case DiskFault::kDamagedImage:
+    case DiskFault::kDamagedDiskette:
+    case DiskFault::kPathNotFound:
+      return "a damaged " + std::string(KindName(contents));
+    case DiskFault::kNone:
+    case DiskFault::kNoSuchDrive:
+    case DiskFault::kNoSuchPlace:
+    case DiskFault::kNotReady:
+      break;
   }
+  return "cannot be opened";
 }
 
 ImageSearch FindImages(platform::Machine& m, const std::vector<std::string>& places, bool folders,

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/disk_fault.h"
 #include "platform/drive_contents.h"
 #include "platform/machine.h"
 
@@ -46,7 +47,7 @@ ImageSearch FindImages(platform::Machine& m, const std::vector<std::string>& pla
 // Names as people order them: runs of digits by their value, the rest byte by byte.
 bool NaturalLess(std::string_view a, std::string_view b);
 
-// Why a search of a drive holding an image of these contents failed with code.
-std::string SearchFailure(int code, platform::DriveContents contents);
+// Why a drive holding an image of these contents could not be read: "a damaged FAT image".
+std::string FaultReason(platform::DiskFault fault, platform::DriveContents contents);
 
 }  // namespace katalox::collection

@@ -35,11 +35,4 @@ void AppendEntryLine(std::string& out, const CatalogEntry& entry) {
   out += '\n';
 }
 
-std::string EntryLine(const CatalogEntry& entry) {
-  std::string line;
-  AppendEntryLine(line, entry);
-  line.pop_back();
-  return line;
-}
-
 }  // namespace katalox::lookup

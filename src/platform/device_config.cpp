@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/ascii_case.h"
 #include "platform/printer.h"
 
 namespace katalox::platform {
@@ -22,14 +23,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
 }
 
 // A key of two words ("LPT1 TIMEOUT") with its words one space apart, however typed.
@@ -103,7 +96,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
     if (line.empty()) continue;
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) fail("expected KEY = VALUE, found no \"=\"");
-    const std::string key = OneBlankApart(Upper(Trim(line.substr(0, eq))));
+    const std::string key = OneBlankApart(UpperCaseText(Trim(line.substr(0, eq))));
     const std::string_view value = Trim(line.substr(eq + 1));
     if (key.empty()) fail("no key before \"=\"");
     if (value.empty()) fail("no value for " + Shown(key));
@@ -126,7 +119,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
              std::to_string(kMaxPrinterTimeout) + ")");
       config.lpt1_timeout_s = *seconds;
     } else if (key == "MOUSE") {
-      const std::string v = Upper(value);
+      const std::string v = UpperCaseText(value);
       if (v == "ON") {
         config.mouse = true;
       } else if (v == "OFF") {
@@ -135,7 +128,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
         fail("bad value for MOUSE: \"" + Shown(value) + "\" (use on or off)");
       }
     } else if (key == "PALETTE") {
-      const std::string v = Upper(value);
+      const std::string v = UpperCaseText(value);
       if (v == "TERMINAL") {
         config.palette = Palette::Terminal;
       } else if (v == "VGA") {

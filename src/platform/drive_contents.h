@@ -3,6 +3,7 @@
 // for a command that must tell the disk images it can read from other files before it
 // searches them.
 
+#include "platform/disk_fault.h"
 #include "platform/machine.h"
 
 namespace katalox::platform {
@@ -15,8 +16,9 @@ enum class DriveContents {
   kCdRom,       // an ISO 9660 image (read-only)
 };
 
-// 0 with contents set, or the error code a search of the drive would give (21 nothing
-// there, 5 not allowed, 30 a read failure, 31 an archival image that is damaged).
-int IdentifyDriveContents(Machine& m, char letter, DriveContents& contents);
+// kNone with contents set, or why the place cannot be read, as a search would say it; a
+// damaged image is one of its kind (an archival image that fails its check, a FAT boot
+// sector of the disk operating system whose numbers contradict each other).
+DiskFault IdentifyDriveContents(Machine& m, char letter, DriveContents& contents);
 
 }  // namespace katalox::platform

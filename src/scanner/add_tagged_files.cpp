@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalog/catalog_ops.h"
+#include "common/ascii_case.h"
 #include "devices/text_windows.h"
 #include "platform/text_layer.h"
 #include "screen/beep.h"
@@ -13,7 +14,6 @@
 #include "screen/glyphs.h"
 #include "screen/program.h"
 #include "screen/refusal_box.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -26,7 +26,7 @@ constexpr std::size_t kLabelNameMax = 11;  // what of it forms the label
 
 // Drive letters may be stored in either case.
 char UpperDrive(char c) {
-  return static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(c)));
+  return ToUpperAscii(c);
 }
 
 bool WritesLabels(const Program& p) {

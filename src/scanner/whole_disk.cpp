@@ -3,7 +3,6 @@
 #include <string>
 
 #include "catalog/catalog_ops.h"
-#include "platform/dos_services.h"
 #include "scanner/add_tagged_files.h"
 #include "scanner/directory_scan.h"
 #include "screen/program.h"
@@ -14,14 +13,6 @@ int ReadWholeDisk(Program& p) {
   p.scan.ScanCount = 0;
   ReadDirectoryTree(p, p.settings.StartPath.view());
   return p.scan.ScanCount;
-}
-
-int WholeDiskSearchCode(Program& p) {
-  const Settings& s = p.settings;
-  const std::string pattern = std::string(1, s.ActiveDrive) + std::string(s.StartPath.view()) +
-                              std::string(s.FileMask.view());
-  platform::SearchRec rec;
-  return platform::FindFirst(p.m(), pattern, s.IncludeSubdirs == 'Y' ? 55 : 39, rec);
 }
 
 bool AddWholeDisk(Program& p, bool write_label, std::string_view comment) {

@@ -10,13 +10,8 @@ namespace katalox {
 struct Program;
 
 // Reads the active drive's tree from StartPath into the ScanList, as the scan screen reads
-// it; the number of lines.
+// it; the number of lines.  When none, platform::LastSearchFault says why.
 int ReadWholeDisk(Program& p);
-
-// Why a disk gave no lines: the code of the scan's first directory search (0 or 2 for a
-// disk that holds no file the scan takes, 3 when the start directory is not on it, others
-// for one that cannot be read).
-int WholeDiskSearchCode(Program& p);
 
 // Appends every line read as an entry of NextDiskNumber with comment and the drive's volume
 // label, then moves NextDiskNumber on.  With write_label the disk number is first written as

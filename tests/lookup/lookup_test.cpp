@@ -188,7 +188,7 @@ TEST_F(Lookup, ListOrdersAreThoseOfTheSortCommand) {
                      sorted);
     SortEntries(sorted, 1, sorted.EntryCount(), key);
     std::string expected;
-    for (int i = 1; i <= sorted.EntryCount(); ++i) expected += EntryLine(sorted.At(i)) + "\n";
+    for (int i = 1; i <= sorted.EntryCount(); ++i) AppendEntryLine(expected, sorted.At(i));
     const Outcome run = RunUnchanged({"--list", option});
     EXPECT_EQ(run.out, expected) << option;
     EXPECT_EQ(run.status, 0) << option;

@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 const fs::path kFixtures = fs::path(KX_SOURCE_DIR) / "tests/fixtures";
 
 struct ContentsCase {
-  const char* fixture;  // under tests/fixtures, or "" for a generated file
+  const char* fixture;  // under tests/fixtures, or one of the files made below
   DriveContents contents;
-  int code;
+  DiskFault fault;
 };
 
 class DriveContentsTest : public ::testing::TestWithParam<ContentsCase> {};
@@ -46,23 +46,25 @@ TEST_P(DriveContentsTest, ToldByContent) {
   auto m = MakeScreenlessMachine(dir);
   m->config.drives[0] = image.string();
   DriveContents contents = DriveContents::kHostFolder;
-  EXPECT_EQ(IdentifyDriveContents(*m, 'A', contents), GetParam().code);
+  EXPECT_EQ(IdentifyDriveContents(*m, 'A', contents), GetParam().fault);
   EXPECT_EQ(contents, GetParam().contents);
   fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DriveContentsTest,
-    ::testing::Values(ContentsCase{"fat/tree12.img", DriveContents::kFat, kFound},
-                      ContentsCase{"fat/tree32.img", DriveContents::kFat, kFound},
-                      ContentsCase{"media/tree12.imd", DriveContents::kArchival, kFound},
-                      ContentsCase{"media/cpc160.edsk", DriveContents::kArchival, kFound},
-                      ContentsCase{"media/share95.iso", DriveContents::kCdRom, kFound},
-                      ContentsCase{"damaged-imd", DriveContents::kArchival, kGeneralFailure},
-                      ContentsCase{"fat/bpb12.img", DriveContents::kUnknown, kFound},
-                      ContentsCase{"text", DriveContents::kUnknown, kFound},
-                      ContentsCase{"folder", DriveContents::kHostFolder, kFound},
-                      ContentsCase{"missing", DriveContents::kUnknown, kDriveNotReady}));
+    ::testing::Values(ContentsCase{"fat/tree12.img", DriveContents::kFat, DiskFault::kNone},
+                      ContentsCase{"fat/tree32.img", DriveContents::kFat, DiskFault::kNone},
+                      ContentsCase{"media/tree12.imd", DriveContents::kArchival, DiskFault::kNone},
+                      ContentsCase{"media/cpc160.edsk", DriveContents::kArchival, DiskFault::kNone},
+                      ContentsCase{"media/share95.iso", DriveContents::kCdRom, DiskFault::kNone},
+                      ContentsCase{"media/amsdos.dsk", DriveContents::kArchival, DiskFault::kNone},
+                      ContentsCase{"damaged-imd", DriveContents::kArchival,
+                                   DiskFault::kDamagedImage},
+                      ContentsCase{"fat/bpb12.img", DriveContents::kFat, DiskFault::kDamagedImage},
+                      ContentsCase{"text", DriveContents::kUnknown, DiskFault::kNone},
+                      ContentsCase{"folder", DriveContents::kHostFolder, DiskFault::kNone},
+                      ContentsCase{"missing", DriveContents::kUnknown, DiskFault::kNoSuchPlace}));
 
 }  // namespace
 }  // namespace katalox::platform
