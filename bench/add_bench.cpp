@@ -36,7 +36,7 @@ constexpr std::size_t kImageBytes = 1440 * 1024;
 constexpr std::size_t kBlock = 4096;
 
 int Shell(const std::string& command) {
-  const std::string line = "PATH=\"$PATH:/usr/sbin:/sbin\" MTOOLS_SKIP_CHECK=1 " + command;
+  const std::string line = "export PATH=\"$PATH:/usr/sbin:/sbin\" MTOOLS_SKIP_CHECK=1; " + command;
   const int status = std::system(line.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

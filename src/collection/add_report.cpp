@@ -1,7 +1,7 @@
 #include "collection/add_report.h"
 
 #include "catalog/text_padding.h"
-#include "platform/cp437.h"
+#include "collection/host_names.h"
 
 namespace katalox::collection {
 
@@ -20,21 +20,6 @@ std::string Count(int n, std::string_view one, std::string_view many) {
 }
 
 }  // namespace
-
-std::string PrintableName(std::string_view name) {
-  std::string out;
-  out.reserve(name.size());
-  for (std::size_t i = 0; i < name.size();) {
-    const char32_t c = platform::NextCodePoint(name, i);
-    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-    if (c == platform::kNotUtf8 || control) {
-      out += '?';
-    } else {
-      platform::AppendUtf8(out, c);
-    }
-  }
-  return out;
-}
 
 std::string ProgressText(const AddProgress& progress, std::int64_t elapsed_ms) {
   const int total = progress.total > 0 ? progress.total : 1;

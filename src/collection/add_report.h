@@ -23,8 +23,4 @@ std::string ProgressText(const AddProgress& progress, std::int64_t elapsed_ms);
 // skipped, with its reason.
 std::string SummaryText(const AddOutcome& outcome);
 
-// A name of the host as it may be printed: UTF-8 kept, a control character or a byte that is
-// no UTF-8 shown as "?", so that nothing in it acts on the terminal.
-std::string PrintableName(std::string_view name);
-
 }  // namespace katalox::collection

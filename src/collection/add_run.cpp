@@ -9,6 +9,7 @@
 #include "catalog/catalog_ops.h"
 #include "catalog/catalog_records.h"
 #include "catalog/catalogue_lock.h"
+#include "collection/host_names.h"
 #include "collection/image_search.h"
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
@@ -25,22 +26,6 @@
 namespace katalox::collection {
 
 namespace {
-
-// The drive each image is read through: the one the label write knows as drive 1.
-constexpr char kImageDrive = 'A';
-constexpr std::size_t kCommentCells = 40;
-
-// --comment as given, in cells; none when it holds what a comment cannot show.
-std::optional<std::string> TypedComment(std::string_view text) {
-  std::string cells;
-  for (std::size_t i = 0; i < text.size();) {
-    const char32_t c = platform::NextCodePoint(text, i);
-    const std::optional<std::uint8_t> cell = platform::UnicodeToCp437(c);
-    if (c == platform::kNotUtf8 || c < 0x20 || c == 0x7F || !cell) return std::nullopt;
-    cells += static_cast<char>(*cell);
-  }
-  return cells.substr(0, kCommentCells);
-}
 
 bool AtRoot(const Settings& s) {
   return s.StartPath.view() == ":\\";
@@ -124,23 +109,12 @@ std::vector<SkippedPlace> InImageOrder(std::vector<SkippedPlace> found,
 
 }  // namespace
 
-std::string CommentCells(std::string_view name) {
-  std::string cells;
-  for (std::size_t i = 0; i < name.size() && cells.size() < kCommentCells;) {
-    const char32_t c = platform::NextCodePoint(name, i);
-    const std::optional<std::uint8_t> cell = platform::UnicodeToCp437(c);
-    const bool shown = c != platform::kNotUtf8 && c >= 0x20 && c != 0x7F && cell;
-    cells += shown ? static_cast<char>(*cell) : '?';
-  }
-  return cells;
-}
-
 int RunAdd(const AddRequest& request, const CataloguePlace& place,
            const std::filesystem::path& current_dir, std::string& out, std::string& err,
            const ProgressReport& progress) {
   std::optional<std::string> comment;
   if (request.comment) {
-    comment = TypedComment(*request.comment);
+    comment = CommentCellsExactly(*request.comment);
     if (!comment) {
       err = "--comment holds a character a comment cannot show";
       return kAddNothingSaved;

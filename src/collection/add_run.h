@@ -25,8 +25,4 @@ int RunAdd(const AddRequest& request, const CataloguePlace& place,
            const std::filesystem::path& current_dir, std::string& out, std::string& err,
            const ProgressReport& progress = {});
 
-// A host name (UTF-8) as comment cells (CP437), a character CP437 lacks, a control
-// character or a byte that is no UTF-8 as "?".
-std::string CommentCells(std::string_view name);
-
 }  // namespace katalox::collection

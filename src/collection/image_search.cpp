@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "collection/host_names.h"
 #include "platform/folder_listing.h"
 
 namespace katalox::collection {
@@ -14,12 +15,6 @@ namespace {
 using platform::DriveContents;
 using platform::PlaceKind;
 using FileId = std::pair<std::uint64_t, std::uint64_t>;
-
-constexpr char kImageDrive = 'A';
-
-bool Digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 std::string_view KindName(DriveContents contents) {
   switch (contents) {
@@ -143,31 +138,6 @@ struct Search {
 };
 
 }  // namespace
-
-bool NaturalLess(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (Digit(a[i]) && Digit(b[j])) {
-      const std::size_t a_start = i, b_start = j;
-      while (i < a.size() && Digit(a[i])) ++i;
-      while (j < b.size() && Digit(b[j])) ++j;
-      std::string_view x = a.substr(a_start, i - a_start);
-      std::string_view y = b.substr(b_start, j - b_start);
-      // Leading zeros say nothing of the value.
-      while (x.size() > 1 && x.front() == '0') x.remove_prefix(1);
-      while (y.size() > 1 && y.front() == '0') y.remove_prefix(1);
-      if (x.size() != y.size()) return x.size() < y.size();
-      if (x != y) return x < y;
-      continue;
-    }
-    if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
-    ++i;
-    ++j;
-  }
-  if ((i < a.size()) != (j < b.size())) return i >= a.size();
-  // Equal but for leading zeros: still one order, whatever the folder's.
-  return a < b;
-}
 
 std::string FaultReason(platform::DiskFault fault, DriveContents contents) {
   using platform::DiskFault;

@@ -14,6 +14,9 @@
 
 namespace katalox::collection {
 
+// The drive letter each image is read through: the one the label write knows as drive 1.
+inline constexpr char kImageDrive = 'A';
+
 struct FoundImage {
   std::string shown;           // as the user knows it: the place as typed, then the way in
   std::filesystem::path path;  // where it is
@@ -43,9 +46,6 @@ struct ImageSearch {
 // place may be one).
 ImageSearch FindImages(platform::Machine& m, const std::vector<std::string>& places, bool folders,
                        const std::filesystem::path& current_dir);
-
-// Names as people order them: runs of digits by their value, the rest byte by byte.
-bool NaturalLess(std::string_view a, std::string_view b);
 
 // Why a drive holding an image of these contents could not be read: "a damaged FAT image".
 std::string FaultReason(platform::DiskFault fault, platform::DriveContents contents);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/image_search.h"
+#include "collection/host_names.h"
 
 namespace katalox::collection {
 namespace {
