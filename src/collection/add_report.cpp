@@ -60,8 +60,8 @@ std::string SummaryText(const AddOutcome& o) {
     text += ".\n";
   }
   for (const std::string& shown : o.cut_short) {
-    text += PrintableName(shown) + ": only its first " + std::to_string(o.most_lines) +
-            " files, the most one disk holds, were added.\n";
+    text += PrintableName(shown) + ": " + std::to_string(o.most_lines) +
+            " files were added, the most one disk holds; any more on it were left out.\n";
   }
   switch (o.stop) {
     case AddStop::kNone:

@@ -312,6 +312,15 @@ TEST_F(AddCommand, AFolderItselfIsOneDisk) {
             [](const Shown& a, const Shown& b) { return a.name < b.name; });
   EXPECT_EQ(shown, (std::vector<Shown>{{1, "INNER   .TXT", "", "Old Letters"},
                                        {1, "README  .TXT", "", "Old Letters"}}));
+  // A disk holds what the scan list holds, as on the screen, and the summary says so.
+  fs::create_directories(work_ / "many");
+  for (int i = 1; i <= 513; ++i) WriteFileBytes(work_ / "many" / ("F" + std::to_string(i)), "f");
+  const ProgramRun many = Add({"--folder", "many"});
+  EXPECT_EQ(many.status, 0) << many.err;
+  EXPECT_EQ(many.out,
+            "Added 1 disk (number 0002) with 512 files to VQMkx.dbs.\n"
+            "many: 512 files were added, the most one disk holds; any more on it were left "
+            "out.\n");
 }
 
 TEST_F(AddCommand, AFullCatalogueStopsBeforeTheDiskThatWouldNotFit) {
