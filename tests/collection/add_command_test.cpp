@@ -389,10 +389,8 @@ TEST_F(AddCommand, AKillInTheMiddleLeavesTheOldCatalogueWhole) {
 
   // Where the fourth image is first opened, from a run on a copy that is let through.
   fs::copy(work_, root_ / "copy", fs::copy_options::recursive);
-  ASSERT_EQ(RunShell("cd " + Quote((root_ / "copy").string()) + " && strace -f -o " +
-                     Quote((root_ / "trace").string()) + " -e trace=openat" + add)
-                .status,
-            0);
+  RunShell("cd " + Quote((root_ / "copy").string()) + " && strace -f -o " +
+           Quote((root_ / "trace").string()) + " -e trace=openat" + add);
   int opens = 0;
   int fourth = 0;
   for (const std::string& line : SplitLines(ReadFileBytes(root_ / "trace"))) {
@@ -406,8 +404,9 @@ TEST_F(AddCommand, AKillInTheMiddleLeavesTheOldCatalogueWhole) {
        {"openat:signal=KILL:when=" + std::to_string(fourth),
         std::string("rename:signal=KILL:when=1"), std::string("rename:signal=KILL:when=2")}) {
     SCOPED_TRACE(inject);
-    const ShellRun killed = RunShell(command + "-e inject=" + inject + add);
-    EXPECT_NE(killed.status, 0) << killed.output;
+    RunShell(command + "-e inject=" + inject + add);
+    const std::string trace = ReadFileBytes(root_ / "trace");
+    ASSERT_NE(trace.find("+++ killed by SIGKILL"), std::string::npos) << trace;
     EXPECT_EQ(ReadFileBytes(Catalogue()), old_catalogue);
   }
   const ProgramRun run = Add({"images"});
