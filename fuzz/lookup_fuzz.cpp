@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to what the lookup commands make of a catalogue file: the first
 // byte gives the length of a text to find (from the bytes after it), the rest is the file.
-// Every line and row must be UTF-8 without a control byte other than the CSV's CR LF.
+// Every line and row, those of --duplicates too, must be UTF-8 without a control byte other
+// than the CSV's CR LF.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_records.h"
 #include "lookup/csv_export.h"
+#include "lookup/duplicates.h"
 #include "lookup/entry_line.h"
 #include "lookup/text_match.h"
 #include "platform/cp437.h"
@@ -42,13 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> texts;
   if (const auto cp437 = platform::Utf8ToCp437(text)) texts.push_back(lookup::FoldCase(*cp437));
   lookup::EntryMatcher matcher(texts);
+  const std::size_t columns = lookup::DiskColumns(file);
   ForEachRecord(file, [&](const CatalogEntry& entry) {
     matcher.Matches(entry);
     std::string line;
-    lookup::AppendEntryLine(line, entry);
+    lookup::AppendEntryLine(line, entry, columns);
     Check(line, "\n");
     Check(lookup::CsvRow(entry), "\r\n");
   });
+  std::vector<CatalogEntry> entries;
+  ForEachRecord(file, [&](const CatalogEntry& entry) { entries.push_back(entry); });
+  for (const auto& group : lookup::DuplicateGroups(entries)) {
+    if (group.size() < 2) std::abort();
+    Check(lookup::DuplicateHeading(*group.front()), "");
+    for (const CatalogEntry* entry : group) Check(lookup::DuplicateLine(*entry, columns), "");
+  }
   Catalog catalog;
   CatalogFromBytes(file, catalog);
   return 0;

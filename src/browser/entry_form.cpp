@@ -196,12 +196,12 @@ void TypeKey(Program& p, std::uint8_t key) {
 }
 
 bool CatalogFull(const Program& p) {
-  return p.catalog.EntryCount() >= kCatalogCapacity;
+  return p.catalog.EntryCount() >= p.catalog.Capacity;
 }
 
 // A new entry cannot be taken: the form and its texts stay, so the user can still leave it.
 void ShowCatalogFull(Program& p) {
-  ShowRefusal(p, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES",
+  ShowRefusal(p, "    CATALOGUE FULL: " + std::to_string(p.catalog.Capacity) + " FILES",
               "    THIS ENTRY IS NOT ADDED");
 }
 

@@ -1,5 +1,6 @@
 #include "collection/add_report.h"
 
+#include "catalog/catalog.h"
 #include "catalog/text_padding.h"
 #include "collection/host_names.h"
 
@@ -71,7 +72,12 @@ std::string SummaryText(const AddOutcome& o) {
               Count(o.stopped_files, "file", "files") + ", and " +
               Count(o.room, "entry is", "entries are") + " left of " + std::to_string(o.capacity) +
               "; it and the images after it were not added (" +
-              Count(o.not_added, "image", "images") + ").\n";
+              Count(o.not_added, "image", "images") + ")" +
+              (o.capacity < kLargestCatalogCapacity
+                   ? ". ENTRIES in devices.cfg raises the limit, up to " +
+                         std::to_string(kLargestCatalogCapacity)
+                   : std::string()) +
+              ".\n";
       break;
     case AddStop::kNumbersExhausted:
       text += "Disk number 32767, the last, is in use: " + PrintableName(o.stopped_at) +

@@ -13,7 +13,7 @@
 #include "collection/image_search.h"
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
-#include "platform/cp437.h"
+#include "platform/device_config.h"
 #include "platform/dos_services.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
@@ -72,15 +72,19 @@ bool LoadCatalogue(Program& p, const CataloguePlace& place, const CatalogueFile&
           " is another file); nothing was added";
     return false;
   }
-  const int capacity = kCatalogCapacity;
+  const int capacity = p.catalog.Capacity;
   std::vector<std::uint8_t> bytes;
   const platform::FileStatus read = platform::ReadWholeFile(
       p.m(), file.name, bytes, (static_cast<std::size_t>(capacity) + 1) * kEntrySize, true);
   new_one = read.error == ENOENT;
   if (new_one) return true;
   if (read.error == EFBIG || RecordCount(bytes) > static_cast<std::size_t>(capacity)) {
-    err = file.shown + " holds more than " + std::to_string(capacity) +
-          " entries, the most a catalogue holds; nothing was added";
+    err =
+        file.shown + " holds more than " + std::to_string(capacity) + " entries" +
+        (capacity < kLargestCatalogCapacity ? "; ENTRIES in devices.cfg raises the limit, up to " +
+                                                  std::to_string(kLargestCatalogCapacity)
+                                            : std::string()) +
+        "; nothing was added";
     return false;
   }
   if (!read.ok()) {
@@ -148,11 +152,18 @@ int RunAdd(const AddRequest& request, const CataloguePlace& place,
     return kAddNothingSaved;
   }
   p.settings.ActiveDrive = kImageDrive;
+  // ENTRIES as the screen program would read it beside this catalogue.
+  try {
+    p.catalog.Capacity = CatalogCapacityOf(platform::LoadDeviceConfig(place.dir));
+  } catch (const platform::DeviceConfigError& e) {
+    err = e.Message() + "; nothing was added";
+    return kAddNothingSaved;
+  }
 
   AddOutcome outcome;
   outcome.catalogue = file.shown;
   outcome.label = request.label;
-  outcome.capacity = kCatalogCapacity;
+  outcome.capacity = p.catalog.Capacity;
   outcome.most_lines = ScanCapacity;
   if (!LoadCatalogue(p, place, file, outcome.new_catalogue, err)) return kAddNothingSaved;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ascii_case.h"
+#include "common/integer_text.h"
 #include "platform/printer.h"
 
 namespace katalox::platform {
@@ -67,6 +68,14 @@ std::optional<int> Seconds(std::string_view text) {
   }
   if (n < 1 || n > kMaxPrinterTimeout) return std::nullopt;
   return n;
+}
+
+// A whole number within the range; none for anything else.
+std::optional<int> EntriesValue(std::string_view value) {
+  const ParsedInteger n = ParseInteger(value);
+  if (!n.number || !n.fits || n.value < kLeastEntriesSetting || n.value > kMostEntriesSetting)
+    return std::nullopt;
+  return n.value;
 }
 
 }  // namespace
@@ -135,6 +144,13 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
         config.palette = Palette::Vga;
       } else {
         fail("bad value for PALETTE: \"" + Shown(value) + "\" (use terminal or vga)");
+      }
+    } else if (key == "ENTRIES") {
+      config.entries = EntriesValue(value);
+      if (!config.entries) {
+        fail("bad value for ENTRIES: \"" + Shown(value) + "\" (use a number from " +
+             std::to_string(kLeastEntriesSetting) + " to " + std::to_string(kMostEntriesSetting) +
+             ")");
       }
     } else {
       fail("unknown key \"" + Shown(Trim(line.substr(0, eq))) + "\"");

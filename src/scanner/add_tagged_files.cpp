@@ -45,7 +45,7 @@ void BuildLabelBlock(std::span<std::uint8_t, platform::kExtendedFcbSize> block,
 // The catalogue is full: what is in memory stays as it is, the user hears why the rest of
 // this diskette is missing.
 void ShowCatalogFull(Program& p, int not_added) {
-  ShowRefusal(p, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES",
+  ShowRefusal(p, "    CATALOGUE FULL: " + std::to_string(p.catalog.Capacity) + " FILES",
               "    " + std::to_string(not_added) + " TAGGED FILES NOT ADDED");
 }
 
@@ -115,7 +115,7 @@ void AddTaggedFiles(Program& p, bool& done) {
   while (first <= count && !tagged(first)) ++first;
   if (first > count) return;
   // Refused before the label is written: when no file can be added, nothing changes.
-  if (p.catalog.EntryCount() >= kCatalogCapacity) {
+  if (p.catalog.EntryCount() >= p.catalog.Capacity) {
     ShowCatalogFull(
         p, static_cast<int>(std::count(tags.begin() + first, tags.begin() + count + 1, 's')));
     return;

@@ -336,10 +336,48 @@ TEST_F(AddCommand, AFullCatalogueStopsBeforeTheDiskThatWouldNotFit) {
   EXPECT_EQ(run.out,
             "Added 1 disk (number 0002) with 1 file to VQMkx.dbs.\n"
             "The catalogue is full: b.img has 3 files, and 1 entry is left of 10000; it and the "
-            "images after it were not added (2 images).\n");
+            "images after it were not added (2 images). ENTRIES in devices.cfg raises the "
+            "limit, up to 99999.\n");
   const std::vector<CatalogEntry> saved = ReadCatalogueFile(Catalogue());
   ASSERT_EQ(saved.size(), 9999u);
   EXPECT_EQ(saved.back().Listing.view().substr(0, 12), "A       .TXT");
+
+  // ENTRIES beside the catalogue raises the limit, as for the screen program.
+  WriteFileBytes(work_ / "devices.cfg", "ENTRIES = 10002\n");
+  const ProgramRun raised = Add({"b.img", "c.img"});
+  EXPECT_EQ(raised.status, 1) << raised.err;
+  EXPECT_EQ(raised.out,
+            "Added 1 disk (number 0003) with 3 files to VQMkx.dbs.\n"
+            "The catalogue is full: c.img has 1 file, and 0 entries are left of 10002; it and "
+            "the images after it were not added (1 image). ENTRIES in devices.cfg raises the "
+            "limit, up to 99999.\n");
+  EXPECT_EQ(ReadCatalogueFile(Catalogue()).size(), 10002u);
+}
+
+// --catalogue FILE adds to FILE, made when missing, with the dks.cfg beside it, its backup
+// beside it under its own name, and its lock there too.
+TEST_F(AddCommand, AddsToACatalogueElsewhere) {
+  const fs::path shelf = root_ / "shelf";
+  fs::create_directories(shelf);
+  Settings s;
+  SetDefaultSettings(s);
+  s.IncludeSubdirs = 'Y';
+  WriteFileBytes(shelf / "dks.cfg", SettingsFileText(s));
+  MakeFatImage(work_ / "a.img", "", {{"A.TXT", "a"}, {"SUB/B.TXT", "b"}});
+
+  const ProgramRun first = Add({"--catalogue", "../shelf/games.dbs", "a.img"});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, "Added 1 disk (number 0001) with 2 files to the new catalogue " +
+                           (fs::weakly_canonical(shelf) / "games.dbs").string() + ".\n");
+  const ProgramRun second = Add({"a.img", "--catalogue=../shelf/games.dbs"});
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(FileNames(shelf),
+            (std::set<std::string>{"dks.cfg", "games.dbs", "games.dbs.old", ".games.dbs.lock"}));
+  EXPECT_EQ(FileNames(work_), (std::set<std::string>{"a.img"}));
+  EXPECT_EQ(ReadCatalogueFile(shelf / "games.dbs").size(), 4u);
+  EXPECT_EQ(ReadCatalogueFile(shelf / "games.dbs.old").size(), 2u);
+  const ProgramRun list = RunKatalox(work_, {"--list", "--catalogue", "../shelf/games.dbs"});
+  EXPECT_EQ(SplitLines(list.out).size(), 4u);
 }
 
 TEST_F(AddCommand, DiskNumbersStopAtTheLast) {
