@@ -45,8 +45,7 @@ std::string NoFilesReason(platform::DiskFault fault, const Settings& s,
   return FaultReason(fault, contents);
 }
 
-// The catalogue as --add finds it: the file it names, the one its backup is, and whether
-// it is there yet.
+// The names of the catalogue --add writes: the file, its backup, and how messages name it.
 struct CatalogueFile {
   std::string name;
   std::string backup;

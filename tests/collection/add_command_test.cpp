@@ -186,6 +186,7 @@ TEST_F(AddCommand, NothingIsSavedWhenTheRunCannotBeMade) {
     std::string settings;   // dks.cfg, when any
     bool locked;
     std::string err;
+    bool protected_backup = false;  // vqmkx.old without write permission: the save fails
   };
   const std::vector<Case> cases = {
       {"locked",
@@ -228,6 +229,14 @@ TEST_F(AddCommand, NothingIsSavedWhenTheRunCannotBeMade) {
        false,
        "katalox: unknown option '--lable'\n"
        "Try 'katalox --help' for the switches and commands.\n"},
+      {"failed save",
+       {"--add", "a.img"},
+       "",
+       "",
+       false,
+       "katalox: the catalogue was not saved: write vqmkx.old: write-protected; nothing was "
+       "added, VQMkx.dbs is as it was\n",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,6 +245,11 @@ TEST_F(AddCommand, NothingIsSavedWhenTheRunCannotBeMade) {
     WriteCatalogueFile(Catalogue(), {kOldEntry});
     if (!c.catalogue.empty()) WriteFileBytes(Catalogue(), c.catalogue);
     if (!c.settings.empty()) WriteFileBytes(work_ / "dks.cfg", c.settings);
+    fs::remove(work_ / "vqmkx.old");
+    if (c.protected_backup) {
+      WriteFileBytes(work_ / "vqmkx.old", "");
+      fs::permissions(work_ / "vqmkx.old", fs::perms::owner_read);
+    }
     const std::string before = ReadFileBytes(Catalogue());
     const std::set<std::string> names = FileNames(work_);
     platform::FileLock lock;
