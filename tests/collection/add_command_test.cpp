@@ -93,7 +93,11 @@ TEST_F(AddCommand, AFolderOfImagesBecomesOneDiskEachInTheOrderOfTheirNames) {
   const fs::path images = work_ / "images";
   fs::create_directories(images / "cd");
   MakeFatImage(images / "disk1.img", "GAMES", {{"CHESS.EXE", "chess"}, {"README.TXT", "read"}});
-  MakeFatImage(images / "disk2.img", "", {{"NOTES.TXT", "notes"}});
+  MakeFatImage(images / "disk2.img", "", {{"NOTES.TXT", "notes"}, {"IO.SYS", "system"}});
+  // Hidden and system files are added too, as the scan lists them.
+  ASSERT_EQ(
+      RunShell("mattrib -i " + Quote((images / "disk2.img").string()) + " +h +s ::IO.SYS").status,
+      0);
   MakeFatImage(images / "disk10.img", "TOOLS", {{"A.COM", "a"}, {"B.COM", "bb"}, {"C.COM", "c"}});
   fs::copy_file(kMedia / "share95.iso", images / "cd/share95.iso");
   WriteFileBytes(images / "notes.txt", "the box they came in");
@@ -104,7 +108,7 @@ TEST_F(AddCommand, AFolderOfImagesBecomesOneDiskEachInTheOrderOfTheirNames) {
   const ProgramRun run = Add({"images"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
-            "Added 4 disks (numbers 0008 to 0011) with 10 files to VQMkx.dbs.\n"
+            "Added 4 disks (numbers 0008 to 0011) with 11 files to VQMkx.dbs.\n"
             "1 other file in the folders is no disk image katalox can read.\n");
   EXPECT_EQ(run.err, "");  // stderr is no terminal: no progress line
 
@@ -118,6 +122,7 @@ TEST_F(AddCommand, AFolderOfImagesBecomesOneDiskEachInTheOrderOfTheirNames) {
                                        {9, "CHESS   .EXE", "GAMES", "disk1.img"},
                                        {9, "README  .TXT", "GAMES", "disk1.img"},
                                        {10, "NOTES   .TXT", "", "disk2.img"},
+                                       {10, "IO      .SYS", "", "disk2.img"},
                                        {11, "A       .COM", "TOOLS", "disk10.img"},
                                        {11, "B       .COM", "TOOLS", "disk10.img"},
                                        {11, "C       .COM", "TOOLS", "disk10.img"}};
@@ -131,7 +136,7 @@ TEST_F(AddCommand, AFolderOfImagesBecomesOneDiskEachInTheOrderOfTheirNames) {
   const ProgramRun list = RunKatalox(work_, {"--list"});
   ASSERT_EQ(list.status, 0);
   const std::vector<std::string> lines = SplitLines(list.out);
-  ASSERT_EQ(lines.size(), 11u);
+  ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines[5].substr(0, 17), "0009 CHESS   .EXE");
   EXPECT_EQ(lines[5].substr(46), "GAMES            disk1.img");
 }
