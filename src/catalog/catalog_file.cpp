@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "common/ascii_case.h"
 #include "platform/exit_status.h"
 #include "platform/program_exit.h"
 
@@ -59,8 +60,18 @@ bool ReadCatalogFile(platform::Machine& m, std::vector<std::uint8_t>& bytes, int
 }
 
 platform::FileStatus WriteCatalogFile(platform::Machine& m, const Catalog& catalog) {
+  return WriteCatalogFile(m, catalog, kCatalogFileName, kCatalogBackupName);
+}
+
+platform::FileStatus WriteCatalogFile(platform::Machine& m, const Catalog& catalog,
+                                      std::string_view name, std::string_view backup) {
   const std::vector<std::uint8_t> bytes = CatalogToBytes(catalog);
-  return platform::ReplaceFileKeepingBackup(m, kCatalogFileName, kCatalogBackupName, bytes);
+  return platform::ReplaceFileKeepingBackup(m, name, backup, bytes);
+}
+
+std::string CatalogBackupNameFor(std::string_view name) {
+  if (EqualNoCase(name, kCatalogFileName)) return kCatalogBackupName;
+  return std::string(name) + ".old";
 }
 
 }  // namespace katalox

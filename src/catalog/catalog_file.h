@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/catalog.h"
@@ -32,5 +34,12 @@ bool ReadCatalogFile(platform::Machine& m, std::vector<std::uint8_t>& bytes, int
 // Writes the catalogue, the previous file becoming the backup; on failure the files on disk
 // stay whole and the status tells which step failed.
 platform::FileStatus WriteCatalogFile(platform::Machine& m, const Catalog& catalog);
+// The same for the catalogue called name in m.dir, whose backup is called backup.
+platform::FileStatus WriteCatalogFile(platform::Machine& m, const Catalog& catalog,
+                                      std::string_view name, std::string_view backup);
+
+// The backup of a catalogue called name: vqmkx.old for VQMkx.dbs in any case, otherwise the
+// name with ".old" after it, so that two catalogues in one folder never share one.
+std::string CatalogBackupNameFor(std::string_view name);
 
 }  // namespace katalox

@@ -90,6 +90,40 @@ CommandLine ParseDuplicates(const std::vector<std::string>& args) {
   return Lookup(std::move(request));
 }
 
+// --add [--label] [--comment TEXT] [--folder] IMAGE|DIR...: the options anywhere before a
+// "--", after which every parameter is a place, so that a name may begin with "-".
+CommandLine ParseAdd(const std::vector<std::string>& args) {
+  collection::AddRequest request;
+  bool options = true;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!options || !LooksLikeOption(arg) || arg == "-") {
+      request.places.push_back(arg);
+    } else if (arg == "--") {
+      options = false;
+    } else if (arg == "--label") {
+      request.label = true;
+    } else if (arg == "--folder") {
+      request.folder = true;
+    } else if (arg == "--comment" || arg.starts_with("--comment=")) {
+      if (request.comment) return Error("--comment is given twice");
+      if (arg == "--comment") {
+        if (i + 1 == args.size()) return Error("--comment needs a TEXT");
+        request.comment = args[++i];
+      } else {
+        request.comment = arg.substr(std::string_view("--comment=").size());
+      }
+    } else {
+      return Unknown(arg);
+    }
+  }
+  if (request.places.empty()) return Error("--add needs an IMAGE or a DIR to add");
+  CommandLine line;
+  line.mode = CommandLine::Mode::Add;
+  line.add = std::move(request);
+  return line;
+}
+
 // Takes --catalogue FILE (or --catalogue=FILE) out of the options, wherever it stands
 // before a "--", so that every command reads it the same way.  An error, or empty.
 std::string TakeCatalogue(std::vector<std::string>& args, std::optional<std::string>& file) {
@@ -138,6 +172,8 @@ CommandLine ParseCommand(const std::vector<std::string>& args) {
     lookup::LookupRequest request;
     request.kind = lookup::LookupKind::Csv;
     return Lookup(std::move(request));
+  } else if (first == "--add") {
+    return ParseAdd(args);
   } else if (first == "--by-disk" || first == "--by-file") {
     return Error(first + " goes after --list");
   } else if (LooksLikeOption(first)) {
@@ -157,8 +193,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   // The screen keeps its catalogue in the directory it runs in.
   if (rest.empty() || !LooksLikeOption(rest.front())) {
     return Error(
-        "--catalogue goes with --find, --list, --csv or --duplicates; the screen program "
-        "keeps its catalogue in the current directory");
+        "--catalogue goes with --find, --list, --csv, --duplicates or --add; the screen "
+        "program keeps its catalogue in the current directory");
   }
   CommandLine line = ParseCommand(rest);
   line.catalogue = std::move(catalogue);
@@ -175,6 +211,8 @@ std::string UsageText() {
          "       katalox --list [--by-disk | --by-file] [--catalogue FILE]\n"
          "       katalox --csv [--catalogue FILE]\n"
          "       katalox --duplicates [--csv] [--catalogue FILE]\n"
+         "       katalox --add [--label] [--comment TEXT] [--catalogue FILE] IMAGE|DIR...\n"
+         "       katalox --add --folder [--catalogue FILE] DIR...\n"
          "       katalox --help | --version\n"
          "\n"
          "A full-screen catalogue of the files on your diskettes and disk images.\n"
@@ -201,6 +239,17 @@ std::string UsageText() {
          "They exit 0 when they printed, 1 when --find or --duplicates found nothing,\n"
          "2 on an error.\n"
          "\n"
+         "Adding disk images to VQMkx.dbs without the screen:\n"
+         "  --add IMAGE|DIR...  each FAT, archival or CD-ROM image one new disk, every file\n"
+         "                  on it one entry, as the screen adds them; a DIR is searched\n"
+         "                  for the images in it and its folders\n"
+         "  --label         write the disk number as the volume label of each FAT image\n"
+         "  --comment TEXT  the comment of every entry, in place of the image's name\n"
+         "  --folder        each DIR itself is one disk\n"
+         "  --catalogue FILE  add to FILE, with the dks.cfg beside it\n"
+         "It exits 0 when every image was added, 1 when some were not, 2 when nothing\n"
+         "could be saved.\n"
+         "\n"
          "Files kept in the current directory:\n"
          "  VQMkx.dbs   the catalogue\n"
          "  vqmkx.old   the catalogue as it was before the last save\n"
@@ -220,6 +269,7 @@ std::string UsageText() {
          "  4    devices.cfg cannot be read or used\n"
          "  5    there is no terminal, or it cannot be used\n"
          "  6    the current directory has been deleted\n"
+         "  7    the catalogue is in use by another katalox\n"
          "  70   an internal error\n"
          "  129  the terminal went away\n";
 }

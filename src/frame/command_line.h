@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/add_request.h"
 #include "frame/frame_state.h"
 #include "lookup/lookup_request.h"
 
@@ -21,9 +22,10 @@ void ReadCommandLine(FrameState& frame, const std::vector<std::string>& args);
 // stand anywhere among a command's options (before a "--"); it is taken out before the
 // command's own parameters are read.
 struct CommandLine {
-  enum class Mode { Screen, Help, Version, Lookup, Error };
+  enum class Mode { Screen, Help, Version, Lookup, Add, Error };
   Mode mode = Mode::Screen;
   lookup::LookupRequest lookup;          // for Lookup
+  collection::AddRequest add;            // for Add
   std::optional<std::string> catalogue;  // --catalogue FILE, as typed
   std::string error;                     // for Error: "unknown option '--fnd'"
 };

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "collection/add_command.h"
 #include "config/settings_file.h"
 #include "frame/command_line.h"
 #include "frame/program.h"
 #include "frame/program_run.h"
+#include "frame/screen_lock.h"
 #include "lookup/lookup_command.h"
 #include "platform/exit_status.h"
+#include "platform/file_lock.h"
 #include "platform/program_directory.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -28,6 +31,8 @@ int main(int argc, char** argv) {
       return katalox::platform::kExitUsage;
     case katalox::CommandLine::Mode::Lookup:
       return katalox::lookup::RunLookupCommand(line.lookup, line.catalogue);
+    case katalox::CommandLine::Mode::Add:
+      return katalox::collection::RunAddCommand(line.add, line.catalogue);
     case katalox::CommandLine::Mode::Screen:
       break;
   }
@@ -37,10 +42,17 @@ int main(int argc, char** argv) {
     std::cerr << problem << '\n';
     return katalox::platform::kExitNoCurrentDirectory;
   }
-  return katalox::platform::RunOnTerminal(*dir, katalox::CheckSettingsFile,
-                                          [&](std::unique_ptr<katalox::platform::Machine> machine) {
-                                            katalox::Program p;
-                                            p.ui.machine = std::move(machine);
-                                            return katalox::RunKatalox(p, args);
-                                          });
+  // Held until the program ends.
+  katalox::platform::FileLock lock;
+  return katalox::platform::RunOnTerminal(
+      *dir,
+      [&lock](const std::filesystem::path& d) {
+        katalox::LockScreenCatalogue(d, lock);
+        katalox::CheckSettingsFile(d);
+      },
+      [&](std::unique_ptr<katalox::platform::Machine> machine) {
+        katalox::Program p;
+        p.ui.machine = std::move(machine);
+        return katalox::RunKatalox(p, args);
+      });
 }

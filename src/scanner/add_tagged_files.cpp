@@ -75,25 +75,34 @@ void WriteVolumeLabel(platform::Machine& m, std::int16_t drive, std::string_view
   platform::SetTransferAddress(m, saved_dta);
 }
 
+std::string WriteDiskNumberLabel(platform::Machine& m, const Catalog& catalog,
+                                 const Settings& settings) {
+  std::string label = std::to_string(catalog.NextDiskNumber);
+  PadDiskNumber(label);
+  std::array<std::uint8_t, platform::kExtendedFcbSize> block{};
+  WriteVolumeLabel(m, static_cast<std::int16_t>(UpperDrive(settings.ActiveDrive) - 64), label,
+                   block);
+  return label;
+}
+
 void UpdateVolumeLabel(ScanScreen& s) {
   auto& m = s.ui.m();
   platform::GoToXY(m, 11, 6);
   platform::WriteText(m, "UPDATING VOLUME LABEL");
   platform::Present(m);  // writing a real diskette takes a moment
-  std::string label = std::to_string(s.catalog.NextDiskNumber);
-  PadDiskNumber(label);
-  std::array<std::uint8_t, platform::kExtendedFcbSize> block{};
-  WriteVolumeLabel(m, static_cast<std::int16_t>(UpperDrive(s.settings.ActiveDrive) - 64), label,
-                   block);
-  s.scanner.ScanVolume = label;
+  s.scanner.ScanVolume = WriteDiskNumberLabel(m, s.catalog, s.settings);
 }
 
 bool MakeScanEntry(const Scanner& scanner, Catalog& catalog, int i) {
+  return MakeScanEntry(scanner, catalog, i, std::string(40, ' '));
+}
+
+bool MakeScanEntry(const Scanner& scanner, Catalog& catalog, int i, std::string_view comment) {
   CatalogEntry entry;
   entry.DiskNumber = catalog.NextDiskNumber;
   entry.Listing =
       ListingFromDirectoryLine(scanner.list.ScanLines[static_cast<std::size_t>(i)].view());
-  entry.Comment = std::string(40, ' ');
+  entry.Comment = comment;
   entry.VolumeLabel = scanner.ScanVolume.view();
   return AppendEntry(catalog, entry);
 }

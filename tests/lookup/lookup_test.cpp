@@ -574,8 +574,8 @@ TEST_F(Lookup, ABadCommandLineIsAnErrorWithAHint) {
       {{"--list", "--catalogue="}, "katalox: --catalogue needs a FILE\n"},
       {{"--list", "--catalogue", "a", "--catalogue=b"}, "katalox: --catalogue is given twice\n"},
       // The screen program keeps to the current directory.
-      {{"--catalogue", "a"}, "katalox: --catalogue goes with --find, --list, --csv or"},
-      {{"--catalogue", "a", "/m"}, "katalox: --catalogue goes with --find, --list, --csv or"},
+      {{"--catalogue", "a"}, "katalox: --catalogue goes with --find, --list, --csv, --"},
+      {{"--catalogue", "a", "/m"}, "katalox: --catalogue goes with --find, --list, --csv, --"},
       {{"--duplicates", "readme"}, "katalox: --duplicates takes no TEXT: 'readme'\n"},
       {{"--duplicates", "--by-disk"}, "katalox: unknown option '--by-disk'\n"},
       {{"--csv", "--duplicates"}, "katalox: --csv goes after --duplicates\n"},
