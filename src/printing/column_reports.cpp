@@ -236,7 +236,7 @@ void PrintReport(Program& p, const ReportKind& kind) {
   // printer takes nothing.
   platform::PrintJob job(m, codes, ReportTitle(kind), [&p] { return AskToGoOn(p); });
   if (!job.Write(codes.normal)) {
-    if (!job.abandoned()) ShowPrinterError(p);
+    if (!job.abandoned()) ShowPrinterError(p, job.fault());
     return;
   }
   const std::string header = PrintableText(AskPageHeader(p));
@@ -252,7 +252,7 @@ void PrintReport(Program& p, const ReportKind& kind) {
   // was not ready, rather than printing on into nothing.
   if (!job.End()) {
     if (passed_on) printer.Retag();
-    if (!job.abandoned()) ShowPrinterError(p);
+    if (!job.abandoned()) ShowPrinterError(p, job.fault());
   }
 }
 
