@@ -1,11 +1,12 @@
-// The browse list over a full catalogue of 10000 entries: a search that finds nothing, one
-// cursor step inside the page and one that scrolls it, in-process on the headless machine;
-// and on a pty the bytes the real katalox sends for each of those two Down keys, beside the
-// rows that they change.
+// The browse list over a full catalogue of 10000 entries, and of 99999 as ENTRIES in
+// devices.cfg allows: a search that finds nothing, one cursor step inside the page and one
+// that scrolls it, in-process on the headless machine; and on a pty the bytes the real
+// katalox sends for each of those two Down keys, beside the rows that they change.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,11 +35,12 @@ namespace fs = std::filesystem;
 constexpr int kEntries = 10000;
 constexpr int kListWidth = 59;  // cells of one row of the list window
 
-void FillCatalogue(Catalog& catalog) {
+void FillCatalogue(Catalog& catalog, int count = kEntries) {
   std::mt19937 random(1992);
   const char* names[] = {"README  .TXT", "SETUP   .EXE", "INSTALL .BAT", "GAME    .EXE",
                          "MANUAL  .DOC", "PIC     .GIF", "LETTER  .DOC", "DATA    .DAT"};
-  for (int i = 0; i < kEntries; ++i) {
+  catalog.Capacity = std::max(count, kCatalogCapacity);
+  for (int i = 0; i < count; ++i) {
     CatalogEntry e;
     e.DiskNumber = static_cast<std::int16_t>(1 + i / 25);
     e.Listing = std::string(names[random() % 8]) + " " +
@@ -50,26 +52,30 @@ void FillCatalogue(Catalog& catalog) {
 }
 
 struct Headless {
-  Headless() {
+  explicit Headless(int count) {
     std::string pattern = (fs::temp_directory_path() / "katalox-browse-bench-XXXXXX").string();
     dir = ::mkdtemp(pattern.data());
     p.machine = platform::MakeMachine(std::make_unique<platform::HeadlessDevice>(25, false), dir);
     SetStartUpSettings(p);
-    FillCatalogue(p.catalog);
+    FillCatalogue(p.catalog, count);
   }
   ~Headless() { fs::remove_all(dir); }
   fs::path dir;
   Program p;
 };
 
-// Forward through all 10000 listings, both cases of a text that none holds.
+// Forward through all the listings, both cases of a text that none holds.
 void BM_BrowseSearchFindsNothing(benchmark::State& state) {
-  Headless h;
+  Headless h(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     benchmark::DoNotOptimize(FindInListings(h.p.catalog, 1, "zq!x", "ZQ!X"));
   }
 }
-BENCHMARK(BM_BrowseSearchFindsNothing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrowseSearchFindsNothing)
+    ->ArgName("entries")
+    ->Arg(10000)
+    ->Arg(99999)
+    ->Unit(benchmark::kMicrosecond);
 
 // Cells of the screen that differ between two copies of video memory, and their rows.
 void CountChanges(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
@@ -86,23 +92,26 @@ void CountChanges(const std::vector<std::uint8_t>& a, const std::vector<std::uin
   }
 }
 
-// Arg 0: Down from the first row to the second; arg 1: Down on the last row, which scrolls
-// the entry rows.  Counters: the screen rows and cells one step changes.
+// scroll 0: Down from the first row to the second; 1: Down on the last row, which scrolls
+// the entry rows; from the top of the list, or from entry 90000 of the largest catalogue.
+// Counters: the screen rows and cells one step changes.
 void BM_BrowseCursorStep(benchmark::State& state) {
   const bool scroll = state.range(0) != 0;
-  Headless h;
+  const int count = static_cast<int>(state.range(1));
+  const int top = count > kEntries ? 90000 : 1;
+  Headless h(count);
   Program& p = h.p;
   auto& m = p.m();
   const auto video = [&] {
     return std::vector<std::uint8_t>(m.video.bytes, m.video.bytes + m.video.rows * 160);
   };
   const auto place = [&] {
-    RebuildPage(p, 1);
+    RebuildPage(p, top);
     if (scroll) {
       for (int i = 1; i < PageRows(p); ++i) CursorDown(p);
     }
   };
-  DrawBrowsePage(p, 1);
+  DrawBrowsePage(p, top);
   place();
   int cells = 0, rows = 0;
   {
@@ -121,7 +130,10 @@ void BM_BrowseCursorStep(benchmark::State& state) {
   state.counters["rows_changed"] = rows;
   state.counters["cells_changed"] = cells;
 }
-BENCHMARK(BM_BrowseCursorStep)->ArgName("scroll")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrowseCursorStep)
+    ->ArgNames({"scroll", "entries"})
+    ->ArgsProduct({{0, 1}, {10000, 99999}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The real katalox on a pty, in the browse list of a full catalogue.  Arg 0: Home then one
 // measured Down (two rows change); arg 1: Down on the last row, the page scrolling by one.

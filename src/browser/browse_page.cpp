@@ -96,7 +96,7 @@ void DrawBrowsePage(Program& p, int top) {
   if (count - top < kEndStep && top > kEndStep) top -= kEndStep;
 
   auto& current = p.browse.CurrentIndex;
-  current = static_cast<std::int16_t>(top);
+  current = top;
   for (int row = 1; row <= PageRows(p) && current <= count; ++row) {
     platform::GoToXY(m, 1, row);
     SelectLineColour(p);
@@ -104,7 +104,7 @@ void DrawBrowsePage(Program& p, int top) {
     ++current;
   }
   platform::GoToXY(m, 1, 1);
-  current = static_cast<std::int16_t>(top);
+  current = top;
   SelectCursorColour(p);
   WriteEntryLine(p);
   SelectLineColour(p);

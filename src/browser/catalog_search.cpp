@@ -7,10 +7,10 @@
 #include "browser/browse_layout.h"
 #include "browser/browse_page.h"
 #include "browser/entry_line.h"
+#include "common/ascii_case.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
 #include "screen/program.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -36,7 +36,7 @@ void DrawFromHit(Program& p, int hit) {
   auto& m = p.m();
   auto& current = p.browse.CurrentIndex;
   const int count = p.catalog.EntryCount();
-  current = static_cast<std::int16_t>(hit);
+  current = hit;
   int row = 1;
   for (; row <= PageRows(p) && current <= count; ++row) {
     platform::GoToXY(m, 1, row);
@@ -53,7 +53,7 @@ void DrawFromHit(Program& p, int hit) {
     platform::ClearToEndOfLine(m);
   }
   platform::GoToXY(m, 1, 1);
-  current = static_cast<std::int16_t>(hit);
+  current = hit;
   SelectCursorColour(p);
   WriteEntryLine(p);
   SelectLineColour(p);
@@ -95,7 +95,7 @@ void SearchCatalog(Program& p) {
   // The search box's frame took the list's back: the arrow marks go back on it.
   DrawMouseMarks(p);
   if (hit == 0) return;
-  s.LastSearchHit = static_cast<std::int16_t>(hit);
+  s.LastSearchHit = hit;
   DrawFromHit(p, hit);
 }
 

@@ -52,11 +52,9 @@ void OpenFormBox(Program& p) {
 }
 
 // A label, then a value that may come from the catalogue.
-void WriteLabelled(platform::Machine& m, const char* label, std::string_view value,
-                   bool line_end = true) {
+void WriteLabelled(platform::Machine& m, const char* label, std::string_view value) {
   platform::WriteText(m, label);
   platform::WriteGlyphs(m, value);
-  if (line_end) platform::WriteLine(m);
 }
 
 std::string FieldFrom(std::string_view part) {
@@ -84,7 +82,6 @@ void FillFieldsFrom(Program& p, const CatalogEntry& e) {
 }  // namespace
 
 void NewEntries(Program& p) {
-  auto& m = p.m();
   BrowseState& f = p.browse;
   f.CommentField = std::string(40, ' ');
   for (bool aborted = false; !aborted;) {
@@ -92,13 +89,7 @@ void NewEntries(Program& p) {
     OpenKeyHelp(p, 18, "                 NEW DATA");
     OpenFormBox(p);
     f.DiskField = PadLeft(std::to_string(p.catalog.NextDiskNumber), kFormFieldWidth);
-    WriteLabelled(m, "DISK #   : ", f.DiskField.view());
-    platform::WriteLine(m, "FILE     : ");
-    platform::WriteLine(m, "EXT      : ");
-    platform::WriteLine(m, "SIZE     :      ");
-    platform::WriteLine(m, "DATE     :     ");
-    platform::WriteLine(m, "TIME     :  ");
-    platform::WriteText(m, "COMMENT  : ");
+    WriteFormLabels(p, kFormNewEntry);
     f.NameField = std::string_view{};
     f.ExtField = std::string_view{};
     f.SizeField = std::string_view("1");
@@ -124,16 +115,10 @@ void ChangeEntry(Program& p) {
   platform::WriteText(m, "          " + DiskNumberText(e.DiskNumber) + " ");
   platform::WriteGlyphs(m, e.ListingText());
   platform::WriteLine(m);
-  WriteLabelled(m, " COMMENT: ", e.Comment.view(), false);
+  WriteLabelled(m, " COMMENT: ", e.Comment.view());
   OpenFormBox(p);
   FillFieldsFrom(p, e);
-  WriteLabelled(m, "DISK #   : ", f.DiskField.view());
-  WriteLabelled(m, "FILE     : ", f.NameField.view());
-  WriteLabelled(m, "EXT      : ", f.ExtField.view());
-  WriteLabelled(m, "SIZE     : ", f.SizeField.view());
-  WriteLabelled(m, "DATE     : ", f.DateField.view());
-  WriteLabelled(m, "TIME     : ", f.TimeField.view());
-  WriteLabelled(m, "COMMENT  : ", f.CommentField.view(), false);
+  WriteFormLabels(p, kFormChange);
   RunEntryForm(p, kFormChange);
   CloseBox(p);
   CloseBox(p);

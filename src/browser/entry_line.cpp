@@ -53,8 +53,4 @@ void SelectLineColour(Program& p) {
   platform::SetTextAttr(p.m(), CurrentTagged(p) ? c.EditTagged : c.EditNormal);
 }
 
-void SelectTaggedColour(Program& p) {
-  platform::SetTextAttr(p.m(), p.settings.Colors.EditTagged);
-}
-
 }  // namespace katalox

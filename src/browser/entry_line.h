@@ -19,6 +19,5 @@ void WriteEntryLine(Program& p);
 // entry the untagged pair is taken.
 void SelectCursorColour(Program& p);
 void SelectLineColour(Program& p);
-void SelectTaggedColour(Program& p);
 
 }  // namespace katalox

@@ -37,12 +37,18 @@ std::vector<std::uint8_t> CatalogToBytes(const Catalog& catalog) {
   return bytes;
 }
 
-bool ReadCatalogFile(platform::Machine& m, std::vector<std::uint8_t>& bytes) {
+int CatalogCapacityOf(const platform::DeviceConfig& config) {
+  static_assert(platform::kLeastEntriesSetting == kCatalogCapacity &&
+                platform::kMostEntriesSetting == kLargestCatalogCapacity);
+  return config.entries.value_or(kCatalogCapacity);
+}
+
+bool ReadCatalogFile(platform::Machine& m, std::vector<std::uint8_t>& bytes, int capacity) {
   // Opened for update as well, so a catalogue that could never be saved stops the start.
   // Read no further than one record past what the table holds: that record stops the load
   // as the table's end does, however long the file is.
   const platform::FileStatus read = platform::ReadWholeFile(
-      m, kCatalogFileName, bytes, (kCatalogCapacity + std::size_t{1}) * kEntrySize, true);
+      m, kCatalogFileName, bytes, (static_cast<std::size_t>(capacity) + 1) * kEntrySize, true);
   if (read.error == ENOENT) {
     if (!platform::CreateEmptyFile(m, kCatalogFileName).ok()) throw DataFileError();
     bytes.clear();

@@ -19,10 +19,15 @@ inline constexpr const char* kCatalogBackupName = "vqmkx.old";
 // cell a space (a tag is never stored), other cells past each length zero.
 std::vector<std::uint8_t> CatalogToBytes(const Catalog& catalog);
 
-// Reads the whole file into bytes; false, with no bytes, when there was none and an empty
-// one has been created.  Throws the DATAFILE stop (platform::ProgramExit) when the file
-// cannot be read, opened for update or created.
-bool ReadCatalogFile(platform::Machine& m, std::vector<std::uint8_t>& bytes);
+// How many entries the catalogue may hold: what the ENTRIES line of devices.cfg says, else
+// the 10000 of the earlier releases.
+int CatalogCapacityOf(const platform::DeviceConfig& config);
+
+// Reads the whole file into bytes, or as much as a catalogue of capacity entries and one
+// more record take; false, with no bytes, when there was none and an empty one has been
+// created.  Throws the DATAFILE stop (platform::ProgramExit) when the file cannot be read,
+// opened for update or created.
+bool ReadCatalogFile(platform::Machine& m, std::vector<std::uint8_t>& bytes, int capacity);
 
 // Writes the catalogue, the previous file becoming the backup; on failure the files on disk
 // stay whole and the status tells which step failed.

@@ -20,8 +20,9 @@ namespace katalox {
 void LoadCatalog(Program& p) {
   platform::Machine& m = p.m();
   Catalog& catalog = p.catalog;
+  catalog.Capacity = CatalogCapacityOf(m.config);
   std::vector<std::uint8_t> bytes;
-  if (!ReadCatalogFile(m, bytes)) {
+  if (!ReadCatalogFile(m, bytes, catalog.Capacity)) {
     catalog.NextDiskNumber = 1;
     return;
   }
@@ -31,8 +32,18 @@ void LoadCatalog(Program& p) {
     platform::SetTextColor(m, count % 16 + 1);
     platform::WriteText(m, "*");
   });
-  if (result == RecordsRead::TooMany)
-    throw platform::ProgramExit{platform::kExitOutOfMemory, "SORRY NOT ENOUGH MEMORY!!!!!"};
+  if (result == RecordsRead::TooMany) {
+    // The stop as it always was, then what a user can do about it.
+    const std::string limit = std::to_string(catalog.Capacity);
+    const std::string why =
+        catalog.Capacity < kLargestCatalogCapacity
+            ? "katalox: " + std::string(kCatalogFileName) + " holds more than " + limit +
+                  " entries; ENTRIES in devices.cfg raises the limit, up to " +
+                  std::to_string(kLargestCatalogCapacity)
+            : "katalox: " + std::string(kCatalogFileName) + " holds more than the " + limit +
+                  " entries a catalogue can hold";
+    throw platform::ProgramExit{platform::kExitOutOfMemory, "SORRY NOT ENOUGH MEMORY!!!!!\n" + why};
+  }
 }
 
 bool SaveCatalog(Program& p) {

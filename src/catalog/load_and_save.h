@@ -6,9 +6,10 @@ namespace katalox {
 
 struct Program;
 
-// Reads the file into the empty catalogue at start-up and sets NextDiskNumber.  A missing
-// file is created empty.  Throws platform::ProgramExit when the file cannot be used (status
-// 2) or holds more entries than the catalogue can (status 1, the file untouched).
+// Reads the file into the empty catalogue at start-up, with the Capacity that devices.cfg
+// gives it, and sets NextDiskNumber.  A missing file is created empty.  Throws
+// platform::ProgramExit when the file cannot be used (status 2) or holds more entries than
+// the catalogue can (status 1, the file untouched).
 void LoadCatalog(Program& p);
 
 // Writes the catalogue, the previous file becoming the backup.  On failure it shows what

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/ascii_case.h"
 #include "config/settings_load_save.h"
 #include "devices/screen_writer.h"
 #include "platform/mouse_driver.h"
@@ -14,7 +15,6 @@
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -118,7 +118,7 @@ std::uint8_t WaitColorKey(Program& p) {
   if (mouse) ShowMouse(m);
   for (;;) {
     const Input in = NextInput(p);
-    const std::uint8_t key = in.IsClick() ? ClickKey(p, in) : UpperCaseKey(in.code);
+    const std::uint8_t key = in.IsClick() ? ClickKey(p, in) : ToUpperAscii(in.code);
     if (key != 0 && Accepted(key)) {
       if (mouse) HideMouse(m);
       return key;

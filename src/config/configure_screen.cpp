@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "catalog/sort_screen.h"
+#include "common/ascii_case.h"
 #include "config/color_setup.h"
 #include "config/settings_load_save.h"
 #include "platform/mouse_driver.h"
@@ -18,7 +19,6 @@
 #include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/status_line.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -132,7 +132,7 @@ void MoveToLine(Program& p, ConfigureScreen& s, int line) {
 // A key counts upper-cased, an extended key by its scan code upper-cased the same way.
 std::uint8_t ReadKeyOrClick(Program& p, ConfigureScreen& s) {
   Input in = NextInput(p);
-  if (!in.IsClick()) return UpperCaseKey(in.code);
+  if (!in.IsClick()) return ToUpperAscii(in.code);
   const std::uint8_t step = in.button == kLeftButton ? kLeft : kRight;
   const bool escape = OtherButtonJoined(p, in);
   s.line = std::clamp(in.Row() - kRowsAboveFirstLine, kFirstLine, kLastLine);
@@ -254,8 +254,7 @@ void ShowConfigureHelp(Program& p) {
 void RunConfigureScreen(Program& p) {
   platform::Machine& m = p.m();
   const bool mouse = p.mouse.MousePresent;
-  p.settings.ActiveDrive =
-      static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(p.settings.ActiveDrive)));
+  p.settings.ActiveDrive = ToUpperAscii(p.settings.ActiveDrive);
   if (mouse) HideMouse(m);
 
   OpenBox(p, 33, 4, 55, 17, "", kSettingsBox);

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
       std::cerr << "katalox: " << line.error << '\n' << katalox::UsageHint();
       return katalox::platform::kExitUsage;
     case katalox::CommandLine::Mode::Lookup:
-      return katalox::lookup::RunLookupCommand(line.lookup);
+      return katalox::lookup::RunLookupCommand(line.lookup, line.catalogue);
     case katalox::CommandLine::Mode::Screen:
       break;
   }

@@ -6,6 +6,7 @@
 
 #include "browser/browse_catalog.h"
 #include "catalog/load_and_save.h"
+#include "common/ascii_case.h"
 #include "config/configure_screen.h"
 #include "devices/text_windows.h"
 #include "frame/help_screen.h"
@@ -24,7 +25,6 @@
 #include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/status_line.h"
-#include "screen/text_case.h"
 
 namespace katalox {
 
@@ -156,7 +156,7 @@ void MainMenuStep(Program& p) {
     if (in.IsClick()) {
       if (in.mouse.y == kMenuBarY) key = MenuKeyAt(in.mouse.x);
     } else {
-      key = in.IsKey() ? UpperCaseKey(in.code) : 0;
+      key = in.IsKey() ? ToUpperAscii(in.code) : 0;
       break;
     }
   }

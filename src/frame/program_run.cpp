@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_file.h"
 #include "catalog/load_and_save.h"
+#include "common/ascii_case.h"
 #include "config/settings_file.h"
 #include "config/settings_load_save.h"
 #include "config/start_up_settings.h"
@@ -21,7 +22,6 @@
 #include "screen/cursor.h"
 #include "screen/input.h"
 #include "screen/program.h"
-#include "screen/text_case.h"
 
 namespace katalox {
 
@@ -30,7 +30,7 @@ namespace {
 // An extended key is a single answer, never a "Y".
 bool AnsweredYes(Program& p) {
   const Input k = ReadKeyInput(p);
-  return k.IsKey() && UpperCaseKey(k.code) == 'Y';
+  return k.IsKey() && ToUpperAscii(k.code) == 'Y';
 }
 
 // The exit questions: a "Y" to the first or to the warning saves.  False when

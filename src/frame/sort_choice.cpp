@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "catalog/sort_screen.h"
+#include "common/ascii_case.h"
 #include "devices/text_windows.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
@@ -12,7 +13,6 @@
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
-#include "screen/text_case.h"
 
 namespace katalox {
 
@@ -42,7 +42,7 @@ std::uint8_t ReadChoice(Program& p) {
     if (in.IsClick()) {
       choice = ChoiceFromClick(p, in);
     } else if (in.IsKey()) {
-      choice = UpperCaseKey(in.code);
+      choice = ToUpperAscii(in.code);
     }
     if (choice == 'D' || choice == 'F' || choice == kEscape) return choice;
   }

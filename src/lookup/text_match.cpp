@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "catalog/listing_fields.h"
+#include "common/ascii_case.h"
 
 namespace katalox::lookup {
 namespace {
 
 constexpr std::array<std::uint8_t, 256> kFolded = [] {
   std::array<std::uint8_t, 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<std::uint8_t>(c);
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<std::uint8_t>(c - 'a' + 'A');
+  for (int c = 0; c < 256; ++c) table[c] = ToUpperAscii(static_cast<std::uint8_t>(c));
   // The lower-case letters of CP437 whose capital it also holds.
   constexpr std::pair<std::uint8_t, std::uint8_t> kPairs[] = {
       {0x81, 0x9A},  // ü Ü

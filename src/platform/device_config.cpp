@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/ascii_case.h"
+#include "common/integer_text.h"
 #include "platform/printer.h"
 
 namespace katalox::platform {
@@ -22,14 +24,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
 }
 
 // A key of two words ("LPT1 TIMEOUT") with its words one space apart, however typed.
@@ -76,6 +70,14 @@ std::optional<int> Seconds(std::string_view text) {
   return n;
 }
 
+// A whole number within the range; none for anything else.
+std::optional<int> EntriesValue(std::string_view value) {
+  const ParsedInteger n = ParseInteger(value);
+  if (!n.number || !n.fits || n.value < kLeastEntriesSetting || n.value > kMostEntriesSetting)
+    return std::nullopt;
+  return n.value;
+}
+
 }  // namespace
 
 std::string DeviceConfigError::Message() const {
@@ -103,7 +105,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
     if (line.empty()) continue;
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) fail("expected KEY = VALUE, found no \"=\"");
-    const std::string key = OneBlankApart(Upper(Trim(line.substr(0, eq))));
+    const std::string key = OneBlankApart(UpperCaseText(Trim(line.substr(0, eq))));
     const std::string_view value = Trim(line.substr(eq + 1));
     if (key.empty()) fail("no key before \"=\"");
     if (value.empty()) fail("no value for " + Shown(key));
@@ -126,7 +128,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
              std::to_string(kMaxPrinterTimeout) + ")");
       config.lpt1_timeout_s = *seconds;
     } else if (key == "MOUSE") {
-      const std::string v = Upper(value);
+      const std::string v = UpperCaseText(value);
       if (v == "ON") {
         config.mouse = true;
       } else if (v == "OFF") {
@@ -135,13 +137,20 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
         fail("bad value for MOUSE: \"" + Shown(value) + "\" (use on or off)");
       }
     } else if (key == "PALETTE") {
-      const std::string v = Upper(value);
+      const std::string v = UpperCaseText(value);
       if (v == "TERMINAL") {
         config.palette = Palette::Terminal;
       } else if (v == "VGA") {
         config.palette = Palette::Vga;
       } else {
         fail("bad value for PALETTE: \"" + Shown(value) + "\" (use terminal or vga)");
+      }
+    } else if (key == "ENTRIES") {
+      config.entries = EntriesValue(value);
+      if (!config.entries) {
+        fail("bad value for ENTRIES: \"" + Shown(value) + "\" (use a number from " +
+             std::to_string(kLeastEntriesSetting) + " to " + std::to_string(kMostEntriesSetting) +
+             ")");
       }
     } else {
       fail("unknown key \"" + Shown(Trim(line.substr(0, eq))) + "\"");

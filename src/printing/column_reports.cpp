@@ -18,7 +18,6 @@
 #include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/scroll.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -84,8 +83,8 @@ class ReportPrinter {
 
   bool PageTop(int page, std::optional<int> pages) {
     return job_.WriteLine(ReportPageLine(page, pages)) && job_.WriteLine() &&
-           job_.WriteLine(header_) && job_.WriteLine() &&
-           job_.WriteLine(ReportHeadings(kind_.EntriesPerPage)) && job_.WriteLine();
+           job_.WriteLine(header_) && job_.WriteLine() && job_.WriteLine(kind_.Headings) &&
+           job_.WriteLine();
   }
 
   // Looks for a key before a line goes out; false when the user chose to stop, after the
@@ -93,9 +92,7 @@ class ReportPrinter {
   bool GoOn() {
     if (!platform::KeyWaitingNow(p_.m())) return true;
     if (AskToGoOn(p_)) return true;
-    if (kind_.EntriesPerPage == kSevenColumnReport.EntriesPerPage) {
-      job_.WriteLine(codes_.normal);
-    }
+    if (kind_.Condensed) job_.WriteLine(codes_.normal);
     job_.FormFeed();
     return false;
   }
@@ -241,9 +238,7 @@ void PrintReport(Program& p, const ReportKind& kind) {
   }
   const std::string header = PrintableText(AskPageHeader(p));
   bool done = true;
-  if (kind.EntriesPerPage == kSevenColumnReport.EntriesPerPage) {
-    done = job.Write(codes.condensed);
-  }
+  if (kind.Condensed) done = job.Write(codes.condensed);
   ReportPrinter printer(p, kind, job, codes, header);
   if (done) done = kind.TaggedOnly ? printer.TaggedEntries() : printer.AllEntries();
   if (done) job.Write(codes.normal);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,6 @@
 #include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/scroll.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -61,6 +61,76 @@ constexpr std::string_view kTestPatternTitle = "katalox label test pattern";
 constexpr std::string_view kMore = " MORE.... .";
 constexpr std::string_view kEnd = "END!";
 
+// A box's corners.  Where the layout's rows move down by ListExtraRows, a box moves with
+// them, or, when it grows, only its bottom does.
+struct BoxPlace {
+  int left, top, right, bottom;
+  bool grows = false;
+};
+
+constexpr std::string_view kTallHelp[] = {" E to Edit   |  D to DELETE",
+                                          " Press ENTER to Print Label", " Press ESCAPE TO ABORT"};
+constexpr std::string_view kShortHelp[] = {"E to Edit", "D to DELETE", "ENTER to Print Label",
+                                           "ESCAPE TO ABORT"};
+
+// Where the label screen lies in the 25-line mode and in the taller ones.
+struct LabelLayout {
+  // The tall layout draws a diskette, asks the disk number in it and then opens the key
+  // help and the preview; the 25-line one asks in the preview box, filled in grey.
+  bool picture;
+  bool extra_rows;  // its rows move down by ListExtraRows
+  BoxPlace picture_shadow, picture_box;
+  BoxPlace help;     // the key help box
+  BoxPlace action;   // the action and message box
+  BoxPlace preview;  // the files, two names to a row
+  int prompt_row;    // inside the picture or the preview box
+  std::uint8_t prompt_attr;
+  int info_row;    // the status line, on a frame line
+  int marker_row;  // MORE and END!, on the preview's bottom frame line
+  std::span<const std::string_view> help_lines;
+};
+
+constexpr LabelLayout kShortLayout = {
+    .picture = false,
+    .extra_rows = false,
+    .picture_shadow = {},
+    .picture_box = {},
+    .help = {49, 15, 71, 20},
+    .action = {49, 15, 80, 20},
+    .preview = {14, 4, 44, 23},
+    .prompt_row = 1,
+    .prompt_attr = kTextAttr,
+    .info_row = 4,
+    .marker_row = 23,
+    .help_lines = kShortHelp,
+};
+
+constexpr LabelLayout kTallLayout = {
+    .picture = true,
+    .extra_rows = true,
+    .picture_shadow = {11, 8, 50, 29, true},  // the diskette grows downwards
+    .picture_box = {10, 7, 49, 28, true},
+    .help = {15, 30, 44, 34},
+    .action = {15, 30, 44, 34},
+    .preview = {15, 9, 44, 28},
+    .prompt_row = 10,
+    .prompt_attr = kPromptAttr,
+    .info_row = 30,
+    .marker_row = 28,
+    .help_lines = kTallHelp,
+};
+
+// Each line but the last followed by a line end.
+void WriteLines(platform::Machine& m, std::span<const std::string_view> lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i + 1 < lines.size()) {
+      platform::WriteLine(m, lines[i]);
+    } else {
+      platform::WriteText(m, lines[i]);
+    }
+  }
+}
+
 void Run(platform::Machine& m, std::uint8_t attr, int count) {
   platform::SetTextAttr(m, attr);
   platform::WriteText(m, std::string(static_cast<std::size_t>(count), ' '));
@@ -71,11 +141,11 @@ class LabelRun {
   explicit LabelRun(Program& p)
       : p_(p),
         m_(p.m()),
-        tall_(p.layout.ScreenRows > 25),
-        x_(p.layout.ListExtraRows),
+        layout_(p.layout.ScreenRows > 25 ? kTallLayout : kShortLayout),
+        x_(layout_.extra_rows ? p.layout.ListExtraRows : 0),
         preview_(p.layout.PreviewExtraRows),
-        info_row_((tall_ ? 30 : 4) + (tall_ ? x_ : 0)),
-        marker_row_((tall_ ? 28 : 23) + (tall_ ? x_ : 0)),
+        info_row_(layout_.info_row + x_),
+        marker_row_(layout_.marker_row + x_),
         codes_(PrinterCodesOf(p.settings)) {}
 
   void Go() {
@@ -92,26 +162,26 @@ class LabelRun {
   // The boxes, the disk number and the files; false when the label printing is over.
   bool Open() {
     std::optional<std::int64_t> disk;
-    if (tall_) {
-      OpenBox(p_, 11, 8, 50, 29 + x_, "", kBlackCell, kBlackCell);
+    if (layout_.picture) {
+      OpenAt(layout_.picture_shadow, kBlackCell, kBlackCell);
       FillWindow(m_, kFullBlock, kBlackCell);
-      OpenBox(p_, 10, 7, 49, 28 + x_, "", kTitleAttr, kFrameAttr);
+      OpenAt(layout_.picture_box, kTitleAttr, kFrameAttr);
       FillWindow(m_, kFullBlock, kFrameAttr);
       DrawDiskette();
-      disk = AskDiskNumber(10, kPromptAttr);
+      disk = AskDiskNumber();
       if (!disk) return false;
-      platform::SetTextAttr(m_, kPromptAttr);
-      platform::GoToXY(m_, 1, 10);
+      platform::SetTextAttr(m_, layout_.prompt_attr);
+      platform::GoToXY(m_, 1, layout_.prompt_row);
       platform::ClearToEndOfLine(m_);
       platform::SetTextAttr(m_, kTextAttr);
-      OpenHelpBox();
-      OpenBox(p_, 15, 9 + x_, 44, 28 + x_, "", kTitleAttr, kFrameAttr);
+    }
+    OpenHelpBox();
+    OpenAt(layout_.preview, kTitleAttr, kFrameAttr);
+    if (layout_.picture) {
       platform::ClearWindow(m_);
     } else {
-      OpenHelpBox();
-      OpenBox(p_, 14, 4, 44, 23, "", kTitleAttr, kFrameAttr);
       FillWindow(m_, kFullBlock, kGreyCell);
-      disk = AskDiskNumber(1, kTextAttr);
+      disk = AskDiskNumber();
       if (!disk) return false;
     }
     const Catalog& c = p_.catalog;
@@ -127,23 +197,15 @@ class LabelRun {
     return true;
   }
 
+  void OpenAt(const BoxPlace& box, std::uint8_t title_attr, std::uint8_t frame_attr) {
+    const int top = box.grows ? box.top : box.top + x_;
+    OpenBox(p_, box.left, top, box.right, box.bottom + x_, "", title_attr, frame_attr);
+  }
+
   void OpenHelpBox() {
-    if (tall_) {
-      OpenBox(p_, 15, 30 + x_, 44, 34 + x_, "", kHelpTitleAttr, kFrameAttr);
-    } else {
-      OpenBox(p_, 49, 15, 71, 20, "", kHelpTitleAttr, kFrameAttr);
-    }
+    OpenAt(layout_.help, kHelpTitleAttr, kFrameAttr);
     platform::ClearWindow(m_);
-    if (tall_) {
-      platform::WriteLine(m_, " E to Edit   |  D to DELETE");
-      platform::WriteLine(m_, " Press ENTER to Print Label");
-      platform::WriteText(m_, " Press ESCAPE TO ABORT");
-    } else {
-      platform::WriteLine(m_, "E to Edit");
-      platform::WriteLine(m_, "D to DELETE");
-      platform::WriteLine(m_, "ENTER to Print Label");
-      platform::WriteText(m_, "ESCAPE TO ABORT");
-    }
+    WriteLines(m_, layout_.help_lines);
   }
 
   // A diskette drawn in spaces of four colours inside the picture box.
@@ -182,10 +244,10 @@ class LabelRun {
   }
 
   // Digits until Enter (asked again while the text is no number) or Escape (nothing).
-  std::optional<std::int64_t> AskDiskNumber(int row, std::uint8_t attr) {
+  std::optional<std::int64_t> AskDiskNumber() {
     for (;;) {
-      platform::SetTextAttr(m_, attr);
-      platform::GoToXY(m_, 1, row);
+      platform::SetTextAttr(m_, layout_.prompt_attr);
+      platform::GoToXY(m_, 1, layout_.prompt_row);
       platform::ClearToEndOfLine(m_);
       platform::WriteText(m_, "Enter Disk # to PRINT :  ");
       std::string digits;
@@ -376,26 +438,13 @@ class LabelRun {
     }
   }
 
-  void OpenActionBox() {
-    if (tall_) {
-      OpenBox(p_, 15, 30 + x_, 44, 34 + x_, "", kHelpTitleAttr, kFrameAttr);
-    } else {
-      OpenBox(p_, 49, 15, 80, 20, "", kHelpTitleAttr, kFrameAttr);
-    }
-  }
+  void OpenActionBox() { OpenAt(layout_.action, kHelpTitleAttr, kFrameAttr); }
 
   // A message over the action box until a key; the action box closes after it.
   void ShowMessage(std::initializer_list<std::string_view> lines) {
     OpenActionBox();
     platform::ClearWindow(m_);
-    std::size_t n = 0;
-    for (std::string_view line : lines) {
-      if (++n < lines.size()) {
-        platform::WriteLine(m_, line);
-      } else {
-        platform::WriteText(m_, line);
-      }
-    }
+    WriteLines(m_, lines);
     WaitKey(p_);
     p_.boxes.LastKey = kEscape;
     CloseBox(p_);
@@ -438,8 +487,8 @@ class LabelRun {
 
   Program& p_;
   platform::Machine& m_;
-  const bool tall_;
-  const int x_;
+  const LabelLayout& layout_;
+  const int x_;  // how far the layout's rows move down
   const int preview_;
   const int info_row_;
   const int marker_row_;

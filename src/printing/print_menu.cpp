@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/ascii_case.h"
 #include "devices/text_windows.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
@@ -17,7 +18,6 @@
 #include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/scroll.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -34,7 +34,6 @@ constexpr std::int16_t kSevenColumns = 7;
 constexpr std::int16_t kTagged = 'E' - 48;  // 21
 constexpr std::int16_t kLabels = 'L' - 48;  // 28
 constexpr std::int16_t kSetup = 'S' - 48;   // 35
-constexpr std::int16_t kLeave = 27;
 
 // The mouse is held on the box's first inside column and its eight inside rows.
 constexpr std::uint16_t kMouseX = 420;
@@ -76,7 +75,7 @@ std::int16_t ClickSelection(std::uint16_t y) {
   if (y >= 57 && y <= 64) return 'E';
   if (y >= 65 && y <= 72) return 'S';
   if (y >= 73 && y <= 80) return 'L';
-  return kLeave;
+  return kEscape;
 }
 
 // One selection before the reduction: a left click on a row, or a key upper-cased.  An
@@ -95,7 +94,7 @@ std::int16_t ReadSelection(Program& p) {
     in = ReadKeyInput(p);
   }
   if (in.IsExtended()) Beep(p);
-  return UpperCaseKey(in.code);
+  return ToUpperAscii(in.code);
 }
 
 void CloseReportBoxes(Program& p) {
@@ -113,9 +112,9 @@ void PrintMenu(Program& p) {
   std::int16_t& selection = p.settings.PrintSelection;
   for (;;) {
     selection = ReadSelection(p);
-    // Keys above 27 come down by 48, so "1" gives 1 and "E" 21; control keys are taken as
-    // they are and Ctrl+A, Ctrl+B, Ctrl+C, Ctrl+G and Ctrl+U choose the reports too.
-    if (selection > 27) selection = static_cast<std::int16_t>(selection - 48);
+    // Keys above Escape (27) come down by 48, so "1" gives 1 and "E" 21; control keys are
+    // taken as they are and Ctrl+A, Ctrl+B, Ctrl+C, Ctrl+G and Ctrl+U choose the reports too.
+    if (selection > kEscape) selection = static_cast<std::int16_t>(selection - 48);
     switch (selection) {
       case kOneColumn:
         PrintOneColumnReport(p);
@@ -143,7 +142,7 @@ void PrintMenu(Program& p) {
       case kLabels:
         PrintDiskLabel(p);
         break;
-      case kLeave:
+      case kEscape:
         if (p.mouse.MousePresent) platform::HideMouse(m);
         CloseBox(p);
         return;

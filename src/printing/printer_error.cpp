@@ -1,11 +1,7 @@
 #include "printing/printer_error.h"
 
 #include "platform/text_layer.h"
-#include "screen/beep.h"
-#include "screen/box_stack.h"
-#include "screen/cursor.h"
 #include "screen/program.h"
-#include "screen/scroll.h"
 #include "screen/wait_key.h"
 
 namespace katalox {

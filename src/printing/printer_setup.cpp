@@ -15,7 +15,6 @@
 #include "screen/key_codes.h"
 #include "screen/program.h"
 #include "screen/scroll.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "browser/browse_catalog.h"
+#include "common/ascii_case.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "scanner/scan_screen.h"
@@ -12,7 +13,6 @@
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
-#include "screen/text_case.h"
 
 namespace katalox {
 
@@ -33,7 +33,7 @@ char ClickChoice(Program& p, const Input& press) {
 
 // An extended key gives 0, so that no arrow or function key can pass for a letter here.
 char ChoiceKey(const Input& key) {
-  return key.IsKey() ? static_cast<char>(UpperCaseKey(key.code)) : 0;
+  return key.IsKey() ? static_cast<char>(ToUpperAscii(key.code)) : 0;
 }
 
 }  // namespace

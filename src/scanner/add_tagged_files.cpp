@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalog/catalog_ops.h"
+#include "common/ascii_case.h"
 #include "devices/text_windows.h"
 #include "platform/text_layer.h"
 #include "screen/beep.h"
@@ -13,7 +14,6 @@
 #include "screen/glyphs.h"
 #include "screen/program.h"
 #include "screen/refusal_box.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -26,7 +26,7 @@ constexpr std::size_t kLabelNameMax = 11;  // what of it forms the label
 
 // Drive letters may be stored in either case.
 char UpperDrive(char c) {
-  return static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(c)));
+  return ToUpperAscii(c);
 }
 
 bool WritesLabels(const Program& p) {
@@ -45,7 +45,7 @@ void BuildLabelBlock(std::span<std::uint8_t, platform::kExtendedFcbSize> block,
 // The catalogue is full: what is in memory stays as it is, the user hears why the rest of
 // this diskette is missing.
 void ShowCatalogFull(Program& p, int not_added) {
-  ShowRefusal(p, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES",
+  ShowRefusal(p, "    CATALOGUE FULL: " + std::to_string(p.catalog.Capacity) + " FILES",
               "    " + std::to_string(not_added) + " TAGGED FILES NOT ADDED");
 }
 
@@ -107,7 +107,7 @@ void AddTaggedFiles(Program& p, bool& done) {
   while (first <= count && !tagged(first)) ++first;
   if (first > count) return;
   // Refused before the label is written: when no file can be added, nothing changes.
-  if (p.catalog.EntryCount() >= kCatalogCapacity) {
+  if (p.catalog.EntryCount() >= p.catalog.Capacity) {
     ShowCatalogFull(
         p, static_cast<int>(std::count(tags.begin() + first, tags.begin() + count + 1, 's')));
     return;

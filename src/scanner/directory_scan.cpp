@@ -42,7 +42,7 @@ void Walk(Program& p, std::string_view path, Entered& entered) {
       }
     } else {
       ++p.scan.ScanCount;
-      MakeDirectoryLine({rec.name, rec.attr, rec.size, rec.date, rec.time},
+      MakeDirectoryLine({rec.name, rec.attr, rec.size, rec.date, rec.time, rec.undated},
                         p.scan.ScanLines[static_cast<std::size_t>(p.scan.ScanCount)]);
     }
     rc = platform::FindNext(p.m(), rec);

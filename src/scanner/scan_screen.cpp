@@ -1,7 +1,11 @@
 #include "scanner/scan_screen.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
+#include "common/ascii_case.h"
+#include "platform/dos_services.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
@@ -14,7 +18,6 @@
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -23,7 +26,7 @@ namespace {
 
 // Drive letters may be stored in either case.
 char UpperDrive(char c) {
-  return static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(c)));
+  return ToUpperAscii(c);
 }
 
 struct ListKey {
@@ -149,13 +152,54 @@ void ReadDiskette(Program& p) {
   CloseBox(p);
 }
 
+// The columns inside the disk error box, from 19 to 63.
+constexpr std::size_t kErrorBoxWidth = 45;
+
+// Why the scan found nothing: the cause the last directory search met, in a few words.
+std::string DiskErrorReason(Program& p) {
+  using platform::DiskFault;
+  const std::string drive = std::string(1, UpperDrive(p.settings.ActiveDrive)) + ":";
+  switch (platform::LastSearchFault(p.m())) {
+    case DiskFault::kNoSuchDrive:
+      return "NO DRIVE " + drive + " IN devices.cfg";
+    case DiskFault::kNoSuchPlace:
+      return "NO FILE OR DIRECTORY FOR " + drive + " IN devices.cfg";
+    case DiskFault::kNoPermission:
+      return "NO PERMISSION TO READ DRIVE " + drive;
+    case DiskFault::kNotReady:
+      return "DRIVE " + drive + " NOT READY";
+    case DiskFault::kReadFault:
+      return "READ ERROR ON DRIVE " + drive;
+    case DiskFault::kNotDos:
+      return "NOT A DOS DISKETTE";
+    case DiskFault::kUnknownFormat:
+      return "IMAGE FORMAT NOT KNOWN";
+    case DiskFault::kDamagedImage:
+      return "DAMAGED IMAGE";
+    case DiskFault::kDamagedDiskette:
+      return "DAMAGED DISKETTE";
+    case DiskFault::kPathNotFound:
+      return "START DIRECTORY NOT FOUND";
+    case DiskFault::kNone:
+      break;
+  }
+  const std::string_view mask = p.settings.FileMask.view();
+  return mask == "*.*" ? "NO FILES FOUND" : "NO FILES MATCH " + std::string(mask);
+}
+
 void ShowDiskError(Program& p) {
   auto& m = p.m();
   const int s = p.layout.BoxShift;
+  const std::string reason = DiskErrorReason(p);
   OpenBox(p, 18, 19 + s, 64, 23 + s, "", kAlertBox);
   platform::ClearWindow(m);
   platform::WriteLine(m, "    DISK ERROR   PLEASE CHECK AND RETRY");
-  platform::WriteLine(m, "          PRESS ANY TO CONTINUE.");
+  // The cause, centred; a file mask may hold any byte.
+  const std::size_t shown = std::min(reason.size(), kErrorBoxWidth);
+  platform::GoToXY(m, 1 + static_cast<int>(kErrorBoxWidth - shown) / 2, 2);
+  platform::WriteGlyphs(m, std::string_view(reason).substr(0, shown));
+  platform::GoToXY(m, 1, 3);
+  platform::WriteText(m, "          PRESS ANY TO CONTINUE.");
   WaitKey(p);
   CloseBox(p);
 }

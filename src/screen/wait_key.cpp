@@ -1,9 +1,9 @@
 #include "screen/wait_key.h"
 
+#include "common/ascii_case.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
 #include "screen/program.h"
-#include "screen/text_case.h"
 
 namespace katalox {
 
@@ -26,7 +26,7 @@ void WaitKey(Program& p) {
     in = ReadKeyInput(p);
   }
   // Here an extended key's scan code is upper-cased too, as the boxes always read it.
-  p.boxes.LastKey = UpperCaseKey(in.code);
+  p.boxes.LastKey = ToUpperAscii(in.code);
 }
 
 }  // namespace katalox

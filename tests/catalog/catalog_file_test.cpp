@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -143,7 +144,7 @@ TEST(LoadCatalog, AHugeFileIsReadOnlyAsFarAsTheTableReaches) {
     ADD_FAILURE() << "loaded " << t.p.catalog.EntryCount();
   } catch (const platform::ProgramExit& e) {
     EXPECT_EQ(e.status, 1);
-    EXPECT_EQ(e.message, "SORRY NOT ENOUGH MEMORY!!!!!");
+    EXPECT_EQ(e.message.rfind("SORRY NOT ENOUGH MEMORY!!!!!\n", 0), 0u) << e.message;
   }
   EXPECT_EQ(fs::file_size(file), 8ull << 30);
 }
@@ -169,21 +170,51 @@ TEST(LoadCatalog, APipeOrADeviceInItsPlaceIsADataFileError) {
   }
 }
 
+// Without ENTRIES in devices.cfg the table holds 10000 entries, as in the earlier releases;
+// with it, up to 99999.  A file of more than it allows stops the start with the
+// out-of-memory stop and then says what to do, and is left as it was.
 TEST(LoadCatalog, MoreEntriesThanTheTableHoldsStopsAndLeavesTheFile) {
-  auto t = MakeTestProgram();
-  std::string file;
   const std::string one = Record(4, "A");
-  for (int i = 0; i <= kCatalogCapacity; ++i) file += one;
-  WriteFileBytes(t.dir / "VQMkx.dbs", file);
-  try {
-    LoadCatalog(t.p);
-    ADD_FAILURE() << "loaded " << t.p.catalog.EntryCount();
-  } catch (const platform::ProgramExit& e) {
-    EXPECT_EQ(e.status, 1);
-    EXPECT_EQ(e.message, "SORRY NOT ENOUGH MEMORY!!!!!");
+  const auto records = [&](int n) {
+    std::string file;
+    file.reserve(static_cast<std::size_t>(n) * kEntrySize);
+    for (int i = 0; i < n; ++i) file += one;
+    return file;
+  };
+  const struct {
+    std::optional<int> entries;  // ENTRIES in devices.cfg
+    int records;
+    const char* why;  // after the stop; none when the file loads
+  } cases[] = {
+      {std::nullopt, kCatalogCapacity, nullptr},
+      {std::nullopt, kCatalogCapacity + 1,
+       "katalox: VQMkx.dbs holds more than 10000 entries; ENTRIES in devices.cfg raises the "
+       "limit, up to 99999"},
+      {50000, 50000, nullptr},
+      {20000, 50000,
+       "katalox: VQMkx.dbs holds more than 20000 entries; ENTRIES in devices.cfg raises the "
+       "limit, up to 99999"},
+      {99999, 99999, nullptr},
+      {99999, 100000, "katalox: VQMkx.dbs holds more than the 99999 entries a catalogue can hold"},
+  };
+  for (const auto& c : cases) {
+    auto t = MakeTestProgram();
+    t.m.config.entries = c.entries;
+    const std::string file = records(c.records);
+    WriteFileBytes(t.dir / "VQMkx.dbs", file);
+    try {
+      LoadCatalog(t.p);
+      EXPECT_EQ(c.why, nullptr) << "loaded " << t.p.catalog.EntryCount();
+      EXPECT_EQ(t.p.catalog.EntryCount(), c.records);
+      EXPECT_EQ(t.p.catalog.Capacity, c.entries.value_or(kCatalogCapacity));
+    } catch (const platform::ProgramExit& e) {
+      ASSERT_NE(c.why, nullptr) << c.records;
+      EXPECT_EQ(e.status, 1);
+      EXPECT_EQ(e.message, std::string("SORRY NOT ENOUGH MEMORY!!!!!\n") + c.why);
+    }
+    EXPECT_EQ(ReadFileBytes(t.dir / "VQMkx.dbs"), file);
+    EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"VQMkx.dbs"}));
   }
-  EXPECT_EQ(ReadFileBytes(t.dir / "VQMkx.dbs"), file);
-  EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"VQMkx.dbs"}));
 }
 
 TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {

@@ -10,6 +10,7 @@
 #include "devices/screen_writer.h"
 #include "devices/text_windows.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/text_layer.h"
 #include "screen/box_stack.h"
 #include "screen/cursor.h"
 #include "screen/program.h"
@@ -28,7 +29,9 @@ void ShowLine(Program& p, int row, std::string text) {
   const katalox::platform::TextState& t = p.m().text;
   const auto width = static_cast<std::size_t>(t.max_col - t.min_col + 1);
   text.resize(width, ' ');
-  katalox::PutText(p.m(), 1, row, text, kKeysFrame);
+  katalox::platform::GoToXY(p.m(), 1, row);
+  katalox::platform::SetTextAttr(p.m(), kKeysFrame);
+  katalox::platform::WriteGlyphs(p.m(), text);
 }
 
 // The codes read so far, the oldest dropped once they no longer fit the row.

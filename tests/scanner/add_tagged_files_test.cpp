@@ -26,7 +26,7 @@ void FillTenLines(Program& p) {
   for (int i = 1; i <= 10; ++i) {
     DirectoryEntryInfo file{"F" + std::to_string(i) + ".DAT", 0x20,
                             static_cast<std::uint32_t>(100 * i), 0x1825, 0x6900};
-    p.scan.ScanLines[static_cast<std::size_t>(i)] = MakeDirectoryLine(file);
+    MakeDirectoryLine(file, p.scan.ScanLines[static_cast<std::size_t>(i)]);
   }
   p.scan.ScanCount = 10;
 }

@@ -4,6 +4,7 @@
 #include "scanner/scan_screen.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -152,6 +153,7 @@ TEST(ScanScreen, PromptBeepsAtOtherKeysAndEscapeReadsNothing) {
 struct ErrorCase {
   const char* name;
   std::function<void(ScanSession&)> map;
+  const char* reason;  // the cause the box names under its first line
 };
 
 class DiskError : public ::testing::TestWithParam<ErrorCase> {};
@@ -164,7 +166,11 @@ TEST_P(DiskError, ShowsTheBoxAndChangesNothing) {
   s.t.dev.Key("Enter");
   s.t.dev.Then([&] {
     EXPECT_EQ(TextAt(s.t.p, 19, 20, 39), "    DISK ERROR   PLEASE CHECK AND RETRY") << s.Dump();
-    EXPECT_EQ(TextAt(s.t.p, 19, 21, 32), "          PRESS ANY TO CONTINUE.");
+    const std::string reason = GetParam().reason;
+    const std::size_t left = (45 - reason.size()) / 2;
+    EXPECT_EQ(TextAt(s.t.p, 19, 21, 45),
+              std::string(left, ' ') + reason + std::string(45 - left - reason.size(), ' '));
+    EXPECT_EQ(TextAt(s.t.p, 19, 22, 32), "          PRESS ANY TO CONTINUE.");
   });
   s.t.dev.Type("q");
   ChooseAddMethod(s.t.p);
@@ -179,9 +185,32 @@ TEST_P(DiskError, ShowsTheBoxAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Drives, DiskError,
     ::testing::Values(
-        ErrorCase{"EmptyImage", [](ScanSession& s) { s.MapImage("empty12.img"); }},
-        ErrorCase{"Unmapped", [](ScanSession& s) { s.t.p.settings.ActiveDrive = 'D'; }},
-        ErrorCase{"MissingImage", [](ScanSession& s) { s.Map('A', s.t.dir / "gone.img"); }}),
+        ErrorCase{"EmptyImage", [](ScanSession& s) { s.MapImage("empty12.img"); },
+                  "NO FILES FOUND"},
+        ErrorCase{"NothingMatches",
+                  [](ScanSession& s) {
+                    s.MapImage("tree12.img");
+                    s.t.p.settings.FileMask = "*.BAS";
+                  },
+                  "NO FILES MATCH *.BAS"},
+        ErrorCase{"NoStartDirectory",
+                  [](ScanSession& s) {
+                    s.MapImage("tree12.img");
+                    s.t.p.settings.StartPath = ":\\NOPE\\";
+                  },
+                  "START DIRECTORY NOT FOUND"},
+        ErrorCase{"Unmapped", [](ScanSession& s) { s.t.p.settings.ActiveDrive = 'D'; },
+                  "NO DRIVE D: IN devices.cfg"},
+        ErrorCase{"MissingImage", [](ScanSession& s) { s.Map('A', s.t.dir / "gone.img"); },
+                  "NO FILE OR DIRECTORY FOR A: IN devices.cfg"},
+        ErrorCase{"Pipe",
+                  [](ScanSession& s) {
+                    ASSERT_EQ(mkfifo((s.t.dir / "pipe").c_str(), 0600), 0);
+                    s.Map('A', s.t.dir / "pipe");
+                  },
+                  "DRIVE A: NOT READY"},
+        ErrorCase{"DamagedFileSystem", [](ScanSession& s) { s.MapImage("trunc12.img"); },
+                  "DAMAGED IMAGE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScanScreen, HiddenSystemAndReadOnlyFilesAreListedNotTheLabel) {

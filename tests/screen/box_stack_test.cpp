@@ -10,7 +10,6 @@
 #include "screen/help_colors.h"
 #include "screen/program.h"
 #include "screen/scroll.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 #include "support/screen.h"
 #include "support/test_program.h"
@@ -173,11 +172,6 @@ TEST(BoxStack, BeepRingsAndWaits) {
   Beep(t.p);
   EXPECT_EQ(t.dev.bells(), 1);
   EXPECT_EQ(platform::NowMs(t.m) - start, 100);
-}
-
-TEST(BoxStack, CasingTouchesOnlyLatinLetters) {
-  EXPECT_EQ(UpperCaseText("abc xyz-\x84\x81 ABC"), "ABC XYZ-\x84\x81 ABC");
-  EXPECT_EQ(LowerCaseText("ABC XYZ-\x8E\x9A abc"), "abc xyz-\x8E\x9A abc");
 }
 
 TEST(BoxStack, HelpColoursAndCursor) {

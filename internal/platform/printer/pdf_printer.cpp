@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/ascii_case.h"
 #include "platform/files.h"
 #include "platform/module_loader.h"
 #include "platform/printer/lp_command.h"
@@ -252,8 +253,7 @@ class LpPdfPrinter : public PrinterFace {
 }  // namespace
 
 std::optional<Paper> PaperNamed(std::string_view word) {
-  std::string lower;
-  for (const char c : word) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  const std::string lower = LowerCaseText(word);
   if (lower == "a4") return Paper::A4;
   if (lower == "letter") return Paper::Letter;
   return std::nullopt;
