@@ -18,6 +18,7 @@ expected=$(LC_ALL=C sort <<EOF
 bin/convert100
 bin/convert43
 bin/katalox
+$modules/archival.so
 $modules/pdf.so
 $modules/queue-paper.so
 share/doc/katalox/README.md
