@@ -1,5 +1,6 @@
 // An installed katalox in a real terminal finds the PDF module beside it, and names the
-// cause under the printer error when the module is missing or cannot be loaded.
+// cause under the printer error when the module is missing or cannot be loaded; a module in
+// the current directory or on LD_LIBRARY_PATH is never taken for it.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,10 +38,15 @@ TEST(PdfModuleRun, TheInstalledProgramFindsItsModuleOrSaysWhyNot) {
     fs::create_directories(dir / "labels");
     fs::copy_file(fs::path(KX_SOURCE_DIR) / "tools/demo/VQMkx.dbs", dir / "VQMkx.dbs");
     WriteFileBytes(dir / "devices.cfg", "LPT1 = pdf labels\n");
+    for (const fs::path& decoy : {dir, dir / "modules", dir / "lib/katalox"}) {
+      fs::create_directories(decoy);
+      fs::copy_file(BuiltModule("pdf"), decoy / "pdf.so");
+    }
     {
       TmuxShell tmux("pdf-module", dir);
       ASSERT_TRUE(tmux.WaitFor("$"));
-      tmux.Keys(Quote("TERM=xterm-256color " + copy.program().string() + "; echo \"status=$?\"") +
+      tmux.Keys(Quote("TERM=xterm-256color LD_LIBRARY_PATH=" + dir.string() + " " +
+                      copy.program().string() + "; echo \"status=$?\"") +
                 " Enter");
       ASSERT_TRUE(tmux.WaitFor("PRESS ANY KEY TO BEGIN......")) << tmux.Screen();
       tmux.Keys("Space");

@@ -8,6 +8,10 @@ namespace katalox::testing {
 
 namespace fs = std::filesystem;
 
+fs::path BuiltModule(const std::string& name) {
+  return fs::path(KX_MODULE_DIR) / (name + ".so");
+}
+
 InstalledCopy::InstalledCopy(const ModuleFaults& faults) {
   std::string pattern = (fs::temp_directory_path() / "kx-installed-XXXXXX").string();
   prefix_ = ::mkdtemp(pattern.data());

@@ -14,6 +14,9 @@ struct ModuleFaults {
   std::set<std::string> broken;   // modules whose file is no module at all
 };
 
+// The build tree's module of that name ("pdf").
+std::filesystem::path BuiltModule(const std::string& name);
+
 class InstalledCopy {
  public:
   explicit InstalledCopy(const ModuleFaults& faults = {});
