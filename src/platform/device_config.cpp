@@ -80,14 +80,9 @@ int ReadText(const std::filesystem::path& file, std::string& out) {
 
 // Whole seconds from 1 to kMaxPrinterTimeout, or none.
 std::optional<int> Seconds(std::string_view text) {
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  int n = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < 1 || n > kMaxPrinterTimeout) return std::nullopt;
-  return n;
+  const ParsedInteger n = ParseInteger(text);
+  if (!n.number || !n.fits || n.value < 1 || n.value > kMaxPrinterTimeout) return std::nullopt;
+  return n.value;
 }
 
 // A whole number within the range; none for anything else.

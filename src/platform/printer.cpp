@@ -137,8 +137,10 @@ PrintJob::PrintJob(Machine& m, const PrinterCodes& codes, std::string_view title
   Drive([&](bool&) { return face_->BeginJob(codes, name); });
 }
 
+// A job still open here was left by an exception (the terminal gone, say): handing it over
+// would print half a report, and its wait could meet the same exception again.
 PrintJob::~PrintJob() {
-  End();
+  if (!ended_) GiveUp(ECANCELED);
 }
 
 template <typename Step>

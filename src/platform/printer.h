@@ -43,8 +43,9 @@ enum class PrinterFault : std::uint8_t {
 // false to give the job up.
 using KeyWhileWaiting = std::function<bool()>;
 
-// One job on LPT1: begun when made, ended by End or, failing that, when destroyed.  After a
-// failure the job writes nothing more and every later write reports the same error.
+// One job on LPT1: begun when made and handed over by End; one destroyed before End is given
+// up, nothing of it handed over.  After a failure the job writes nothing more and every later
+// write reports the same error.
 //
 // Where the printer does not take the bytes at once the job waits for it, with the screen
 // shown and the keyboard read: a key that arrives goes to on_key, which may give the job up

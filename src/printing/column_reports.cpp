@@ -62,13 +62,6 @@ bool AskToGoOn(Program& p) {
   return p.boxes.LastKey != kEscape;
 }
 
-// What the job is called where a print system shows it.
-std::string ReportTitle(const ReportKind& kind) {
-  if (kind.TaggedOnly) return "katalox report selected files";
-  const int columns = kind.EntriesPerPage / kReportLinesPerPage;
-  return "katalox report " + std::to_string(columns) + (columns == 1 ? " column" : " columns");
-}
-
 void RunReport(Program& p, const ReportKind& kind) {
   if (ConfirmPrint(p, kind.Sample) == kEnter) PrintReport(p, kind);
 }
@@ -231,7 +224,7 @@ void PrintReport(Program& p, const ReportKind& kind) {
   // A key while the printer keeps the report waiting asks the same question as one
   // between lines; Escape there gives the job up at once, the page unejected, since the
   // printer takes nothing.
-  platform::PrintJob job(m, codes, ReportTitle(kind), [&p] { return AskToGoOn(p); });
+  platform::PrintJob job(m, codes, kind.Title, [&p] { return AskToGoOn(p); });
   if (!job.Write(codes.normal)) {
     if (!job.abandoned()) ShowPrinterError(p, job.fault());
     return;

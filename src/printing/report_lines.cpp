@@ -25,6 +25,7 @@ const ReportKind kOneColumnReport{
     .Condensed = false,
     .Sample = kOneColumnSample,
     .Headings = kOneColumnHeadings,
+    .Title = "katalox report 1 column",
 };
 const ReportKind kTwoColumnReport{
     .EntriesPerPage = 100,
@@ -36,6 +37,7 @@ const ReportKind kTwoColumnReport{
     .Headings =
         "DISK FILENAME.EXT    SIZE    DATE    "
         "DISK FILENAME.EXT    SIZE    DATE",
+    .Title = "katalox report 2 columns",
 };
 const ReportKind kThreeColumnReport{
     .EntriesPerPage = 150,
@@ -47,6 +49,7 @@ const ReportKind kThreeColumnReport{
     .Headings =
         "DISK FILENAME.EXT    SIZE  "
         "DISK FILENAME.EXT    SIZE  DISK FILENAME.EXT    SIZE",
+    .Title = "katalox report 3 columns",
 };
 const ReportKind kSevenColumnReport{
     .EntriesPerPage = 350,
@@ -59,6 +62,7 @@ const ReportKind kSevenColumnReport{
         "DISK FILENAME.EXT  DISK FILENAME.EXT  "
         "DISK FILENAME.EXT  DISK FILENAME.EXT  DISK FILENAME.EXT  "
         "DISK FILENAME.EXT  DISK FILENAME.EXT",
+    .Title = "katalox report 7 columns",
 };
 const ReportKind kTaggedReport{
     .EntriesPerPage = 50,
@@ -68,6 +72,7 @@ const ReportKind kTaggedReport{
     .Condensed = false,
     .Sample = kOneColumnSample,
     .Headings = kOneColumnHeadings,
+    .Title = "katalox report selected files",
 };
 
 std::string ReportCell(const CatalogEntry& entry, int width) {

@@ -21,6 +21,7 @@ struct ReportKind {
   bool Condensed;             // printed in condensed type, with normal type again at its end
   std::string_view Sample;    // shown in the confirmation box
   std::string_view Headings;  // the column headings line of every page
+  std::string_view Title;     // what the job is called where a print system shows it
 };
 
 extern const ReportKind kOneColumnReport;

@@ -306,10 +306,12 @@ TEST_F(PdfFolder, NoFileAppearsBeforeTheJobEnds) {
       EXPECT_EQ(name.rfind(".katalox-", 0), 0u) << name << " is not hidden";
       EXPECT_EQ(name.find(".pdf"), std::string::npos) << name;
     }
+    EXPECT_TRUE(job.End());
   }
   EXPECT_EQ(FileNames(dir_), std::set<std::string>{"katalox-20261224-063000.pdf"});
   {
     platform::PrintJob empty(*m_, kDefaultPrinterCodes);  // nothing sent: nothing printed
+    EXPECT_TRUE(empty.End());
   }
   EXPECT_EQ(FileNames(dir_).size(), 1u);
 }

@@ -20,6 +20,7 @@
 #include "platform/drives/teledisk_unpack.h"
 #include "platform/drives/track_stepping.h"
 #include "platform/module_loader.h"
+#include "platform/write_all.h"
 
 namespace katalox::platform {
 
@@ -82,14 +83,9 @@ namespace {
 int MemoryFile(std::span<const std::uint8_t> bytes) {
   const int fd = memfd_create("katalox-image", MFD_CLOEXEC);
   if (fd < 0) return -1;
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      close(fd);
-      return -1;
-    }
-    done += static_cast<std::size_t>(n);
+  if (WriteAll(fd, bytes) != 0) {
+    close(fd);
+    return -1;
   }
   return fd;
 }
