@@ -226,7 +226,7 @@ void PrintReport(Program& p, const ReportKind& kind) {
   // printer takes nothing.
   platform::PrintJob job(m, codes, kind.Title, [&p] { return AskToGoOn(p); });
   if (!job.Write(codes.normal)) {
-    if (!job.abandoned()) ShowPrinterError(p);
+    if (!job.abandoned()) ShowPrinterError(p, job.fault());
     return;
   }
   const std::string header = PrintableText(AskPageHeader(p));
@@ -240,7 +240,7 @@ void PrintReport(Program& p, const ReportKind& kind) {
   // was not ready, rather than printing on into nothing.
   if (!job.End()) {
     if (passed_on) printer.Retag();
-    if (!job.abandoned()) ShowPrinterError(p);
+    if (!job.abandoned()) ShowPrinterError(p, job.fault());
   }
 }
 
