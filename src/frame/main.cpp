@@ -1,5 +1,6 @@
+#include <unistd.h>
+
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,19 +16,21 @@
 #include "platform/file_lock.h"
 #include "platform/program_directory.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/write_all.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const katalox::CommandLine line = katalox::ParseCommandLine(args);
   switch (line.mode) {
     case katalox::CommandLine::Mode::Help:
-      std::cout << katalox::UsageText();
+      katalox::platform::WriteAll(STDOUT_FILENO, katalox::UsageText());
       return katalox::platform::kExitNormal;
     case katalox::CommandLine::Mode::Version:
-      std::cout << katalox::VersionText();
+      katalox::platform::WriteAll(STDOUT_FILENO, katalox::VersionText());
       return katalox::platform::kExitNormal;
     case katalox::CommandLine::Mode::Error:
-      std::cerr << "katalox: " << line.error << '\n' << katalox::UsageHint();
+      katalox::platform::WriteAll(STDERR_FILENO,
+                                  "katalox: " + line.error + '\n' + katalox::UsageHint());
       return katalox::platform::kExitUsage;
     case katalox::CommandLine::Mode::Lookup:
       return katalox::lookup::RunLookupCommand(line.lookup, line.catalogue);
@@ -39,7 +42,7 @@ int main(int argc, char** argv) {
   std::string problem;
   const auto dir = katalox::platform::ProgramDirectory(problem);
   if (!dir) {
-    std::cerr << problem << '\n';
+    katalox::platform::WriteAll(STDERR_FILENO, problem + '\n');
     return katalox::platform::kExitNoCurrentDirectory;
   }
   // Held until the program ends.

@@ -1,11 +1,13 @@
 #include "platform/device_config.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -58,6 +60,24 @@ std::string Shown(std::string_view text) {
   return out;
 }
 
+// The whole of a file; 0 or the errno of what failed.  Read without streams, whose locale
+// every start of the program would otherwise pay for.
+int ReadText(const std::filesystem::path& file, std::string& out) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char buffer[4096];
+  int e = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) e = errno;
+    if (n <= 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return e;
+}
+
 // Whole seconds from 1 to kMaxPrinterTimeout, or none.
 std::optional<int> Seconds(std::string_view text) {
   const ParsedInteger n = ParseInteger(text);
@@ -85,10 +105,11 @@ std::string DeviceConfigError::Message() const {
 DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::path& file) {
   DeviceConfig config;
   config.source = file;
-  std::istringstream in(text);
-  std::string raw;
   int number = 0;
-  while (std::getline(in, raw)) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view raw = std::string_view(text).substr(at, end - at);
+    at = end + 1;
     ++number;
     const auto fail = [&](std::string reason) {
       throw DeviceConfigError{file, number, std::move(reason)};
@@ -180,12 +201,11 @@ DeviceConfig LoadDeviceConfig(const std::filesystem::path& dir) {
     if (status.type() != std::filesystem::file_type::regular) {
       throw DeviceConfigError{place, 0, "not a regular file"};
     }
-    std::ifstream in(place, std::ios::binary);
-    if (!in) throw DeviceConfigError{place, 0, std::string("cannot read: ") + std::strerror(errno)};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw DeviceConfigError{place, 0, "cannot read"};
-    return ParseDeviceConfig(text.str(), place);
+    std::string text;
+    if (const int e = ReadText(place, text); e != 0) {
+      throw DeviceConfigError{place, 0, std::string("cannot read: ") + std::strerror(e)};
+    }
+    return ParseDeviceConfig(text, place);
   }
   return {};
 }

@@ -23,6 +23,10 @@ inline constexpr int kDriveNotReady = 21;
 inline constexpr int kUnknownMedia = 26;  // the medium holds no FAT file system
 inline constexpr int kReadFault = 30;
 inline constexpr int kGeneralFailure = 31;  // a damaged file system
+// Not the old system's: a medium read through a module of the platform that is not
+// installed, or that is there but cannot be loaded.
+inline constexpr int kNoMediumModule = 0x100;
+inline constexpr int kMediumModuleUnusable = 0x101;
 
 // Attribute bits of a directory entry.
 inline constexpr std::uint8_t kAttrReadOnly = 0x01;

@@ -190,6 +190,13 @@ void PrintJob::GiveUp(int error) {
   ended_ = true;
 }
 
+PrinterFault PrintJob::fault() const {
+  // Only a module that cannot be had fails with these: no printer's system call does.
+  if (error_ == ELIBACC) return PrinterFault::kNoPdfModule;
+  if (error_ == ELIBBAD) return PrinterFault::kPdfModuleUnusable;
+  return PrinterFault::kNone;
+}
+
 bool PrintJob::Write(std::string_view bytes) {
   if (error_ != 0) return false;
   std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(bytes.data()),

@@ -226,7 +226,7 @@ void PrintReport(PrintScreen& s, const ReportKind& kind) {
   // printer takes nothing.
   platform::PrintJob job(m, codes, kind.Title, [&s] { return AskToGoOn(s.ui); });
   if (!job.Write(codes.normal)) {
-    if (!job.abandoned()) ShowPrinterError(s.ui);
+    if (!job.abandoned()) ShowPrinterError(s.ui, job.fault());
     return;
   }
   const std::string header = PrintableText(AskPageHeader(s.ui));
@@ -240,7 +240,7 @@ void PrintReport(PrintScreen& s, const ReportKind& kind) {
   // was not ready, rather than printing on into nothing.
   if (!job.End()) {
     if (passed_on) printer.Retag();
-    if (!job.abandoned()) ShowPrinterError(s.ui);
+    if (!job.abandoned()) ShowPrinterError(s.ui, job.fault());
   }
 }
 

@@ -15,6 +15,7 @@
 #include "printing/label_list.h"
 #include "printing/label_output.h"
 #include "printing/printer_codes.h"
+#include "printing/printer_error.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/colors.h"
@@ -403,7 +404,7 @@ class LabelRun {
       if (key == kTest) {
         platform::PrintJob job(m_, codes_, kTestPatternTitle, EscapeGivesUp());
         SendTestPattern(job, codes_);
-        if (!job.End() && !job.abandoned()) ShowPrinterError();
+        if (!job.End() && !job.abandoned()) ShowPrinterError(job.fault());
       } else if (key == kPrint) {
         printed = PrintLabel();
       }
@@ -431,8 +432,11 @@ class LabelRun {
     CloseBox(ui_);
   }
 
-  void ShowPrinterError() {
-    ShowMessage({"PRINTER ERROR!!!", "PLEASE CHECK AND TRY AGAIN", "PRESS ANY KEY TO CONTINUE."});
+  // The tall layout's box has no fourth line: a cause stands in for the advice.
+  void ShowPrinterError(platform::PrinterFault fault) {
+    const std::string_view cause = PrinterFaultText(fault);
+    ShowMessage({"PRINTER ERROR!!!", cause.empty() ? "PLEASE CHECK AND TRY AGAIN" : cause,
+                 "PRESS ANY KEY TO CONTINUE."});
   }
 
   // False when there were too many files to print.
@@ -447,7 +451,7 @@ class LabelRun {
     platform::PrintJob job(m_, codes_, std::string(kLabelTitle) + DiskNumberText(disk_),
                            EscapeGivesUp());
     SendLabel(job, codes_, names, s_.settings.LabelGap);
-    if (!job.End() && !job.abandoned()) ShowPrinterError();
+    if (!job.End() && !job.abandoned()) ShowPrinterError(job.fault());
     return true;
   }
 

@@ -173,6 +173,10 @@ std::string DiskErrorReason(ScanScreen& s) {
       return "NOT A DOS DISKETTE";
     case DiskFault::kUnknownFormat:
       return "IMAGE FORMAT NOT KNOWN";
+    case DiskFault::kNoImageModule:
+      return "ARCHIVAL IMAGE MODULE NOT INSTALLED";
+    case DiskFault::kImageModuleUnusable:
+      return "ARCHIVAL IMAGE MODULE CANNOT BE LOADED";
     case DiskFault::kDamagedImage:
       return "DAMAGED IMAGE";
     case DiskFault::kDamagedDiskette:

@@ -19,6 +19,7 @@
 #include "platform/device_config.h"
 #include "platform/headless_device.h"
 #include "platform/printer.h"
+#include "platform/printer/cups_paper.h"
 #include "platform/printer/printer_font.h"
 #include "platform/printer/queue_paper.h"
 #include "support/fake_lp.h"

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "catalog/text_padding.h"
 #include "platform/text_layer.h"
 #include "printing/print_session.h"
 
@@ -278,6 +281,35 @@ TEST(DiskLabel, APrinterErrorIsShown) {
   });
   s.RunMenu({"x", "Esc"});
   EXPECT_EQ(s.lpt.writes(), 3);
+}
+
+// A PDF printer whose module cannot be had says so in the advice's place, which the tall
+// layout's box, a line shorter, has room for too.
+TEST(DiskLabel, APdfModuleThatCannotBeHadIsNamedInTheMessage) {
+  struct Case {
+    int rows;
+    int error;
+    const char* cause;
+    int col, row;  // of the box's first line
+  };
+  const Case cases[] = {
+      {25, ELIBACC, "PDF MODULE NOT INSTALLED", 50, 16},
+      {25, ELIBBAD, "PDF MODULE CANNOT BE LOADED", 50, 16},
+      {50, ELIBACC, "PDF MODULE NOT INSTALLED", 16, 39},
+  };
+  for (const Case& c : cases) {
+    PrintSession s({.rows = c.rows});
+    AddDisk7(s, 2);
+    s.lpt.FailBegin(c.error);
+    s.Keys({"L", "7", "Enter", "Enter", "T"});
+    s.t.dev.Then([&] {
+      EXPECT_EQ(TextAt(s.t.p, c.col, c.row, 16), "PRINTER ERROR!!!") << ScreenDump(s.t.p);
+      EXPECT_EQ(TextAt(s.t.p, c.col, c.row + 1, 28), PadRight(c.cause, 28)) << c.rows;
+      EXPECT_EQ(TextAt(s.t.p, c.col, c.row + 2, 26), "PRESS ANY KEY TO CONTINUE.") << c.rows;
+    });
+    s.RunMenu({"x", "Esc"});
+    EXPECT_EQ(s.lpt.bytes(), "");
+  }
 }
 
 TEST(DiskLabel, TheTallLayoutDrawsADisketteAndClosesFourBoxes) {

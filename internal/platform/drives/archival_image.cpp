@@ -1,6 +1,5 @@
 #include "platform/drives/archival_image.h"
 
-#include <libdsk.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,10 +14,12 @@
 
 #include "platform/dos_services.h"
 #include "platform/drives/archival_checks.h"
+#include "platform/drives/archival_module.h"
 #include "platform/drives/block_source.h"
 #include "platform/drives/imd_layout.h"
 #include "platform/drives/teledisk_unpack.h"
 #include "platform/drives/track_stepping.h"
+#include "platform/module_loader.h"
 #include "platform/write_all.h"
 
 namespace katalox::platform {
@@ -51,9 +52,6 @@ constexpr std::array<ArchivalFormat, 7> kFormats{{
     {{"td\0", 3}, "tele", TeleDiskSound, true},
 }};
 
-extern "C" void NoReport(const char*) {}
-extern "C" void NoReportEnd() {}
-
 }  // namespace
 
 struct ArchivalImage {
@@ -67,15 +65,14 @@ struct ArchivalImage {
   // Read by our own reader: the file, kept whole, and where each sector lies in it.
   std::unique_ptr<std::uint8_t[]> file;
   ImdLayout layout;
-  // Read through libdsk: each sector read once and kept.  Per sector: unread, unreadable,
-  // or one more than its place in pool.
-  DSK_PDRIVER driver = nullptr;
-  DSK_GEOMETRY geometry{};
-  Stepping stepping;
+  // Read through libdsk, in the archival module: each sector read once and kept.  Per
+  // sector: unread, unreadable, or one more than its place in pool.
+  const ArchivalModule* dsk = nullptr;
+  DskImage* driver = nullptr;
   std::vector<std::uint32_t> slot;
   std::vector<std::uint8_t> pool;
   ~ArchivalImage() {
-    if (driver != nullptr) dsk_close(&driver);
+    if (driver != nullptr) dsk->close(driver);
   }
 };
 
@@ -93,9 +90,13 @@ int MemoryFile(std::span<const std::uint8_t> bytes) {
   return fd;
 }
 
+// The module's error, as the drive reports it.
+int ModuleError(int error) {
+  return error == ELIBACC ? kNoMediumModule : kMediumModuleUnusable;
+}
+
 int OpenThroughLibdsk(int fd, const ArchivalFormat& format, std::span<const std::uint8_t> file,
                       ArchivalImage& image) {
-  dsk_reportfunc_set(NoReport, NoReportEnd);
   std::vector<std::uint8_t> unpacked;
   if (format.packed) {
     if (!UnpackTeleDisk(file, kLargestArchivalImage, unpacked)) return kGeneralFailure;
@@ -104,34 +105,30 @@ int OpenThroughLibdsk(int fd, const ArchivalFormat& format, std::span<const std:
   // What the library is handed must pass its format's check first.
   std::vector<TrackIds> tracks;
   if (!format.sound(file, &tracks)) return kGeneralFailure;
-  image.stepping = SteppingOf(tracks);
+  const Stepping stepping = SteppingOf(tracks);
+  // The library is loaded by the first image that needs it.
+  int error = 0;
+  image.dsk = OpenModule<ArchivalModule>(kArchivalModuleName, kArchivalModuleEntry,
+                                         kArchivalModuleVersion, error);
+  if (image.dsk == nullptr) return ModuleError(error);
   // The unpacked file is handed over in memory; the library opens its own file of it.
   const int memory = format.packed ? MemoryFile(file) : -1;
   if (format.packed && memory < 0) return kGeneralFailure;
   const std::string name = NameOfOpenFile(format.packed ? memory : fd);
-  const dsk_err_t opened = dsk_open(&image.driver, name.c_str(), format.driver, nullptr);
+  DskGeometry g;
+  image.driver = image.dsk->open(name.c_str(), format.driver, &stepping, &g);
   if (memory >= 0) close(memory);
-  if (opened != DSK_ERR_OK) {
-    image.driver = nullptr;
+  if (image.driver == nullptr) return kGeneralFailure;
+  if (!PowerOfTwoSector(static_cast<unsigned>(std::min<std::uint64_t>(g.sector_size, 65536))) ||
+      g.cylinders == 0 || g.heads == 0 || g.sectors == 0)
     return kGeneralFailure;
-  }
-  dsk_set_retry(image.driver, 1);
-  if (dsk_getgeom(image.driver, &image.geometry) != DSK_ERR_OK) return kGeneralFailure;
-  DSK_GEOMETRY& g = image.geometry;
-  // The library learns the geometry from the boot sector, or from the image's tracks, of
-  // which a double-stepped one holds twice the diskette's.
-  if (image.stepping.step != 1) g.dg_cylinders = std::min(g.dg_cylinders, image.stepping.cylinders);
-  if (!PowerOfTwoSector(static_cast<unsigned>(std::min<std::size_t>(g.dg_secsize, 65536))) ||
-      g.dg_cylinders == 0 || g.dg_heads == 0 || g.dg_sectors == 0)
-    return kGeneralFailure;
-  const std::uint64_t sectors =
-      std::uint64_t{g.dg_cylinders} * g.dg_heads * std::uint64_t{g.dg_sectors};
-  if (sectors * g.dg_secsize > kLargestArchivalImage) return kGeneralFailure;
-  image.sector_size = g.dg_secsize;
+  const std::uint64_t sectors = std::uint64_t{g.cylinders} * g.heads * std::uint64_t{g.sectors};
+  if (sectors * g.sector_size > kLargestArchivalImage) return kGeneralFailure;
+  image.sector_size = g.sector_size;
   image.sectors = sectors;
   image.slot.assign(sectors, kUnread);
   // Room for every sector at once: untouched pages cost nothing, and sectors never move.
-  image.pool.reserve(sectors * g.dg_secsize);
+  image.pool.reserve(sectors * g.sector_size);
   return kFound;
 }
 
@@ -142,24 +139,6 @@ int OpenImd(std::unique_ptr<std::uint8_t[]> bytes, std::span<const std::uint8_t>
   image.sector_size = image.layout.sector_size;
   image.sectors = image.layout.sectors.size();
   return kFound;
-}
-
-// Reads a sector of the diskette; on a double-stepped image from the drive's track that
-// holds it, which the library's own sector numbering does not know.
-bool ReadThroughLibdsk(ArchivalImage& image, std::uint64_t sector, std::uint8_t* out) {
-  const auto logical = static_cast<dsk_lsect_t>(sector);
-  if (image.stepping.step == 1)
-    return dsk_lread(image.driver, &image.geometry, out, logical) == DSK_ERR_OK;
-  dsk_pcyl_t cylinder = 0;
-  dsk_phead_t head = 0;
-  dsk_psect_t number = 0;
-  if (dg_ls2ps(&image.geometry, logical, &cylinder, &head, &number) != DSK_ERR_OK) return false;
-  const dsk_pcyl_t track = cylinder * image.stepping.step;
-  int deleted = 0;
-  return dsk_xread(image.driver, &image.geometry, out, track, head,
-                   image.stepping.drive_numbers ? track : cylinder, head, number,
-                   image.geometry.dg_secsize, &deleted) == DSK_ERR_OK &&
-         deleted == 0;
 }
 
 // Copies n bytes of a sector, from within it on, to out.  0, or 30 for a sector the image
@@ -180,7 +159,7 @@ int CopySector(ArchivalImage& image, std::uint64_t sector, std::uint64_t within,
   if (slot == kUnread) {
     const std::size_t at = image.pool.size();
     image.pool.resize(at + image.sector_size);
-    if (ReadThroughLibdsk(image, sector, image.pool.data() + at)) {
+    if (image.dsk->read(image.driver, sector, image.pool.data() + at)) {
       slot = static_cast<std::uint32_t>(at / image.sector_size + 1);
     } else {
       image.pool.resize(at);

@@ -118,6 +118,10 @@ DiskFault FaultOf(int rc, const DriveHandle& drive, MediumKind kind) {
       return DiskFault::kNotDos;
     case kReadFault:
       return DiskFault::kReadFault;
+    case kNoMediumModule:
+      return DiskFault::kNoImageModule;
+    case kMediumModuleUnusable:
+      return DiskFault::kImageModuleUnusable;
     default:
       if (drive.directory) return DiskFault::kReadFault;
       return image_file ? DiskFault::kDamagedImage : DiskFault::kDamagedDiskette;
