@@ -154,6 +154,10 @@ std::string FaultReason(platform::DiskFault fault, DriveContents contents) {
     case DiskFault::kDamagedDiskette:
     case DiskFault::kPathNotFound:
       return "a damaged " + std::string(KindName(contents));
+    case DiskFault::kNoImageModule:
+      return "needs the archival image module, which is not installed";
+    case DiskFault::kImageModuleUnusable:
+      return "needs the archival image module, which cannot be loaded";
     case DiskFault::kNone:
     case DiskFault::kNoSuchDrive:
     case DiskFault::kNoSuchPlace:
