@@ -1,7 +1,8 @@
 // Reading the whole tree of a 1.44 MB diskette of 600 files in 40 directories kept as an
 // IMD image, beside the same diskette as a raw image, in process: with nothing decoded
-// (Arg 0, the first read of a newly mapped image, libdsk's decoding included) and with the
-// image kept open from the read before (Arg 1).  The target is under twice the raw time.
+// (Arg 0, the first read of a newly mapped image, the file's reading and check included) and with
+// the image kept open from the read before (Arg 1).  The targets are under 1.5 and under twice the
+// raw time.
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/program.h"
 #include "platform/headless_device.h"
 #include "scanner/directory_scan.h"
-#include "screen/program.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ const std::string kFixtures = std::string(KX_SOURCE_DIR) + "/tests/fixtures/";
 
 std::unique_ptr<katalox::Program> TreeProgram(const std::string& image) {
   auto p = std::make_unique<katalox::Program>();
-  p->machine = katalox::platform::MakeMachine(std::make_unique<katalox::platform::HeadlessDevice>(),
-                                              KX_SOURCE_DIR);
-  p->machine->config.drives[0] = kFixtures + image;
+  p->ui.machine = katalox::platform::MakeMachine(
+      std::make_unique<katalox::platform::HeadlessDevice>(), KX_SOURCE_DIR);
+  p->ui.machine->config.drives[0] = kFixtures + image;
   p->settings.ActiveDrive = 'A';
   p->settings.FileMask = "*.*";
   p->settings.IncludeSubdirs = 'Y';
@@ -32,10 +33,10 @@ std::unique_ptr<katalox::Program> TreeProgram(const std::string& image) {
 }
 
 bool ReadTree(katalox::Program& p, bool cold) {
-  if (cold) p.machine->dos.archival.reset();
-  p.scan.ScanCount = 0;
-  katalox::ReadDirectoryTree(p, ":\\");
-  return p.scan.ScanCount == katalox::ScanCapacity;
+  if (cold) p.ui.machine->dos.archival.reset();
+  p.scanner.list.ScanCount = 0;
+  katalox::ReadDirectoryTree(p.m(), p.scanner.list, p.settings, ":\\");
+  return p.scanner.list.ScanCount == katalox::ScanCapacity;
 }
 
 double Median(std::vector<double> v) {
@@ -65,8 +66,8 @@ void BM_ArchivalTreeAgainstRaw(benchmark::State& state) {
   state.counters["raw_us"] = r;
   state.counters["imd_us"] = i;
   state.counters["ratio"] = r > 0 ? i / r : 0;
-  std::printf("%s: median IMD tree %.0f us / median raw tree %.0f us = %.2f (target below 2)\n",
-              cold ? "decoded afresh" : "kept open", i, r, r > 0 ? i / r : 0);
+  std::printf("%s: median IMD tree %.0f us / median raw tree %.0f us = %.2f (target below %s)\n",
+              cold ? "decoded afresh" : "kept open", i, r, r > 0 ? i / r : 0, cold ? "1.5" : "2");
 }
 BENCHMARK(BM_ArchivalTreeAgainstRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

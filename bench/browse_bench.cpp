@@ -1,11 +1,12 @@
-// The browse list over a full catalogue of 10000 entries: a search that finds nothing, one
-// cursor step inside the page and one that scrolls it, in-process on the headless machine;
-// and on a pty the bytes the real katalox sends for each of those two Down keys, beside the
-// rows that they change.
+// The browse list over a full catalogue of 10000 entries, and of 99999 as ENTRIES in
+// devices.cfg allows: a search that finds nothing, one cursor step inside the page and one
+// that scrolls it, in-process on the headless machine; and on a pty the bytes the real
+// katalox sends for each of those two Down keys, beside the rows that they change.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,16 +16,17 @@
 
 #include "browser/browse_layout.h"
 #include "browser/browse_page.h"
+#include "browser/browse_screen.h"
 #include "browser/catalog_search.h"
 #include "browser/list_moves.h"
 #include "catalog/catalog_file.h"
 #include "catalog/catalog_ops.h"
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
+#include "frame/program.h"
 #include "platform/headless_device.h"
 #include "platform/text_layer.h"
 #include "pty_program.h"
-#include "screen/program.h"
 
 namespace katalox {
 namespace {
@@ -34,11 +36,12 @@ namespace fs = std::filesystem;
 constexpr int kEntries = 10000;
 constexpr int kListWidth = 59;  // cells of one row of the list window
 
-void FillCatalogue(Catalog& catalog) {
+void FillCatalogue(Catalog& catalog, int count = kEntries) {
   std::mt19937 random(1992);
   const char* names[] = {"README  .TXT", "SETUP   .EXE", "INSTALL .BAT", "GAME    .EXE",
                          "MANUAL  .DOC", "PIC     .GIF", "LETTER  .DOC", "DATA    .DAT"};
-  for (int i = 0; i < kEntries; ++i) {
+  catalog.Capacity = std::max(count, kCatalogCapacity);
+  for (int i = 0; i < count; ++i) {
     CatalogEntry e;
     e.DiskNumber = static_cast<std::int16_t>(1 + i / 25);
     e.Listing = std::string(names[random() % 8]) + " " +
@@ -50,26 +53,32 @@ void FillCatalogue(Catalog& catalog) {
 }
 
 struct Headless {
-  Headless() {
+  explicit Headless(int count) {
     std::string pattern = (fs::temp_directory_path() / "katalox-browse-bench-XXXXXX").string();
     dir = ::mkdtemp(pattern.data());
-    p.machine = platform::MakeMachine(std::make_unique<platform::HeadlessDevice>(25, false), dir);
-    SetStartUpSettings(p);
-    FillCatalogue(p.catalog);
+    p.ui.machine =
+        platform::MakeMachine(std::make_unique<platform::HeadlessDevice>(25, false), dir);
+    SetStartUpSettings(p.settings, p.catalog);
+    FillCatalogue(p.catalog, count);
   }
   ~Headless() { fs::remove_all(dir); }
   fs::path dir;
   Program p;
+  BrowseScreen b{p.ui, p.catalog, p.settings, p.search, {}};
 };
 
-// Forward through all 10000 listings, both cases of a text that none holds.
+// Forward through all the listings, both cases of a text that none holds.
 void BM_BrowseSearchFindsNothing(benchmark::State& state) {
-  Headless h;
+  Headless h(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     benchmark::DoNotOptimize(FindInListings(h.p.catalog, 1, "zq!x", "ZQ!X"));
   }
 }
-BENCHMARK(BM_BrowseSearchFindsNothing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrowseSearchFindsNothing)
+    ->ArgName("entries")
+    ->Arg(10000)
+    ->Arg(99999)
+    ->Unit(benchmark::kMicrosecond);
 
 // Cells of the screen that differ between two copies of video memory, and their rows.
 void CountChanges(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
@@ -86,42 +95,48 @@ void CountChanges(const std::vector<std::uint8_t>& a, const std::vector<std::uin
   }
 }
 
-// Arg 0: Down from the first row to the second; arg 1: Down on the last row, which scrolls
-// the entry rows.  Counters: the screen rows and cells one step changes.
+// scroll 0: Down from the first row to the second; 1: Down on the last row, which scrolls
+// the entry rows; from the top of the list, or from entry 90000 of the largest catalogue.
+// Counters: the screen rows and cells one step changes.
 void BM_BrowseCursorStep(benchmark::State& state) {
   const bool scroll = state.range(0) != 0;
-  Headless h;
-  Program& p = h.p;
-  auto& m = p.m();
+  const int count = static_cast<int>(state.range(1));
+  const int top = count > kEntries ? 90000 : 1;
+  Headless h(count);
+  BrowseScreen& b = h.b;
+  auto& m = h.p.m();
   const auto video = [&] {
     return std::vector<std::uint8_t>(m.video.bytes, m.video.bytes + m.video.rows * 160);
   };
   const auto place = [&] {
-    RebuildPage(p, 1);
+    RebuildPage(b, top);
     if (scroll) {
-      for (int i = 1; i < PageRows(p); ++i) CursorDown(p);
+      for (int i = 1; i < PageRows(b); ++i) CursorDown(b);
     }
   };
-  DrawBrowsePage(p, 1);
+  DrawBrowsePage(b, top);
   place();
   int cells = 0, rows = 0;
   {
     const auto before = video();
-    CursorDown(p);
+    CursorDown(b);
     CountChanges(before, video(), cells, rows);
   }
   for (auto _ : state) {
-    if (!scroll || p.browse.CurrentIndex >= p.catalog.EntryCount()) {
+    if (!scroll || b.state.CurrentIndex >= b.catalog.EntryCount()) {
       state.PauseTiming();
       place();
       state.ResumeTiming();
     }
-    CursorDown(p);
+    CursorDown(b);
   }
   state.counters["rows_changed"] = rows;
   state.counters["cells_changed"] = cells;
 }
-BENCHMARK(BM_BrowseCursorStep)->ArgName("scroll")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrowseCursorStep)
+    ->ArgNames({"scroll", "entries"})
+    ->ArgsProduct({{0, 1}, {10000, 99999}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The real katalox on a pty, in the browse list of a full catalogue.  Arg 0: Home then one
 // measured Down (two rows change); arg 1: Down on the last row, the page scrolling by one.
@@ -137,7 +152,7 @@ void BM_BrowseBytesForDown(benchmark::State& state) {
   const fs::path dir = pattern;
   {
     Program p;
-    SetStartUpSettings(p);
+    SetStartUpSettings(p.settings, p.catalog);
     FillCatalogue(p.catalog);
     const std::vector<std::uint8_t> bytes = CatalogToBytes(p.catalog);
     std::ofstream(dir / kCatalogFileName, std::ios::binary)

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "frame/program.h"
 #include "heap_peak.h"
 #include "platform/dos_services.h"
 #include "platform/headless_device.h"
 #include "scanner/directory_scan.h"
-#include "screen/program.h"
 #include "support/sparse_fat32.h"
 
 extern char** environ;
@@ -31,9 +31,9 @@ const std::string kImage = std::string(KX_SOURCE_DIR) + "/tests/fixtures/fat/man
 
 std::unique_ptr<katalox::Program> ScanProgram() {
   auto p = std::make_unique<katalox::Program>();
-  p->machine = katalox::platform::MakeMachine(std::make_unique<katalox::platform::HeadlessDevice>(),
-                                              KX_SOURCE_DIR);
-  p->machine->config.drives[0] = kImage;
+  p->ui.machine = katalox::platform::MakeMachine(
+      std::make_unique<katalox::platform::HeadlessDevice>(), KX_SOURCE_DIR);
+  p->ui.machine->config.drives[0] = kImage;
   p->settings.ActiveDrive = 'A';
   p->settings.FileMask = "*.*";
   p->settings.IncludeSubdirs = 'Y';
@@ -41,16 +41,16 @@ std::unique_ptr<katalox::Program> ScanProgram() {
 }
 
 bool Scan(katalox::Program& p) {
-  p.scan.ScanCount = 0;
-  katalox::ReadDirectoryTree(p, ":\\");
-  return p.scan.ScanCount == katalox::ScanCapacity;
+  p.scanner.list.ScanCount = 0;
+  katalox::ReadDirectoryTree(p.m(), p.scanner.list, p.settings, ":\\");
+  return p.scanner.list.ScanCount == katalox::ScanCapacity;
 }
 
 void BM_ReadDirectoryTree(benchmark::State& state) {
   auto p = ScanProgram();
   for (auto _ : state) {
     if (!Scan(*p)) state.SkipWithError("the scan came up short");
-    benchmark::DoNotOptimize(p->scan.ScanCount);
+    benchmark::DoNotOptimize(p->scanner.list.ScanCount);
   }
 }
 BENCHMARK(BM_ReadDirectoryTree)->Unit(benchmark::kMicrosecond);

@@ -24,8 +24,8 @@
 #include "catalog/text_padding.h"
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
+#include "frame/program.h"
 #include "pty_program.h"
-#include "screen/program.h"
 
 namespace katalox {
 namespace {
@@ -45,7 +45,7 @@ fs::path MakeSessionDir(bool mouse) {
   if (mkdtemp(pattern) == nullptr) return {};
   const fs::path dir = pattern;
   Program p;
-  SetStartUpSettings(p);
+  SetStartUpSettings(p.settings, p.catalog);
   std::mt19937 random(1992);
   const char* names[] = {"README  .TXT", "SETUP   .EXE", "INSTALL .BAT", "GAME    .EXE"};
   for (int i = 0; i < kEntries; ++i) {

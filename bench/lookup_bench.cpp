@@ -1,5 +1,6 @@
 // The whole katalox --find process over a full catalogue of 10000 entries, beside grep -c on
-// the same file as a yardstick: start-up, reading, matching and printing included.
+// the same file as a yardstick: start-up, reading, matching and printing included; and
+// --help beside grep's, start-up and exit alone.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -95,6 +96,17 @@ void BM_LookupGrepCountWholeProcess(benchmark::State& state) {
   RunWhole(state, {"/usr/bin/grep", "-c", "-i", "readme", kCatalogFileName});
 }
 BENCHMARK(BM_LookupGrepCountWholeProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole process of a command that only prints its usage: start-up and exit alone.
+void BM_HelpWholeProcess(benchmark::State& state) {
+  RunWhole(state, {KX_BINARY_DIR "/katalox", "--help"});
+}
+BENCHMARK(BM_HelpWholeProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HelpGrepWholeProcess(benchmark::State& state) {
+  RunWhole(state, {"/usr/bin/grep", "--help"});
+}
+BENCHMARK(BM_HelpGrepWholeProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace katalox

@@ -20,6 +20,19 @@ std::int64_t NowNs() {
   return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+
+// Keeps what was read, answering the cursor position query the program sends as it ends.
+void Take(PtyProgram& p, const char* bytes, std::size_t n) {
+  p.output.append(bytes, n);
+  if (p.output.find("\x1b[6n") != std::string::npos) {
+    p.output.erase(0, p.output.find("\x1b[6n") + 4);
+    [[maybe_unused]] const ssize_t w = write(p.master, "\x1b[1;1R", 6);
+  }
+}
+
+}  // namespace
+
 std::size_t Drain(PtyProgram& p, int quiet_ms, int limit_ms) {
   std::size_t total = 0;
   const std::int64_t end = NowNs() + std::int64_t{limit_ms} * 1000000;
@@ -32,12 +45,22 @@ std::size_t Drain(PtyProgram& p, int quiet_ms, int limit_ms) {
     const ssize_t n = read(p.master, buffer, sizeof buffer);
     if (n <= 0) return total;  // the program has gone and the slave is closed
     total += static_cast<std::size_t>(n);
-    p.output.append(buffer, static_cast<std::size_t>(n));
-    if (p.output.find("\x1b[6n") != std::string::npos) {
-      p.output.erase(0, p.output.find("\x1b[6n") + 4);
-      [[maybe_unused]] const ssize_t w = write(p.master, "\x1b[1;1R", 6);
-    }
+    Take(p, buffer, static_cast<std::size_t>(n));
   }
+}
+
+std::int64_t ReadUntil(PtyProgram& p, const std::string& text, int limit_ms) {
+  const std::int64_t end = NowNs() + std::int64_t{limit_ms} * 1000000;
+  while (p.output.find(text) == std::string::npos) {
+    const auto left = static_cast<int>((end - NowNs()) / 1000000);
+    pollfd fd{p.master, POLLIN, 0};
+    if (left <= 0 || poll(&fd, 1, left) <= 0) return -1;
+    char buffer[4096];
+    const ssize_t n = read(p.master, buffer, sizeof buffer);
+    if (n <= 0) return -1;
+    Take(p, buffer, static_cast<std::size_t>(n));
+  }
+  return NowNs();
 }
 
 std::string Start(PtyProgram& p, const std::string& program, std::vector<std::string> args,
@@ -66,6 +89,7 @@ std::string Start(PtyProgram& p, const std::string& program, std::vector<std::st
   argv.push_back(nullptr);
   const std::string cwd = p.dir.string();
 
+  p.started_ns = NowNs();
   p.pid = fork();
   if (p.pid < 0) {
     close(slave);
@@ -84,9 +108,8 @@ std::string Start(PtyProgram& p, const std::string& program, std::vector<std::st
     _exit(127);
   }
   close(slave);
-  const std::int64_t give_up = NowNs() + 5'000'000'000;
-  while (p.output.find(ready) == std::string::npos && NowNs() < give_up) Drain(p, 100, 500);
-  if (p.output.find(ready) == std::string::npos) return "the program did not show " + ready;
+  p.ready_ns = ReadUntil(p, ready, 5000);
+  if (p.ready_ns < 0) return "the program did not show " + ready;
   Drain(p, 200, 2000);  // the rest of the first screen
   p.output.clear();
   return {};

@@ -17,6 +17,9 @@ struct PtyProgram {
   pid_t pid = -1;
   std::filesystem::path dir;
   std::string output;  // everything read from the master since it was last cleared
+  // When Start started the program, and when the read that brought its ready text came back.
+  std::int64_t started_ns = 0;
+  std::int64_t ready_ns = 0;
 };
 
 std::int64_t NowNs();
@@ -24,6 +27,10 @@ std::int64_t NowNs();
 // Reads what the program sent until nothing more comes for quiet_ms, or limit_ms have passed.
 // Answers the cursor position query the program sends as it ends.
 std::size_t Drain(PtyProgram& p, int quiet_ms, int limit_ms);
+
+// Reads what the program sends until text shows in it, or limit_ms have passed; the time of
+// the read that brought it, -1 when it never came.
+std::int64_t ReadUntil(PtyProgram& p, const std::string& text, int limit_ms);
 
 // Starts program with args in dir (HOME and XDG_CONFIG_HOME too), the pty's slave as its
 // controlling terminal, and waits until ready shows in what it sent; an empty result is

@@ -11,10 +11,10 @@
 #include "config/start_up_settings.h"
 #include "devices/mouse_state.h"
 #include "devices/screen_writer.h"
+#include "frame/program.h"
 #include "platform/headless_device.h"
 #include "printing/column_reports.h"
 #include "screen/box_stack.h"
-#include "screen/program.h"
 
 namespace katalox {
 namespace {
@@ -34,10 +34,10 @@ void OneColumnReport(benchmark::State& state, const std::string& lpt1, const cha
   auto device = std::make_unique<platform::HeadlessDevice>(25, false);
   platform::HeadlessDevice& dev = *device;
   Program p;
-  p.machine = platform::MakeMachine(std::move(device), dir, config);
-  InitMouse(p.m(), p.mouse);
-  InitScreenWriter(p.m(), p.writer);
-  SetStartUpSettings(p);
+  p.ui.machine = platform::MakeMachine(std::move(device), dir, config);
+  InitMouse(p.m(), p.ui.mouse);
+  InitScreenWriter(p.m(), p.ui.writer);
+  SetStartUpSettings(p.settings, p.catalog);
   for (int i = 1; i <= kEntries; ++i) {
     CatalogEntry e;
     e.DiskNumber = static_cast<std::int16_t>(1 + i / 25);
@@ -45,6 +45,7 @@ void OneColumnReport(benchmark::State& state, const std::string& lpt1, const cha
     e.Comment = "a comment of some length for file " + std::to_string(i);
     AppendEntry(p.catalog, e);
   }
+  PrintScreen s{p.ui, p.catalog, p.settings};
   const fs::path out = dir / folder;
   std::uintmax_t bytes = 0;
   for (auto _ : state) {
@@ -52,14 +53,14 @@ void OneColumnReport(benchmark::State& state, const std::string& lpt1, const cha
     fs::remove_all(out);
     if (lpt1.rfind("pdf ", 0) == 0) fs::create_directory(out);
     dev.Key("Enter");
-    ConfirmPrint(p, kOneColumnReport.Sample);
+    ConfirmPrint(s, kOneColumnReport.Sample);
     dev.Type("MY DISKS");
     dev.Key("Enter");
     state.ResumeTiming();
-    PrintReport(p, kOneColumnReport);
+    PrintReport(s, kOneColumnReport);
     state.PauseTiming();
-    CloseBox(p);
-    CloseBox(p);
+    CloseBox(p.ui);
+    CloseBox(p.ui);
     bytes = 0;
     if (fs::is_directory(out)) {
       for (const auto& e : fs::directory_iterator(out)) bytes += fs::file_size(e.path());

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to what the lookup commands make of a catalogue file: the first
 // byte gives the length of a text to find (from the bytes after it), the rest is the file.
-// Every line and row must be UTF-8 without a control byte other than the CSV's CR LF.
+// Every line and row, those of --duplicates too, must be UTF-8 without a control byte other
+// than the CSV's CR LF.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "catalog/catalog.h"
 #include "catalog/catalog_records.h"
 #include "lookup/csv_export.h"
+#include "lookup/duplicates.h"
 #include "lookup/entry_line.h"
 #include "lookup/text_match.h"
 #include "platform/cp437.h"
@@ -20,12 +22,10 @@ using namespace katalox;
 
 namespace {
 
-// The text, minus the line end allowed, must come back from UTF-8 unchanged in length.
-void Check(std::string_view text, bool crlf) {
-  if (crlf) {
-    if (text.size() < 2 || text.substr(text.size() - 2) != "\r\n") std::abort();
-    text.remove_suffix(2);
-  }
+// The text must end in its line end, and before it come back from UTF-8 unchanged in length.
+void Check(std::string_view text, std::string_view line_end) {
+  if (!text.ends_with(line_end)) std::abort();
+  text.remove_suffix(line_end.size());
   for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x20 || b == 0x7F) std::abort();
@@ -44,11 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> texts;
   if (const auto cp437 = platform::Utf8ToCp437(text)) texts.push_back(lookup::FoldCase(*cp437));
   lookup::EntryMatcher matcher(texts);
+  const std::size_t columns = lookup::DiskColumns(file);
   ForEachRecord(file, [&](const CatalogEntry& entry) {
     matcher.Matches(entry);
-    Check(lookup::EntryLine(entry), false);
-    Check(lookup::CsvRow(entry), true);
+    std::string line;
+    lookup::AppendEntryLine(line, entry, columns);
+    Check(line, "\n");
+    Check(lookup::CsvRow(entry), "\r\n");
   });
+  std::vector<CatalogEntry> entries;
+  ForEachRecord(file, [&](const CatalogEntry& entry) { entries.push_back(entry); });
+  for (const auto& group : lookup::DuplicateGroups(entries)) {
+    if (group.size() < 2) std::abort();
+    Check(lookup::DuplicateHeading(*group.front()), "");
+    for (const CatalogEntry* entry : group) Check(lookup::DuplicateLine(*entry, columns), "");
+  }
   Catalog catalog;
   CatalogFromBytes(file, catalog);
   return 0;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the drive as an image file, the way a search meets it: an
-// archival diskette image goes through its structure check and libdsk to the FAT reader, a
-// CD-ROM image through its header check to libiso9660.
+// archival diskette image goes through its structure check (a packed TeleDisk one unpacked
+// first) and our ImageDisk reader or libdsk to the FAT reader, a CD-ROM image through its
+// descriptor check to its directory records.
 // Searches of the root, of each subdirectory there and one below, the label search, and a
 // label write, which such media refuse.
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/printer/queue_paper.h"
+#include "platform/printer/cups_paper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string media(reinterpret_cast<const char*>(data), size);

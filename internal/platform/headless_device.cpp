@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/ascii_case.h"
 #include "platform/cp437.h"
 
 namespace katalox::platform {
@@ -43,43 +44,9 @@ std::optional<int> Number(std::string_view text) {
 
 std::optional<char> Letter(std::string_view text) {
   if (text.size() != 1) return std::nullopt;
-  const char c = text[0];
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  const char c = ToUpperAscii(text[0]);
   if (c >= 'A' && c <= 'Z') return c;
   return std::nullopt;
-}
-
-// One code point from UTF-8 at text[i], advancing i; a byte that starts no valid sequence is
-// taken as a CP437 byte of its own.  Nothing for a character that is no PC key: one CP437
-// lacks, or keeps among its control codes.
-std::optional<std::uint8_t> NextTypedByte(std::string_view text, std::size_t& i) {
-  const auto b0 = static_cast<std::uint8_t>(text[i]);
-  std::size_t extra = 0;
-  char32_t cp = 0;
-  if (b0 >= 0xC2 && b0 < 0xE0) {
-    extra = 1;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 < 0xF0) {
-    extra = 2;
-    cp = b0 & 0x0F;
-  } else if (b0 >= 0xF0 && b0 < 0xF5) {
-    extra = 3;
-    cp = b0 & 0x07;
-  }
-  bool ok = extra > 0 && i + extra < text.size();
-  for (std::size_t k = 1; ok && k <= extra; ++k) {
-    const auto b = static_cast<std::uint8_t>(text[i + k]);
-    ok = (b & 0xC0) == 0x80;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (ok) {
-    i += extra + 1;
-    const auto code = UnicodeToCp437(cp);
-    if (code && *code < 0x80) return std::nullopt;
-    return code;
-  }
-  ++i;
-  return b0;
 }
 
 }  // namespace
@@ -143,9 +110,17 @@ void HeadlessDevice::Keys(std::initializer_list<std::string_view> names) {
 }
 
 void HeadlessDevice::Type(std::string_view text) {
+  // A byte that starts no UTF-8 sequence is the CP437 byte it is.  A character that is no PC
+  // key (one CP437 lacks, or keeps among its control codes) comes as the terminal gives it:
+  // a key with no PC code.
   for (std::size_t i = 0; i < text.size();) {
-    // A character that is no PC key comes as the terminal gives it: a key with no PC code.
-    if (auto byte = NextTypedByte(text, i)) {
+    const std::size_t start = i;
+    const char32_t ch = NextCodePoint(text, i);
+    if (ch < 0x80) {
+      Key(static_cast<int>(ch));
+    } else if (ch == kNotUtf8) {
+      Key(static_cast<std::uint8_t>(text[start]));
+    } else if (const auto byte = UnicodeToCp437(ch); byte && *byte >= 0x80) {
       Key(*byte);
     } else {
       Add({{InputEvent{}, InputEvent{}}, {}});  // 0, then the scan code 0

@@ -5,6 +5,7 @@
 #include "browser/browse_input.h"
 #include "browser/browse_layout.h"
 #include "browser/browse_page.h"
+#include "browser/browse_screen.h"
 #include "browser/catalog_search.h"
 #include "browser/entry_editing.h"
 #include "browser/entry_line.h"
@@ -13,131 +14,136 @@
 #include "platform/text_layer.h"
 #include "screen/beep.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
 
 namespace katalox {
 
 namespace {
 
-void UntagAll(Program& p) {
-  Catalog& c = p.catalog;
+void UntagAll(BrowseScreen& b) {
+  Catalog& c = b.catalog;
   for (int i = 1; i <= c.EntryCount(); ++i) c.At(i).SetTagMark(' ');
   c.TaggedCount = 0;
 }
 
-void SortFromList(Program& p, char key) {
-  CloseBrowseBoxes(p);
-  SortCatalog(p, key);
+void SortFromList(BrowseScreen& b, char key) {
+  CloseBrowseBoxes(b);
+  SortCatalog(b.ui, b.catalog, key);
   // The page starts at the same index number, which now holds another entry.
-  DrawBrowsePage(p, p.browse.CurrentIndex);
+  DrawBrowsePage(b, b.state.CurrentIndex);
 }
 
-void ActOnExtendedKey(Program& p, std::uint8_t code) {
+void ActOnExtendedKey(BrowseScreen& b, std::uint8_t code) {
   switch (code) {
     case kUp:
-      CursorUp(p);
+      CursorUp(b);
       break;
     case kDown:
-      CursorDown(p);
+      CursorDown(b);
       break;
     case kPgUp:
-      PageUp(p);
+      PageUp(b);
       break;
     case kPgDn:
-      PageDown(p);
+      PageDown(b);
       break;
     case kHome:
-      RebuildPage(p, 1);
+      RebuildPage(b, 1);
       break;
     case kEnd:
-      RebuildPage(p, std::max(1, p.catalog.EntryCount() - p.layout.ListExtraRows - 9));
+      RebuildPage(b, std::max(1, b.catalog.EntryCount() - b.ui.layout.ListExtraRows - 9));
       break;
     default:
-      Beep(p);
+      Beep(b.ui);
       break;
   }
 }
 
-void ActOnKey(Program& p, std::uint8_t key) {
-  BrowseState& b = p.browse;
+void ActOnKey(BrowseScreen& b, std::uint8_t key) {
+  BrowseState& st = b.state;
   switch (key) {
     case kEscape:
-      b.LeaveBrowse = true;
+      st.LeaveBrowse = true;
       break;
     case kEnter:
-      ChangeEntry(p);
+      ChangeEntry(b);
       break;
     case kSpace:
-      ToggleTag(p);
+      ToggleTag(b);
       break;
     case kCtrlA:
-      CloseBrowseBoxes(p);
-      NewEntries(p);
+      CloseBrowseBoxes(b);
+      NewEntries(b);
       break;
     case kCtrlD:
-      DeleteEntry(p);
+      DeleteEntry(b);
       break;
     case kCtrlS:
       break;
     case kCtrlT:
-      UntagAll(p);
-      RebuildPage(p, b.CurrentIndex);
+      UntagAll(b);
+      RebuildPage(b, st.CurrentIndex);
       break;
     case kCtrlV:
-      b.CommentView = !b.CommentView;
-      RebuildPage(p, b.CurrentIndex);
+      st.CommentView = !st.CommentView;
+      RebuildPage(b, st.CurrentIndex);
       break;
     case 'D':
     case 'd':
-      SortFromList(p, 'D');
+      SortFromList(b, 'D');
       break;
     case 'F':
     case 'f':
-      SortFromList(p, 'F');
+      SortFromList(b, 'F');
       break;
     case 'S':
     case 's':
-      SearchCatalog(p);
+      SearchCatalog(b);
       break;
     default:
-      Beep(p);
+      Beep(b.ui);
       break;
   }
 }
 
 // The cursor line drawn afresh after a key: whatever the key did, its row is highlighted.
-void RedrawCursorLine(Program& p) {
-  auto& m = p.m();
+void RedrawCursorLine(BrowseScreen& b) {
+  auto& m = b.ui.m();
   platform::GoToXY(m, 1, platform::WhereY(m));
-  SelectCursorColour(p);
-  WriteEntryLine(p);
-  SelectLineColour(p);
+  SelectCursorColour(b);
+  WriteEntryLine(b);
+  SelectLineColour(b);
 }
 
 }  // namespace
 
-void BrowseCatalog(Program& p, std::int16_t mode) {
-  BrowseState& b = p.browse;
-  b = BrowseState{};
-  b.Mode = mode;
-  SelectLineColour(p);
+void BrowseCatalog(ScreenServices& ui, Catalog& catalog, const Settings& settings,
+                   SearchState& search, std::int16_t mode) {
+  BrowseScreen b{ui, catalog, settings, search, {}};
+  RunBrowse(b, mode);
+}
+
+void RunBrowse(BrowseScreen& b, std::int16_t mode) {
+  BrowseState& st = b.state;
+  st = BrowseState{};
+  st.Mode = mode;
+  SelectLineColour(b);
   if (mode > kBrowseMode) {
-    NewEntries(p);
+    NewEntries(b);
     return;
   }
-  if (p.catalog.EntryCount() == 0) return;
-  DrawBrowsePage(p, 1);
-  while (!b.LeaveBrowse) {
-    const BrowseKey key = ReadBrowseInput(p);
+  if (b.catalog.EntryCount() == 0) return;
+  DrawBrowsePage(b, 1);
+  while (!st.LeaveBrowse) {
+    const BrowseKey key = ReadBrowseInput(b);
     if (key.extended) {
-      ActOnExtendedKey(p, key.code);
+      ActOnExtendedKey(b, key.code);
       continue;
     }
-    ActOnKey(p, key.code);
-    if (!b.LeaveBrowse) RedrawCursorLine(p);
+    ActOnKey(b, key.code);
+    if (!st.LeaveBrowse) RedrawCursorLine(b);
   }
   // A delete that emptied the catalogue has closed the boxes already.
-  if (p.catalog.EntryCount() > 0) CloseBrowseBoxes(p);
+  if (b.catalog.EntryCount() > 0) CloseBrowseBoxes(b);
 }
 
 }  // namespace katalox

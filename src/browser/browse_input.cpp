@@ -1,11 +1,11 @@
 #include "browser/browse_input.h"
 
 #include "browser/browse_layout.h"
+#include "browser/browse_screen.h"
 #include "browser/list_moves.h"
 #include "platform/text_layer.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
 
 namespace katalox {
 
@@ -34,48 +34,48 @@ constexpr Zone kHelpZones[6][6] = {
 };
 
 // A look at the keyboard that does not wait: the cursor walks on while nothing is typed.
-bool KeyTyped(Program& p) {
-  auto& m = p.m();
+bool KeyTyped(BrowseScreen& b) {
+  auto& m = b.ui.m();
   platform::PollInput(m, 0);
   return !m.keys.empty();
 }
 
 // Moves the cursor line to list row target, one row at a time; stops early when a key
 // comes or the catalogue ends.
-void MoveCursorToRow(Program& p, int target) {
-  auto& m = p.m();
-  const auto moved = [&](void (*move)(Program&)) {
-    const int before = p.browse.CurrentIndex;
-    move(p);
-    return p.browse.CurrentIndex != before;
+void MoveCursorToRow(BrowseScreen& b, int target) {
+  auto& m = b.ui.m();
+  const auto moved = [&](void (*move)(BrowseScreen&)) {
+    const int before = b.state.CurrentIndex;
+    move(b);
+    return b.state.CurrentIndex != before;
   };
-  while (platform::WhereY(m) < target && !KeyTyped(p) && moved(CursorDown)) {
+  while (platform::WhereY(m) < target && !KeyTyped(b) && moved(CursorDown)) {
   }
-  while (platform::WhereY(m) > target && !KeyTyped(p) && moved(CursorUp)) {
+  while (platform::WhereY(m) > target && !KeyTyped(b) && moved(CursorUp)) {
   }
 }
 
 // What a left click released at (col, row) stands for; false: nothing, the wait goes on.
-bool ClickKey(Program& p, int col, int row, BrowseKey& key) {
-  const int top = ListTopRow(p);
+bool ClickKey(BrowseScreen& b, int col, int row, BrowseKey& key) {
+  const int top = ListTopRow(b);
   if (col == kListLeft) {
     if (row == top) {
       key = {kDown, true, true};
       return true;
     }
-    if (row == ListBottomRow(p)) {
+    if (row == ListBottomRow(b)) {
       key = {kUp, true, true};
       return true;
     }
-    if (row > top && row <= top + PageRows(p)) {
-      MoveCursorToRow(p, row - top);
+    if (row > top && row <= top + PageRows(b)) {
+      MoveCursorToRow(b, row - top);
       key = {kEnter, false, true};
       return true;
     }
     return false;
   }
   for (int k = 1; k <= 6; ++k) {
-    if (row != KeyHelpLineRow(p, k)) continue;
+    if (row != KeyHelpLineRow(b, k)) continue;
     for (const Zone& z : kHelpZones[k - 1]) {
       if (z.first != 0 && col >= z.first && col <= z.last) {
         key = {z.code, z.extended, true};
@@ -92,29 +92,30 @@ BrowseKey FromKeyboard(const Input& in) {
 
 // A left click acts by where it lands, inside the pointer's ranges; a right click anywhere
 // is Esc.
-BrowseKey ReadWithMouse(Program& p) {
+BrowseKey ReadWithMouse(BrowseScreen& b) {
   for (;;) {
-    const Input in = NextInput(p, {.anywhere = kRightButton});
+    const Input in = NextInput(b.ui, {.anywhere = kRightButton});
     if (!in.IsClick()) return FromKeyboard(in);
     BrowseKey key;
     bool taken = true;
     if (in.button == kLeftButton) {
-      taken = ClickKey(p, in.Col(), in.Row(), key);
+      taken = ClickKey(b, in.Col(), in.Row(), key);
     } else {
       key = {kEscape, false, true};
     }
     // A key typed meanwhile is read as typed, never as the click's extended key.
-    if (KeyWaiting(p)) return FromKeyboard(ReadKeyInput(p));
+    if (KeyWaiting(b.ui)) return FromKeyboard(ReadKeyInput(b.ui));
     if (taken) return key;
   }
 }
 
 }  // namespace
 
-BrowseKey ReadBrowseInput(Program& p) {
-  const BrowseKey key = p.mouse.MousePresent ? ReadWithMouse(p) : FromKeyboard(ReadKeyInput(p));
-  p.browse.MouseExtendedKey = key.extended && key.clicked;
-  p.boxes.LastKey = key.code;
+BrowseKey ReadBrowseInput(BrowseScreen& b) {
+  const BrowseKey key =
+      b.ui.mouse.MousePresent ? ReadWithMouse(b) : FromKeyboard(ReadKeyInput(b.ui));
+  b.state.MouseExtendedKey = key.extended && key.clicked;
+  b.ui.boxes.LastKey = key.code;
   return key;
 }
 

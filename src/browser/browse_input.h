@@ -6,7 +6,7 @@
 
 namespace katalox {
 
-struct Program;
+struct BrowseScreen;
 
 struct BrowseKey {
   std::uint8_t code = 0;  // the character, or the scan code when extended
@@ -16,6 +16,6 @@ struct BrowseKey {
 
 // Also leaves the key in LastKey.  A click beside an entry row moves the cursor there
 // first and stands for Enter; a key waiting after a click replaces it.
-BrowseKey ReadBrowseInput(Program& p);
+BrowseKey ReadBrowseInput(BrowseScreen& b);
 
 }  // namespace katalox

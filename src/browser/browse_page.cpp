@@ -4,12 +4,13 @@
 
 #include "browser/browse_colors.h"
 #include "browser/browse_layout.h"
+#include "browser/browse_screen.h"
 #include "browser/entry_line.h"
+#include "browser/entry_list.h"
 #include "devices/screen_writer.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
-#include "screen/program.h"
 
 namespace katalox {
 
@@ -37,88 +38,77 @@ void WriteKeyHelp(platform::Machine& m) {
 }
 
 // Confines the pointer to the list and its keys and parks it on the third key help line.
-void PlaceMouse(Program& p) {
-  auto& m = p.m();
-  const auto r = static_cast<std::uint16_t>(p.layout.BoxShift);
-  const auto re = static_cast<std::uint16_t>(KeyHelpShift(p));
+void PlaceMouse(BrowseScreen& b) {
+  auto& m = b.ui.m();
+  const auto r = static_cast<std::uint16_t>(b.ui.layout.BoxShift);
+  const auto re = static_cast<std::uint16_t>(KeyHelpShift(b));
   SetMouseXRange(m, 560, 80);
-  SetMouseYRange(m, static_cast<std::uint16_t>(r * 8 + p.layout.ListExtraRows * 8 + 200),
+  SetMouseYRange(m, static_cast<std::uint16_t>(r * 8 + b.ui.layout.ListExtraRows * 8 + 200),
                  static_cast<std::uint16_t>(r * 8 + 24));
-  DrawMouseMarks(p);
+  DrawMouseMarks(b);
   ShowMouse(m);
   SetMousePos(m, 152, static_cast<std::uint16_t>(re * 8 + 152));
 }
 
 }  // namespace
 
-void OpenValidKeysBox(Program& p, int top) {
-  const int shift = KeyHelpShift(p);
-  OpenBox(p, kKeyHelpLeft, shift + top, kKeyHelpRight, shift + 24, "VALID KEYS", kKeyHelpBox);
+void OpenValidKeysBox(BrowseScreen& b, int top) {
+  const int shift = KeyHelpShift(b);
+  OpenBox(b.ui, kKeyHelpLeft, shift + top, kKeyHelpRight, shift + 24, "VALID KEYS", kKeyHelpBox);
 }
 
-void DrawMouseMarks(Program& p) {
-  if (!p.mouse.MousePresent) return;
-  auto& m = p.m();
-  ScreenWriteAt(m, static_cast<std::uint8_t>(ListTopRow(p)), kListLeft, kMouseMarkAttr,
+void DrawMouseMarks(BrowseScreen& b) {
+  if (!b.ui.mouse.MousePresent) return;
+  auto& m = b.ui.m();
+  ScreenWriteAt(m, static_cast<std::uint8_t>(ListTopRow(b)), kListLeft, kMouseMarkAttr,
                 std::string(1, kDownArrow));
-  ScreenWriteAt(m, static_cast<std::uint8_t>(ListBottomRow(p)), kListLeft, kMouseMarkAttr,
+  ScreenWriteAt(m, static_cast<std::uint8_t>(ListBottomRow(b)), kListLeft, kMouseMarkAttr,
                 std::string(1, kUpArrow));
 }
 
-void ShowTaggedCount(Program& p) {
-  auto& m = p.m();
+void ShowTaggedCount(BrowseScreen& b) {
+  auto& m = b.ui.m();
   const int row = platform::WhereY(m);
-  platform::GoToXY(m, 1, PageRows(p) + 1);
-  platform::SetTextAttr(m, p.settings.Colors.EditStatus);
+  platform::GoToXY(m, 1, PageRows(b) + 1);
+  platform::SetTextAttr(m, b.settings.Colors.EditStatus);
   platform::ClearToEndOfLine(m);
   platform::WriteText(
-      m, "TAGGED FILES " + std::to_string(p.catalog.TaggedCount) + "   FOR SELECTIVE PRINT");
+      m, "TAGGED FILES " + std::to_string(b.catalog.TaggedCount) + "   FOR SELECTIVE PRINT");
   platform::GoToXY(m, 1, row);
-  platform::SetTextAttr(m, p.settings.Colors.EditNormal);
+  platform::SetTextAttr(m, b.settings.Colors.EditNormal);
 }
 
-void DrawBrowsePage(Program& p, int top) {
-  auto& m = p.m();
-  const std::uint8_t normal = p.settings.Colors.EditNormal;
+void DrawBrowsePage(BrowseScreen& b, int top) {
+  auto& m = b.ui.m();
+  const std::uint8_t normal = b.settings.Colors.EditNormal;
   platform::SetTextAttr(m, normal);
-  OpenValidKeysBox(p, 17);
+  OpenValidKeysBox(b, 17);
   platform::ClearWindow(m);
   WriteKeyHelp(m);
-  OpenBox(p, kListLeft, ListTopRow(p), kListRight, ListBottomRow(p),
-          p.browse.CommentView ? kCommentHeader : kDetailsHeader, kBrowseListBox);
-  if (p.mouse.MousePresent) PlaceMouse(p);
+  OpenBox(b.ui, kListLeft, ListTopRow(b), kListRight, ListBottomRow(b),
+          b.state.CommentView ? kCommentHeader : kDetailsHeader, kBrowseListBox);
+  if (b.ui.mouse.MousePresent) PlaceMouse(b);
 
   platform::SetTextAttr(m, normal);
   platform::ClearWindow(m);
-  ShowTaggedCount(p);
+  ShowTaggedCount(b);
   platform::GoToXY(m, 1, 1);
-  const int count = p.catalog.EntryCount();
+  const int count = b.catalog.EntryCount();
   if (count - top < kEndStep && top > kEndStep) top -= kEndStep;
 
-  auto& current = p.browse.CurrentIndex;
-  current = static_cast<std::int16_t>(top);
-  for (int row = 1; row <= PageRows(p) && current <= count; ++row) {
-    platform::GoToXY(m, 1, row);
-    SelectLineColour(p);
-    WriteEntryLine(p);
-    ++current;
-  }
-  platform::GoToXY(m, 1, 1);
-  current = static_cast<std::int16_t>(top);
-  SelectCursorColour(p);
-  WriteEntryLine(p);
-  SelectLineColour(p);
+  DrawListPage(EntryList(b), top);
+  b.state.CurrentIndex = top;
 }
 
-void CloseBrowseBoxes(Program& p) {
-  if (p.mouse.MousePresent) HideMouse(p.m());
-  CloseBox(p);
-  CloseBox(p);
+void CloseBrowseBoxes(BrowseScreen& b) {
+  if (b.ui.mouse.MousePresent) HideMouse(b.ui.m());
+  CloseBox(b.ui);
+  CloseBox(b.ui);
 }
 
-void RebuildPage(Program& p, int top) {
-  CloseBrowseBoxes(p);
-  DrawBrowsePage(p, top);
+void RebuildPage(BrowseScreen& b, int top) {
+  CloseBrowseBoxes(b);
+  DrawBrowsePage(b, top);
 }
 
 }  // namespace katalox

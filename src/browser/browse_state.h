@@ -14,7 +14,7 @@ inline constexpr std::int16_t kNewEntriesMode = 5;  // any mode above 1 acts lik
 // one call.
 struct BrowseState {
   std::int16_t Mode = kBrowseMode;
-  std::int16_t CurrentIndex = 0;  // catalogue index under the cursor line; 0: none yet
+  int CurrentIndex = 0;  // catalogue index under the cursor line; 0: none yet
   bool CommentView = false;
   bool LeaveBrowse = false;
   bool MouseExtendedKey = false;  // the last click stands for an extended key
@@ -32,7 +32,7 @@ struct BrowseState {
 // Kept for the whole run; cleared at start-up.
 struct SearchState {
   ShortString<15> LastSearchText;  // lower case
-  std::int16_t LastSearchHit = 0;  // an index number only: edits do not move it
+  int LastSearchHit = 0;           // an index number only: edits do not move it
 };
 
 }  // namespace katalox

@@ -6,11 +6,11 @@
 #include "browser/browse_colors.h"
 #include "browser/browse_layout.h"
 #include "browser/browse_page.h"
-#include "browser/entry_line.h"
+#include "browser/browse_screen.h"
+#include "browser/entry_list.h"
+#include "common/ascii_case.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
-#include "screen/program.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -24,39 +24,17 @@ bool Holds(std::string_view text, std::string_view pattern) {
   return pattern.empty() || text.find(pattern) != std::string_view::npos;
 }
 
-void ShowNoMatch(Program& p) {
-  auto& m = p.m();
+void ShowNoMatch(BrowseScreen& b) {
+  auto& m = b.ui.m();
   platform::WriteLine(m);
   platform::WriteText(m, "NO MATCH FOUND. PRESS A KEY");
-  WaitKey(p);
+  WaitKey(b.ui);
 }
 
 // The page from entry hit, which heads it whatever follows; rows past the last entry blank.
-void DrawFromHit(Program& p, int hit) {
-  auto& m = p.m();
-  auto& current = p.browse.CurrentIndex;
-  const int count = p.catalog.EntryCount();
-  current = static_cast<std::int16_t>(hit);
-  int row = 1;
-  for (; row <= PageRows(p) && current <= count; ++row) {
-    platform::GoToXY(m, 1, row);
-    // A shorter line must not leave the end of the one it replaces.
-    platform::SetTextAttr(m, p.settings.Colors.EditNormal);
-    platform::ClearToEndOfLine(m);
-    SelectLineColour(p);
-    WriteEntryLine(p);
-    ++current;
-  }
-  platform::SetTextAttr(m, p.settings.Colors.EditNormal);
-  for (; row <= PageRows(p); ++row) {
-    platform::GoToXY(m, 1, row);
-    platform::ClearToEndOfLine(m);
-  }
-  platform::GoToXY(m, 1, 1);
-  current = static_cast<std::int16_t>(hit);
-  SelectCursorColour(p);
-  WriteEntryLine(p);
-  SelectLineColour(p);
+void DrawFromHit(BrowseScreen& b, int hit) {
+  DrawListPage(EntryList(b, RowClearing::kClear), hit);
+  b.state.CurrentIndex = hit;
 }
 
 }  // namespace
@@ -71,10 +49,10 @@ int FindInListings(const Catalog& catalog, int start, std::string_view lower,
   return 0;
 }
 
-void SearchCatalog(Program& p) {
-  auto& m = p.m();
-  SearchState& s = p.search;
-  OpenValidKeysBox(p, 18);
+void SearchCatalog(BrowseScreen& b) {
+  auto& m = b.ui.m();
+  SearchState& s = b.search;
+  OpenValidKeysBox(b, 18);
   platform::ClearWindow(m);
   platform::WriteText(m, "ENTER SEARCH STRING: ");
   std::string text = platform::ReadLine(m).substr(0, kSearchTextMax);
@@ -82,21 +60,21 @@ void SearchCatalog(Program& p) {
   const std::string lower = LowerCaseText(text);
   const std::string upper = UpperCaseText(lower);
 
-  const int current = p.browse.CurrentIndex;
+  const int current = b.state.CurrentIndex;
   int start = 1;
   if (s.LastSearchText.view() == lower) {
     start = s.LastSearchHit >= current ? s.LastSearchHit + 1 : current;
   } else {
     s.LastSearchText = lower;
   }
-  const int hit = FindInListings(p.catalog, start, lower, upper);
-  if (hit == 0) ShowNoMatch(p);
-  CloseBox(p);
+  const int hit = FindInListings(b.catalog, start, lower, upper);
+  if (hit == 0) ShowNoMatch(b);
+  CloseBox(b.ui);
   // The search box's frame took the list's back: the arrow marks go back on it.
-  DrawMouseMarks(p);
+  DrawMouseMarks(b);
   if (hit == 0) return;
-  s.LastSearchHit = static_cast<std::int16_t>(hit);
-  DrawFromHit(p, hit);
+  s.LastSearchHit = hit;
+  DrawFromHit(b, hit);
 }
 
 }  // namespace katalox

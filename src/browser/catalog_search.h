@@ -6,7 +6,7 @@
 namespace katalox {
 
 struct Catalog;
-struct Program;
+struct BrowseScreen;
 
 // The first entry from start to the end whose shown listing holds lower or upper; 0 when
 // none does.  An empty text is found in every listing that is not empty.
@@ -15,6 +15,6 @@ int FindInListings(const Catalog& catalog, int start, std::string_view lower,
 
 // Asks for a text under the list and redraws the list from the entry found, which heads
 // the page; a repeated text goes on behind the last hit.
-void SearchCatalog(Program& p);
+void SearchCatalog(BrowseScreen& b);
 
 }  // namespace katalox

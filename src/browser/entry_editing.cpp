@@ -5,6 +5,7 @@
 #include "browser/browse_colors.h"
 #include "browser/browse_layout.h"
 #include "browser/browse_page.h"
+#include "browser/browse_screen.h"
 #include "browser/entry_form.h"
 #include "browser/entry_line.h"
 #include "catalog/catalog_ops.h"
@@ -13,7 +14,6 @@
 #include "devices/text_windows.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
-#include "screen/program.h"
 #include "screen/status_line.h"
 
 namespace katalox {
@@ -21,11 +21,11 @@ namespace katalox {
 namespace {
 
 // The status line shows the new count; the window the screens work in stays theirs.
-void ShowEntryCount(Program& p) {
+void ShowEntryCount(BrowseScreen& b) {
   WindowState before;
-  SaveWindowState(p.m(), before);
-  DrawStatusLine(p);
-  RestoreWindowState(p.m(), before);
+  SaveWindowState(b.ui.m(), before);
+  DrawStatusLine(b.ui, b.catalog.EntryCount(), b.settings.ActiveDrive);
+  RestoreWindowState(b.ui.m(), before);
 }
 
 // The five key help lines; the last two in white on the same background.
@@ -39,32 +39,30 @@ void WriteFormKeyHelp(platform::Machine& m, const char* last_line) {
   platform::SetTextColor(m, kFormTextColor);
 }
 
-void OpenKeyHelp(Program& p, int top, const char* last_line) {
-  OpenValidKeysBox(p, top);
-  platform::ClearWindow(p.m());
-  WriteFormKeyHelp(p.m(), last_line);
+void OpenKeyHelp(BrowseScreen& b, int top, const char* last_line) {
+  OpenValidKeysBox(b, top);
+  platform::ClearWindow(b.ui.m());
+  WriteFormKeyHelp(b.ui.m(), last_line);
 }
 
-void OpenFormBox(Program& p) {
-  const int r = p.layout.BoxShift;
-  OpenBox(p, kListLeft, r + 8, kListRight, r + 17, "NEW ENTRY", kEntryFormBox);
-  platform::ClearWindow(p.m());
+void OpenFormBox(BrowseScreen& b) {
+  const int r = b.ui.layout.BoxShift;
+  OpenBox(b.ui, kListLeft, r + 8, kListRight, r + 17, "NEW ENTRY", kEntryFormBox);
+  platform::ClearWindow(b.ui.m());
 }
 
 // A label, then a value that may come from the catalogue.
-void WriteLabelled(platform::Machine& m, const char* label, std::string_view value,
-                   bool line_end = true) {
+void WriteLabelled(platform::Machine& m, const char* label, std::string_view value) {
   platform::WriteText(m, label);
   platform::WriteGlyphs(m, value);
-  if (line_end) platform::WriteLine(m);
 }
 
 std::string FieldFrom(std::string_view part) {
   return PadLeft(RemoveSpaces(part, static_cast<int>(part.size())), kFormFieldWidth);
 }
 
-void FillFieldsFrom(Program& p, const CatalogEntry& e) {
-  BrowseState& f = p.browse;
+void FillFieldsFrom(BrowseScreen& b, const CatalogEntry& e) {
+  BrowseState& f = b.state;
   const ListingFields parts = SplitListing(e.ListingText());
   // Zeros in front of a minus sign would not read back as the number: a negative disk
   // number is shown plain, so accepting the form keeps it.
@@ -83,75 +81,62 @@ void FillFieldsFrom(Program& p, const CatalogEntry& e) {
 
 }  // namespace
 
-void NewEntries(Program& p) {
-  auto& m = p.m();
-  BrowseState& f = p.browse;
+void NewEntries(BrowseScreen& b) {
+  BrowseState& f = b.state;
   f.CommentField = std::string(40, ' ');
   for (bool aborted = false; !aborted;) {
-    SelectLineColour(p);
-    OpenKeyHelp(p, 18, "                 NEW DATA");
-    OpenFormBox(p);
-    f.DiskField = PadLeft(std::to_string(p.catalog.NextDiskNumber), kFormFieldWidth);
-    WriteLabelled(m, "DISK #   : ", f.DiskField.view());
-    platform::WriteLine(m, "FILE     : ");
-    platform::WriteLine(m, "EXT      : ");
-    platform::WriteLine(m, "SIZE     :      ");
-    platform::WriteLine(m, "DATE     :     ");
-    platform::WriteLine(m, "TIME     :  ");
-    platform::WriteText(m, "COMMENT  : ");
+    SelectLineColour(b);
+    OpenKeyHelp(b, 18, "                 NEW DATA");
+    OpenFormBox(b);
+    f.DiskField = PadLeft(std::to_string(b.catalog.NextDiskNumber), kFormFieldWidth);
+    WriteFormLabels(b, kFormNewEntry);
     f.NameField = std::string_view{};
     f.ExtField = std::string_view{};
     f.SizeField = std::string_view("1");
     f.DateField = std::string_view("01/01/92");
     f.TimeField = std::string_view("00:00a");
-    aborted = RunEntryForm(p, kFormNewEntry);
-    CloseBox(p);
-    CloseBox(p);
-    ShowEntryCount(p);
+    aborted = RunEntryForm(b, kFormNewEntry);
+    CloseBox(b.ui);
+    CloseBox(b.ui);
+    ShowEntryCount(b);
   }
-  if (p.catalog.EntryCount() > 0 && f.Mode == kBrowseMode) DrawBrowsePage(p, 1);
+  if (b.catalog.EntryCount() > 0 && f.Mode == kBrowseMode) DrawBrowsePage(b, 1);
 }
 
-void ChangeEntry(Program& p) {
-  auto& m = p.m();
-  BrowseState& f = p.browse;
-  CloseBrowseBoxes(p);
-  OpenKeyHelp(p, 17, "               CHANGED DATA");
-  const CatalogEntry& e = p.catalog.At(f.CurrentIndex);
-  OpenBox(p, kListLeft, p.layout.BoxShift + 4, kListRight, p.layout.BoxShift + 7, "OLD ENTRY",
-          kOldEntryBox);
+void ChangeEntry(BrowseScreen& b) {
+  auto& m = b.ui.m();
+  BrowseState& f = b.state;
+  CloseBrowseBoxes(b);
+  OpenKeyHelp(b, 17, "               CHANGED DATA");
+  const CatalogEntry& e = b.catalog.At(f.CurrentIndex);
+  OpenBox(b.ui, kListLeft, b.ui.layout.BoxShift + 4, kListRight, b.ui.layout.BoxShift + 7,
+          "OLD ENTRY", kOldEntryBox);
   platform::ClearWindow(m);
   platform::WriteText(m, "          " + DiskNumberText(e.DiskNumber) + " ");
   platform::WriteGlyphs(m, e.ListingText());
   platform::WriteLine(m);
-  WriteLabelled(m, " COMMENT: ", e.Comment.view(), false);
-  OpenFormBox(p);
-  FillFieldsFrom(p, e);
-  WriteLabelled(m, "DISK #   : ", f.DiskField.view());
-  WriteLabelled(m, "FILE     : ", f.NameField.view());
-  WriteLabelled(m, "EXT      : ", f.ExtField.view());
-  WriteLabelled(m, "SIZE     : ", f.SizeField.view());
-  WriteLabelled(m, "DATE     : ", f.DateField.view());
-  WriteLabelled(m, "TIME     : ", f.TimeField.view());
-  WriteLabelled(m, "COMMENT  : ", f.CommentField.view(), false);
-  RunEntryForm(p, kFormChange);
-  CloseBox(p);
-  CloseBox(p);
-  CloseBox(p);
-  DrawBrowsePage(p, f.CurrentIndex);
+  WriteLabelled(m, " COMMENT: ", e.Comment.view());
+  OpenFormBox(b);
+  FillFieldsFrom(b, e);
+  WriteFormLabels(b, kFormChange);
+  RunEntryForm(b, kFormChange);
+  CloseBox(b.ui);
+  CloseBox(b.ui);
+  CloseBox(b.ui);
+  DrawBrowsePage(b, f.CurrentIndex);
 }
 
-void DeleteEntry(Program& p) {
-  BrowseState& f = p.browse;
-  RemoveEntry(p.catalog, f.CurrentIndex);
-  p.frame.CatalogChanged = true;
+void DeleteEntry(BrowseScreen& b) {
+  BrowseState& f = b.state;
+  RemoveEntry(b.catalog, f.CurrentIndex);
+  b.catalog.CatalogChanged = true;
   if (f.CurrentIndex > 1) --f.CurrentIndex;
-  CloseBrowseBoxes(p);
-  ShowEntryCount(p);
-  if (p.catalog.EntryCount() > 0) {
-    DrawBrowsePage(p, f.CurrentIndex);
+  CloseBrowseBoxes(b);
+  ShowEntryCount(b);
+  if (b.catalog.EntryCount() > 0) {
+    DrawBrowsePage(b, f.CurrentIndex);
   } else {
-    p.catalog.NextDiskNumber = 1;
+    b.catalog.NextDiskNumber = 1;
     f.LeaveBrowse = true;
   }
 }

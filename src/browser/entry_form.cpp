@@ -1,12 +1,17 @@
 #include "browser/entry_form.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "browser/browse_layout.h"
+#include "browser/browse_screen.h"
 #include "browser/entry_line.h"
 #include "browser/run_time_integer.h"
 #include "catalog/catalog_ops.h"
 #include "catalog/text_padding.h"
+#include "common/ascii_case.h"
 #include "platform/text_layer.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
@@ -14,9 +19,7 @@
 #include "screen/cursor.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
 #include "screen/refusal_box.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -24,126 +27,193 @@ namespace katalox {
 namespace {
 
 constexpr int kValueColumn = 12;
-constexpr int kCommentRow = 7;
 constexpr int kCommentWidth = 40;
 constexpr int kShortComment = 12;  // shorter comments are padded to the full 40
 constexpr std::size_t kExtensionLength = 3;
 constexpr std::size_t kDateZeroCell = 4;  // the 5th: first of an 8-character date
 constexpr const char* kTypedVolume = "***VQM***";
 
-template <std::size_t N>
-void WriteField(Program& p, int row, const ShortString<N>& field) {
-  auto& m = p.m();
+// One of the form's texts, whatever its capacity.
+class FieldText {
+ public:
+  template <std::size_t N>
+  FieldText(ShortString<N>& text) : length_(text.length), cells_(text.cells), capacity_(N) {}
+
+  std::string_view view() const { return {cells_, std::min<std::size_t>(length_, capacity_)}; }
+  std::size_t size() const { return view().size(); }
+  char& at(std::size_t i) { return cells_[i]; }
+  // A longer text is cut to the capacity.
+  void assign(std::string_view text) {
+    const std::size_t n = std::min(text.size(), capacity_);
+    if (n > 0) std::memmove(cells_, text.data(), n);
+    length_ = static_cast<std::uint8_t>(n);
+  }
+
+ private:
+  std::uint8_t& length_;
+  char* cells_;
+  std::size_t capacity_;
+};
+
+// What Enter does to a row's field once the typed text, if any, has replaced it.
+using CommitRule = void (*)(FieldText field, bool typed);
+
+void AlignRight(FieldText field, bool) {
+  field.assign(PadLeft(field.view(), kFormFieldWidth));
+}
+
+// Nothing typed: the extension stays as it was, not even re-aligned.
+void TakeExtension(FieldText field, bool typed) {
+  if (typed) field.assign(PadLeft(field.view().substr(0, kExtensionLength), kFormFieldWidth));
+}
+
+// A date typed with a leading blank gets its month's leading zero, after it is shown.  A
+// date kept as it was is left alone: a stored 01/5/92 must not become 001/5/92.
+void ZeroTheMonth(FieldText field, bool typed) {
+  if (typed && field.size() > kDateZeroCell && field.at(kDateZeroCell) == ' ') {
+    field.at(kDateZeroCell) = '0';
+  }
+}
+
+// Right-aligned, and a time typed with "A" or "P" at its end gets it in lower case.
+void AlignTime(FieldText field, bool typed) {
+  AlignRight(field, typed);
+  if (field.size() == 0) return;
+  char& last = field.at(field.size() - 1);
+  if (last == 'A') last = 'a';
+  if (last == 'P') last = 'p';
+}
+
+void PadShortComment(FieldText field, bool) {
+  if (static_cast<int>(field.size()) < kShortComment) {
+    field.assign(PadRight(field.view(), kCommentWidth));
+  }
+}
+
+struct FormField {
+  const char* label;  // columns 1 to 11 of its row
+  FieldText (*text)(BrowseState& f);
+  int width;  // what may be typed on the row
+  CommitRule commit;
+  CommitRule after_shown = nullptr;  // once the committed field is on the screen
+  bool blank_when_reached = false;   // an empty field becomes blanks as the cursor arrives
+};
+
+// Rows 1 to 7.
+constexpr FormField kFields[] = {
+    {.label = "DISK #   : ",
+     .text = [](BrowseState& f) -> FieldText { return f.DiskField; },
+     .width = kFormFieldWidth,
+     .commit = AlignRight},
+    {.label = "FILE     : ",
+     .text = [](BrowseState& f) -> FieldText { return f.NameField; },
+     .width = kFormFieldWidth,
+     .commit = AlignRight,
+     .blank_when_reached = true},
+    {.label = "EXT      : ",
+     .text = [](BrowseState& f) -> FieldText { return f.ExtField; },
+     .width = kFormFieldWidth,
+     .commit = TakeExtension,
+     .blank_when_reached = true},
+    {.label = "SIZE     : ",
+     .text = [](BrowseState& f) -> FieldText { return f.SizeField; },
+     .width = kFormFieldWidth,
+     .commit = AlignRight},
+    {.label = "DATE     : ",
+     .text = [](BrowseState& f) -> FieldText { return f.DateField; },
+     .width = kFormFieldWidth,
+     .commit = AlignRight,
+     .after_shown = ZeroTheMonth},
+    {.label = "TIME     : ",
+     .text = [](BrowseState& f) -> FieldText { return f.TimeField; },
+     .width = kFormFieldWidth,
+     .commit = AlignTime},
+    {.label = "COMMENT  : ",
+     .text = [](BrowseState& f) -> FieldText { return f.CommentField; },
+     .width = kCommentWidth,
+     .commit = PadShortComment},
+};
+constexpr int kCommentRow = static_cast<int>(std::size(kFields));
+
+// The cursor never leaves rows 1 to 7; any other row counts as the comment's.
+const FormField& FieldOnRow(int row) {
+  return row >= 1 && row < kCommentRow ? kFields[row - 1] : kFields[kCommentRow - 1];
+}
+
+void WriteField(BrowseScreen& b, int row, std::string_view text) {
+  auto& m = b.ui.m();
   platform::GoToXY(m, kValueColumn, row);
   // A changed entry's texts come from the catalogue: bytes are shown, never obeyed.
-  platform::WriteGlyphs(m, field.view());
+  platform::WriteGlyphs(m, text);
 }
 
 // What was typed replaces the field; nothing typed keeps it.  True when something was typed.
-template <std::size_t N>
-bool TakeTyped(Program& p, ShortString<N>& field) {
-  auto& buffer = p.browse.EditBuffer;
+bool TakeTyped(BrowseScreen& b, FieldText field) {
+  auto& buffer = b.state.EditBuffer;
   const bool typed = buffer.length > 0;
-  if (typed) field = buffer.view();
+  if (typed) field.assign(buffer.view());
   buffer = std::string_view{};
   return typed;
 }
 
-template <std::size_t N>
-void AlignRight(ShortString<N>& field) {
-  field = PadLeft(field.view(), kFormFieldWidth);
-}
-
-template <std::size_t N>
-void BlankIfEmpty(ShortString<N>& field) {
-  if (field.length == 0) field = std::string(kFormFieldWidth, ' ');
-}
-
 // Shows the field of row in the cursor colour: the row now being edited.
-void ShowNextField(Program& p, int row) {
-  BrowseState& f = p.browse;
-  SelectCursorColour(p);
-  switch (row) {
-    case 1:
-      WriteField(p, row, f.DiskField);
-      break;
-    case 2:
-      BlankIfEmpty(f.NameField);
-      WriteField(p, row, f.NameField);
-      break;
-    case 3:
-      BlankIfEmpty(f.ExtField);
-      WriteField(p, row, f.ExtField);
-      break;
-    case 4:
-      WriteField(p, row, f.SizeField);
-      break;
-    case 5:
-      WriteField(p, row, f.DateField);
-      break;
-    case 6:
-      WriteField(p, row, f.TimeField);
-      break;
-    default:
-      WriteField(p, row, f.CommentField);
-      break;
+void ShowNextField(BrowseScreen& b, int row) {
+  const FormField& field = FieldOnRow(row);
+  FieldText text = field.text(b.state);
+  if (field.blank_when_reached && text.size() == 0) {
+    text.assign(std::string(kFormFieldWidth, ' '));
   }
-  SelectLineColour(p);
+  SelectCursorColour(b);
+  WriteField(b, row, text.view());
+  SelectLineColour(b);
 }
 
-template <std::size_t N>
-void ShowCommitted(Program& p, int row, const ShortString<N>& field) {
-  SelectLineColour(p);
-  WriteField(p, row, field);
-}
-
-void ShowTyped(Program& p, int row) {
-  auto& m = p.m();
-  const std::string_view typed = p.browse.EditBuffer.view();
-  SelectCursorColour(p);
-  platform::WriteText(m, row == kCommentRow ? typed : typed.substr(0, kFormFieldWidth));
-  SelectLineColour(p);
+void ShowTyped(BrowseScreen& b, int row) {
+  auto& m = b.ui.m();
+  const std::string_view typed = b.state.EditBuffer.view();
+  SelectCursorColour(b);
+  platform::WriteText(m, typed.substr(0, static_cast<std::size_t>(FieldOnRow(row).width)));
+  SelectLineColour(b);
 }
 
 // Backspace, a blank or a printable character on the current row.
-void TypeKey(Program& p, std::uint8_t key) {
-  auto& m = p.m();
+void TypeKey(BrowseScreen& b, std::uint8_t key) {
+  auto& m = b.ui.m();
   const int row = platform::WhereY(m);
   platform::GoToXY(m, kValueColumn, row);
   platform::ClearToEndOfLine(m);
-  auto& buffer = p.browse.EditBuffer;
+  auto& buffer = b.state.EditBuffer;
   std::string typed = buffer.str();
   if (key == kBackspace) {
     if (!typed.empty()) typed.pop_back();
-  } else if (static_cast<int>(typed.size()) <
-             (row == kCommentRow ? kCommentWidth : kFormFieldWidth)) {
+  } else if (static_cast<int>(typed.size()) < FieldOnRow(row).width) {
     typed += static_cast<char>(key);
   } else {
-    Beep(p);
+    Beep(b.ui);
   }
   buffer = typed;
-  ShowTyped(p, row);
+  ShowTyped(b, row);
 }
 
-bool CatalogFull(const Program& p) {
-  return p.catalog.EntryCount() >= kCatalogCapacity;
+bool CatalogFull(const BrowseScreen& b) {
+  return b.catalog.EntryCount() >= b.catalog.Capacity;
 }
 
 // A new entry cannot be taken: the form and its texts stay, so the user can still leave it.
-void ShowCatalogFull(Program& p) {
-  ShowRefusal(p, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES",
+void ShowCatalogFull(BrowseScreen& b) {
+  ShowRefusal(b.ui, "    CATALOGUE FULL: " + std::to_string(b.catalog.Capacity) + " FILES",
               "    THIS ENTRY IS NOT ADDED");
 }
 
 // The form's key: upper-cased; with a mouse a right click anywhere is Esc and the left
 // button is not looked at.
-Input ReadFormKey(Program& p) {
-  Input in = NextInput(p, {.buttons = kRightButton, .anywhere = kRightButton});
+Input ReadFormKey(BrowseScreen& b) {
+  Input in = NextInput(b.ui, {.buttons = kRightButton, .anywhere = kRightButton});
   if (in.IsClick()) {
     in.kind = InputKind::kKey;
     in.code = kEscape;
   } else if (in.IsKey()) {
-    in.code = UpperCaseKey(in.code);
+    in.code = ToUpperAscii(in.code);
   }
   return in;
 }
@@ -154,82 +224,44 @@ std::string KeepLastSix(std::string_view text) {
   return std::string(text.size() > 6 ? text.substr(text.size() - 6) : text);
 }
 
-void CommitField(Program& p) {
-  auto& m = p.m();
-  BrowseState& f = p.browse;
-  const int row = platform::WhereY(m);
-  switch (row) {
-    case 1:
-      TakeTyped(p, f.DiskField);
-      AlignRight(f.DiskField);
-      ShowCommitted(p, row, f.DiskField);
-      break;
-    case 2:
-      TakeTyped(p, f.NameField);
-      AlignRight(f.NameField);
-      ShowCommitted(p, row, f.NameField);
-      break;
-    case 3:
-      // Nothing typed: the extension stays as it was, not even re-aligned.
-      if (f.EditBuffer.length > 0) {
-        f.ExtField = PadLeft(f.EditBuffer.view().substr(0, kExtensionLength), kFormFieldWidth);
-        f.EditBuffer = std::string_view{};
-      }
-      ShowCommitted(p, row, f.ExtField);
-      break;
-    case 4:
-      TakeTyped(p, f.SizeField);
-      AlignRight(f.SizeField);
-      ShowCommitted(p, row, f.SizeField);
-      break;
-    case 5: {
-      const bool typed = TakeTyped(p, f.DateField);
-      AlignRight(f.DateField);
-      ShowCommitted(p, row, f.DateField);
-      // A date typed with a leading blank gets its month's leading zero, after it is shown.
-      // A date kept as it was is left alone: a stored 01/5/92 must not become 001/5/92.
-      if (typed && f.DateField.length > kDateZeroCell && f.DateField.cells[kDateZeroCell] == ' ') {
-        f.DateField.cells[kDateZeroCell] = '0';
-      }
-      break;
-    }
-    case 6: {
-      TakeTyped(p, f.TimeField);
-      AlignRight(f.TimeField);
-      if (f.TimeField.length > 0) {
-        char& last = f.TimeField.cells[f.TimeField.length - 1];
-        if (last == 'A') last = 'a';
-        if (last == 'P') last = 'p';
-      }
-      ShowCommitted(p, row, f.TimeField);
-      break;
-    }
-    default:
-      TakeTyped(p, f.CommentField);
-      if (f.CommentField.length < kShortComment) {
-        f.CommentField = PadRight(f.CommentField.view(), kCommentWidth);
-      }
-      ShowCommitted(p, row, f.CommentField);
-      break;
-  }
-  ShowNextField(p, row >= kCommentRow ? 1 : row + 1);
+void CommitField(BrowseScreen& b) {
+  const int row = platform::WhereY(b.ui.m());
+  const FormField& field = FieldOnRow(row);
+  const FieldText text = field.text(b.state);
+  const bool typed = TakeTyped(b, text);
+  field.commit(text, typed);
+  SelectLineColour(b);
+  WriteField(b, row, text.view());
+  if (field.after_shown != nullptr) field.after_shown(text, typed);
+  ShowNextField(b, row >= kCommentRow ? 1 : row + 1);
 }
 
-bool AcceptForm(Program& p, int mode) {
-  BrowseState& f = p.browse;
+void WriteFormLabels(BrowseScreen& b, int mode) {
+  auto& m = b.ui.m();
+  for (int row = 1; row <= kCommentRow; ++row) {
+    const FormField& field = kFields[row - 1];
+    platform::WriteText(m, field.label);
+    // A new form shows only its disk number; the other fields appear as the cursor comes.
+    if (row == 1 || mode != kFormNewEntry) platform::WriteGlyphs(m, field.text(b.state).view());
+    if (row < kCommentRow) platform::WriteLine(m);
+  }
+}
+
+bool AcceptForm(BrowseScreen& b, int mode) {
+  BrowseState& f = b.state;
   // Before Enter on the disk row a new form has no name at all: Ctrl+A is not taken yet.
   if (f.NameField.length == 0) return false;
-  if (mode == kFormNewEntry && CatalogFull(p)) {
-    ShowCatalogFull(p);
+  if (mode == kFormNewEntry && CatalogFull(b)) {
+    ShowCatalogFull(b);
     return false;
   }
-  p.frame.CatalogChanged = true;
+  b.catalog.CatalogChanged = true;
   f.NameField = PadRight(RemoveSpaces(f.NameField.view(), kFormFieldWidth), 8);
   f.ExtField = PadRight(RemoveSpaces(f.ExtField.view(), kFormFieldWidth), 3);
   f.SizeField = PadLeft(RemoveSpaces(f.SizeField.view(), kFormFieldWidth), 7);
   f.DateField = RemoveSpaces(f.DateField.view(), kFormFieldWidth);
   f.TimeField = KeepLastSix(PadLeft(RemoveSpaces(f.TimeField.view(), kFormFieldWidth), 6));
-  Catalog& c = p.catalog;
+  Catalog& c = b.catalog;
   c.NextDiskNumber = RunTimeInteger(f.DiskField.view());
 
   const std::string listing = f.NameField.str() + "." + f.ExtField.str() + " " + f.SizeField.str() +
@@ -243,7 +275,7 @@ bool AcceptForm(Program& p, int mode) {
     AppendEntry(c, entry);
     c.NextDiskNumber = DiskNumberAfter(c.NextDiskNumber);
   } else {
-    CatalogEntry& entry = c.At(p.browse.CurrentIndex);
+    CatalogEntry& entry = c.At(b.state.CurrentIndex);
     const char mark = entry.TagMark();
     entry.DiskNumber = c.NextDiskNumber;
     entry.Listing = listing + " ";
@@ -253,34 +285,29 @@ bool AcceptForm(Program& p, int mode) {
   return true;
 }
 
-bool RunEntryForm(Program& p, int mode) {
-  auto& m = p.m();
-  BrowseState& f = p.browse;
-  f.EditBuffer = std::string_view{};
-  platform::GoToXY(m, kValueColumn, 1);
-  SelectCursorColour(p);
-  WriteField(p, 1, f.DiskField);
-  SelectLineColour(p);
+bool RunEntryForm(BrowseScreen& b, int mode) {
+  b.state.EditBuffer = std::string_view{};
+  ShowNextField(b, 1);
   bool aborted = false;
   for (bool done = false; !done;) {
-    const Input in = ReadFormKey(p);
+    const Input in = ReadFormKey(b);
     const std::uint8_t key = in.code;
     if (in.IsExtended()) {
-      Beep(p);
+      Beep(b.ui);
     } else if (key == kEscape) {
       aborted = true;
       done = true;
     } else if (key == kEnter) {
-      CommitField(p);
+      CommitField(b);
     } else if (key == kCtrlA) {
-      done = AcceptForm(p, mode);
+      done = AcceptForm(b, mode);
     } else if (key == kBackspace || (key >= kSpace && key <= 126)) {
-      TypeKey(p, key);
+      TypeKey(b, key);
     } else {
-      Beep(p);
+      Beep(b.ui);
     }
   }
-  CursorOff(p);
+  CursorOff(b.ui);
   return aborted;
 }
 

@@ -1,8 +1,8 @@
 #include "browser/entry_line.h"
 
+#include "browser/browse_screen.h"
 #include "catalog/text_padding.h"
 #include "platform/text_layer.h"
-#include "screen/program.h"
 
 namespace katalox {
 
@@ -10,23 +10,32 @@ namespace {
 
 constexpr std::size_t kNameAndExtension = 12;
 
-bool InCatalog(const Program& p, int index) {
-  return index >= 1 && index <= p.catalog.EntryCount();
+bool InCatalog(const BrowseScreen& b, int index) {
+  return index >= 1 && index <= b.catalog.EntryCount();
 }
 
-bool CurrentTagged(const Program& p) {
-  const int i = p.browse.CurrentIndex;
-  return InCatalog(p, i) && p.catalog.At(i).Tagged();
+bool Tagged(const BrowseScreen& b, int index) {
+  return InCatalog(b, index) && b.catalog.At(index).Tagged();
+}
+
+std::uint8_t CursorColour(const BrowseScreen& b, int index) {
+  const ColorScheme& c = b.settings.Colors;
+  return Tagged(b, index) ? c.EditHighlightTagged : c.EditHighlighted;
+}
+
+std::uint8_t LineColour(const BrowseScreen& b, int index) {
+  const ColorScheme& c = b.settings.Colors;
+  return Tagged(b, index) ? c.EditTagged : c.EditNormal;
 }
 
 }  // namespace
 
-std::string EntryLineText(const Program& p, int index) {
-  if (!InCatalog(p, index)) return {};
-  const CatalogEntry& e = p.catalog.At(index);
+std::string EntryLineText(const BrowseScreen& b, int index) {
+  if (!InCatalog(b, index)) return {};
+  const CatalogEntry& e = b.catalog.At(index);
   const std::string_view listing = e.Listing.view();
   std::string line = DiskNumberText(e.DiskNumber) + " ";
-  if (p.browse.CommentView) {
+  if (b.state.CommentView) {
     line += listing.substr(0, kNameAndExtension);
     line += ' ';
     line += e.Comment.view();
@@ -38,23 +47,25 @@ std::string EntryLineText(const Program& p, int index) {
   return line;
 }
 
-void WriteEntryLine(Program& p) {
+void WriteEntryLine(BrowseScreen& b) {
   // Catalogue text may hold any byte: each is a glyph, and the line keeps to its row.
-  platform::WriteGlyphs(p.m(), EntryLineText(p, p.browse.CurrentIndex));
+  platform::WriteGlyphs(b.ui.m(), EntryLineText(b, b.state.CurrentIndex));
 }
 
-void SelectCursorColour(Program& p) {
-  const ColorScheme& c = p.settings.Colors;
-  platform::SetTextAttr(p.m(), CurrentTagged(p) ? c.EditHighlightTagged : c.EditHighlighted);
+void DrawEntryRow(BrowseScreen& b, int index, bool cursor) {
+  auto& m = b.ui.m();
+  platform::GoToXY(m, 1, platform::WhereY(m));
+  platform::SetTextAttr(m, cursor ? CursorColour(b, index) : LineColour(b, index));
+  platform::WriteGlyphs(m, EntryLineText(b, index));
+  if (cursor) platform::SetTextAttr(m, LineColour(b, index));
 }
 
-void SelectLineColour(Program& p) {
-  const ColorScheme& c = p.settings.Colors;
-  platform::SetTextAttr(p.m(), CurrentTagged(p) ? c.EditTagged : c.EditNormal);
+void SelectCursorColour(BrowseScreen& b) {
+  platform::SetTextAttr(b.ui.m(), CursorColour(b, b.state.CurrentIndex));
 }
 
-void SelectTaggedColour(Program& p) {
-  platform::SetTextAttr(p.m(), p.settings.Colors.EditTagged);
+void SelectLineColour(BrowseScreen& b) {
+  platform::SetTextAttr(b.ui.m(), LineColour(b, b.state.CurrentIndex));
 }
 
 }  // namespace katalox

@@ -4,16 +4,16 @@
 
 namespace katalox {
 
-struct Program;
+struct BrowseScreen;
 
 // One row up or down; at the page's edge the entry rows scroll by one line.  At either end
 // of the catalogue nothing happens.
-void CursorUp(Program& p);
-void CursorDown(Program& p);
+void CursorUp(BrowseScreen& b);
+void CursorDown(BrowseScreen& b);
 // PageRows single moves, stopping at the ends.
-void PageUp(Program& p);
-void PageDown(Program& p);
+void PageUp(BrowseScreen& b);
+void PageDown(BrowseScreen& b);
 // Tags or untags the current entry, updates the count line, then moves down.
-void ToggleTag(Program& p);
+void ToggleTag(BrowseScreen& b);
 
 }  // namespace katalox

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "common/ascii_case.h"
 #include "platform/exit_status.h"
 #include "platform/program_exit.h"
 
@@ -37,12 +38,18 @@ std::vector<std::uint8_t> CatalogToBytes(const Catalog& catalog) {
   return bytes;
 }
 
-bool ReadCatalogFile(platform::Machine& m, std::vector<std::uint8_t>& bytes) {
+int CatalogCapacityOf(const platform::DeviceConfig& config) {
+  static_assert(platform::kLeastEntriesSetting == kCatalogCapacity &&
+                platform::kMostEntriesSetting == kLargestCatalogCapacity);
+  return config.entries.value_or(kCatalogCapacity);
+}
+
+bool ReadCatalogFile(platform::Machine& m, std::vector<std::uint8_t>& bytes, int capacity) {
   // Opened for update as well, so a catalogue that could never be saved stops the start.
   // Read no further than one record past what the table holds: that record stops the load
   // as the table's end does, however long the file is.
   const platform::FileStatus read = platform::ReadWholeFile(
-      m, kCatalogFileName, bytes, (kCatalogCapacity + std::size_t{1}) * kEntrySize, true);
+      m, kCatalogFileName, bytes, (static_cast<std::size_t>(capacity) + 1) * kEntrySize, true);
   if (read.error == ENOENT) {
     if (!platform::CreateEmptyFile(m, kCatalogFileName).ok()) throw DataFileError();
     bytes.clear();
@@ -53,8 +60,18 @@ bool ReadCatalogFile(platform::Machine& m, std::vector<std::uint8_t>& bytes) {
 }
 
 platform::FileStatus WriteCatalogFile(platform::Machine& m, const Catalog& catalog) {
+  return WriteCatalogFile(m, catalog, kCatalogFileName, kCatalogBackupName);
+}
+
+platform::FileStatus WriteCatalogFile(platform::Machine& m, const Catalog& catalog,
+                                      std::string_view name, std::string_view backup) {
   const std::vector<std::uint8_t> bytes = CatalogToBytes(catalog);
-  return platform::ReplaceFileKeepingBackup(m, kCatalogFileName, kCatalogBackupName, bytes);
+  return platform::ReplaceFileKeepingBackup(m, name, backup, bytes);
+}
+
+std::string CatalogBackupNameFor(std::string_view name) {
+  if (EqualNoCase(name, kCatalogFileName)) return kCatalogBackupName;
+  return std::string(name) + ".old";
 }
 
 }  // namespace katalox

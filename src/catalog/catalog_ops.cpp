@@ -5,7 +5,7 @@
 namespace katalox {
 
 bool AppendEntry(Catalog& catalog, const CatalogEntry& entry) {
-  if (catalog.EntryCount() >= kCatalogCapacity) return false;
+  if (catalog.EntryCount() >= catalog.Capacity) return false;
   auto copy = std::make_unique<CatalogEntry>();
   copy->DiskNumber = entry.DiskNumber;
   // Through assign, so a length byte beyond the capacity (a damaged record) is cut.

@@ -11,7 +11,7 @@
 namespace katalox {
 
 // Adds a copy of entry at the end, untagged, its texts cut to their capacity.  False, with
-// nothing added, when all kCatalogCapacity slots are in use: the caller refuses the entry.
+// nothing added, when the catalogue holds its Capacity: the caller refuses the entry.
 bool AppendEntry(Catalog& catalog, const CatalogEntry& entry);
 
 // Removes the entry at index (1 .. EntryCount), keeping TaggedCount in step.  An index out

@@ -24,7 +24,8 @@ void ForEachRecord(std::span<const std::uint8_t> bytes,
 RecordsRead CatalogFromBytes(std::span<const std::uint8_t> bytes, Catalog& catalog,
                              const std::function<void(int count)>& each) {
   catalog.slots.clear();
-  catalog.slots.reserve(std::min<std::size_t>(RecordCount(bytes), kCatalogCapacity));
+  catalog.slots.reserve(
+      std::min<std::size_t>(RecordCount(bytes), static_cast<std::size_t>(catalog.Capacity)));
   std::int16_t highest = 1;
   bool full = false;
   ForEachRecord(bytes, [&](const CatalogEntry& entry) {

@@ -25,7 +25,7 @@ void ForEachRecord(std::span<const std::uint8_t> bytes,
 // Appends the records of a catalogue file's bytes to the empty catalogue, in file order,
 // untagged, and sets NextDiskNumber; a piece shorter than a record at the end is no entry.
 // each, when given, is called after every entry appended, with the count so far.  TooMany,
-// the catalogue emptied again, when there are more records than it can hold.
+// the catalogue emptied again, when there are more records than its Capacity.
 RecordsRead CatalogFromBytes(std::span<const std::uint8_t> bytes, Catalog& catalog,
                              const std::function<void(int count)>& each = {});
 

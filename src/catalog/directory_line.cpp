@@ -43,6 +43,10 @@ std::string InsertFields(const DirectoryEntryInfo& file) {
   std::string text(kDirectoryLineLength, ' ');
   InsertAt(text, NamePart(file.name), 1);
   InsertAt(text, RightAligned(file.size, 7), 15);
+  if (file.undated) {
+    text.resize(kDirectoryLineLength);
+    return text;
+  }
 
   const unsigned day = file.date & 0x1F;
   const unsigned month = (file.date >> 5) & 0x0F;
@@ -112,6 +116,7 @@ bool LayFields(const DirectoryEntryInfo& file, char* line) {
   if (ext > 0) std::memcpy(line + dot_at + 1, name + dot + 1, ext);
   // The size ends in column 21 when it has at most 7 digits, further right when longer.
   PutDigits(line + 14 + std::max<std::size_t>(digits, 7), file.size);
+  if (file.undated) return true;
 
   PutTwoDigits(line + 23, (file.date >> 5) & 0x0F);
   line[25] = '/';
@@ -130,12 +135,6 @@ bool LayFields(const DirectoryEntryInfo& file, char* line) {
 }
 
 }  // namespace
-
-std::string MakeDirectoryLine(const DirectoryEntryInfo& file) {
-  std::string line(kDirectoryLineLength, ' ');
-  if (LayFields(file, line.data())) return line;
-  return InsertFields(file);
-}
 
 void MakeDirectoryLine(const DirectoryEntryInfo& file, ShortString<kDirectoryLineLength>& line) {
   if (!LayFields(file, line.cells)) line.assign(InsertFields(file));

@@ -20,11 +20,11 @@ struct DirectoryEntryInfo {
   std::uint32_t size = 0;
   std::uint16_t date = 0;  // packed: day bits 0-4, month 5-8, year - 1980 9-15
   std::uint16_t time = 0;  // packed: minutes bits 5-10, hours 11-15
+  bool undated = false;    // no date to show: the date and time columns stay blank
 };
 
-// Name, extension, size, date "MM/DD/YY" and time "hh:mma" in their columns, 40 characters.
-std::string MakeDirectoryLine(const DirectoryEntryInfo& file);
-// The same line written straight into a scan line, with no text built on the way.
+// Name, extension, size, date "MM/DD/YY" and time "hh:mma" in their columns (blank when
+// undated), 40 characters, written straight into a scan line, with no text built on the way.
 void MakeDirectoryLine(const DirectoryEntryInfo& file, ShortString<kDirectoryLineLength>& line);
 
 // Columns 1-12 and 14-39 of a DirectoryLine: 38 characters.

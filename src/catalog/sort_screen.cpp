@@ -7,22 +7,22 @@
 #include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/colors.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 
 namespace katalox {
 
-void SortCatalog(Program& p, char key) {
-  platform::Machine& m = p.m();
-  OpenBox(p, 23, 10, 55, 14, "", kBusyBox);
+void SortCatalog(ScreenServices& ui, Catalog& catalog, char key) {
+  platform::Machine& m = ui.m();
+  OpenBox(ui, 23, 10, 55, 14, "", kBusyBox);
   platform::ClearWindow(m);
   platform::WriteLine(m, "        SORTING");
-  SortWholeCatalog(p.catalog, key, [&m](int i) {
+  SortWholeCatalog(catalog, key, [&m](int i) {
     platform::GoToXY(m, 2, 2);
     platform::WriteText(m, std::string(1, static_cast<char>(24 + i % 4)));
     platform::PresentThrottled(m);
   });
-  for (int n = 0; n < 3; ++n) Beep(p);
-  CloseBox(p);
+  for (int n = 0; n < 3; ++n) Beep(ui);
+  CloseBox(ui);
 }
 
 }  // namespace katalox

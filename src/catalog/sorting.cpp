@@ -1,6 +1,8 @@
 #include "catalog/sorting.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -8,6 +10,10 @@
 namespace katalox {
 
 namespace {
+
+std::uint64_t BigEndian(std::uint64_t x) {
+  return std::endian::native == std::endian::little ? __builtin_bswap64(x) : x;
+}
 
 // The ListingLine as compared.  Its 40th cell is the tag mark, a space when untagged: two
 // 40-character lines never differ there, so it is left out and tagging never moves an entry.
@@ -18,6 +24,15 @@ std::string_view FileKeyOf(const CatalogEntry& entry) {
 // Unsigned character codes, the first difference deciding; a prefix comes first.
 bool Less(std::string_view a, std::string_view b) {
   const std::size_t n = std::min({a.size(), b.size(), std::size_t{39}});
+  // Most listings differ within the name: its first eight cells, compared as one big-endian
+  // number, order as the cells do, without a call.
+  if (n >= 8) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a.data(), 8);
+    std::memcpy(&y, b.data(), 8);
+    if (x != y) return BigEndian(x) < BigEndian(y);
+  }
   const int c = std::memcmp(a.data(), b.data(), n);
   return c < 0 || (c == 0 && a.size() < b.size());
 }
@@ -47,28 +62,52 @@ FilePivot PivotOf(std::string_view key) {
   return FilePivot(key);
 }
 
+constexpr int kFetchAhead = 8;
+
 template <typename KeyFn>
 void Quicksort(Catalog& catalog, int l, int r, KeyFn key_of, const std::function<void(int)>& mark) {
   auto& slots = catalog.slots;
-  auto at = [&](int index) -> const CatalogEntry& {
-    return *slots[static_cast<std::size_t>(index - 1)];
-  };
-  int i = l;
-  int j = r;
-  const auto pivot = PivotOf(key_of(at((l + r) / 2)));
-  const decltype(key_of(at(l))) x = pivot;
-  do {
-    while (Less(key_of(at(i)), x)) ++i;
-    while (Less(x, key_of(at(j)))) --j;
-    if (i <= j) {
-      std::swap(slots[static_cast<std::size_t>(i - 1)], slots[static_cast<std::size_t>(j - 1)]);
-      ++i;
-      --j;
+  // These steps count the table from 1.
+  const std::unique_ptr<CatalogEntry>* const table = slots.data();
+  auto at = [table](int index) -> const CatalogEntry& { return *table[index - 1]; };
+  auto fetch = [table](int index) { __builtin_prefetch(table[index - 1].get()); };
+  for (;;) {
+    int i = l;
+    int j = r;
+    const auto pivot = PivotOf(key_of(at((l + r) / 2)));
+    const decltype(key_of(at(l))) x = pivot;
+    do {
+      // Each scan walks the table a slot at a time, but every slot leads elsewhere in the
+      // heap: the entry a few slots on is fetched while this one is compared.
+      while (Less(key_of(at(i)), x)) {
+        ++i;
+        if (i + kFetchAhead <= r) fetch(i + kFetchAhead);
+      }
+      while (Less(x, key_of(at(j)))) {
+        --j;
+        if (j - kFetchAhead >= l) fetch(j - kFetchAhead);
+      }
+      if (i <= j) {
+        std::swap(slots[static_cast<std::size_t>(i - 1)], slots[static_cast<std::size_t>(j - 1)]);
+        ++i;
+        --j;
+      }
+      if (mark) mark(i);
+    } while (i <= j);
+    // The parts l..j and i..r are sorted apart, so the order they are taken in changes
+    // nothing but the turning mark.  The smaller is sorted by recursion and the larger by
+    // going round: an unlucky order of 99999 entries would otherwise go 50000 calls deep
+    // and overflow the stack.
+    if (j - l < r - i) {
+      if (l < j) Quicksort(catalog, l, j, key_of, mark);
+      if (i >= r) return;
+      l = i;
+    } else {
+      if (i < r) Quicksort(catalog, i, r, key_of, mark);
+      if (l >= j) return;
+      r = j;
     }
-    if (mark) mark(i);
-  } while (i <= j);
-  if (l < j) Quicksort(catalog, l, j, key_of, mark);
-  if (i < r) Quicksort(catalog, i, r, key_of, mark);
+  }
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 namespace katalox {
 
 // The quicksort on entries l .. r of the table: middle pivot copied, strict comparisons,
-// exchange when i <= j, left part first.  Equal keys end in the order these steps give,
-// which users see, so it is kept exactly.  key "D" sorts by DiskNumber, "F" by the
+// exchange when i <= j, then each part the same way.  Equal keys end in the order these
+// steps give, which users see, so it is kept exactly; the parts are taken smaller first,
+// which gives the same order and keeps the stack shallow.  key "D" sorts by DiskNumber, "F" by the
 // ListingLine; mark, when given, is called with i at every partitioning step.
 void SortEntries(Catalog& catalog, int l, int r, char key,
                  const std::function<void(int i)>& mark = {});

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/ascii_case.h"
 #include "config/settings_load_save.h"
 #include "devices/screen_writer.h"
 #include "platform/mouse_driver.h"
@@ -13,8 +14,7 @@
 #include "screen/colors.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
-#include "screen/text_case.h"
+#include "screen/screen_services.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -93,8 +93,8 @@ std::uint8_t RowKey(int row, bool left) {
   return 0;
 }
 
-void Draw(Program& p, const ColorScheme& work) {
-  platform::Machine& m = p.m();
+void Draw(ScreenServices& ui, const ColorScheme& work) {
+  platform::Machine& m = ui.m();
   platform::ClearWindow(m);
   for (const SampleLine& s : kSamples) ScreenWriteAt(m, s.row, kTextColumn, work.*s.member, s.text);
   for (std::size_t i = 0; i < kHints.size(); ++i) {
@@ -105,20 +105,20 @@ void Draw(Program& p, const ColorScheme& work) {
 
 // A click, taken at its release, by the row under the pointer; the other button pressed
 // while one is held makes it Escape, as on the configure screen.  0 for a row of no use.
-std::uint8_t ClickKey(Program& p, Input in) {
-  if (OtherButtonJoined(p, in)) return kEscape;
+std::uint8_t ClickKey(ScreenServices& ui, Input in) {
+  if (OtherButtonJoined(ui, in)) return kEscape;
   return RowKey(in.Row(), in.button == kLeftButton);
 }
 
 // Waits for a key or click that the editing acts on; the rest are passed over in silence.
 // The pointer shows while it waits and is hidden again before the screen is redrawn.
-std::uint8_t WaitColorKey(Program& p) {
-  platform::Machine& m = p.m();
-  const bool mouse = p.mouse.MousePresent;
+std::uint8_t WaitColorKey(ScreenServices& ui) {
+  platform::Machine& m = ui.m();
+  const bool mouse = ui.mouse.MousePresent;
   if (mouse) ShowMouse(m);
   for (;;) {
-    const Input in = NextInput(p);
-    const std::uint8_t key = in.IsClick() ? ClickKey(p, in) : UpperCaseKey(in.code);
+    const Input in = NextInput(ui);
+    const std::uint8_t key = in.IsClick() ? ClickKey(ui, in) : ToUpperAscii(in.code);
     if (key != 0 && Accepted(key)) {
       if (mouse) HideMouse(m);
       return key;
@@ -128,34 +128,34 @@ std::uint8_t WaitColorKey(Program& p) {
 
 }  // namespace
 
-ColorScheme EditColors(Program& p) {
-  ColorScheme work = p.settings.Colors;
+ColorScheme EditColors(ScreenServices& ui, const Settings& settings) {
+  ColorScheme work = settings.Colors;
   for (;;) {
-    Draw(p, work);
-    const std::uint8_t key = WaitColorKey(p);
+    Draw(ui, work);
+    const std::uint8_t key = WaitColorKey(ui);
     if (key == kEscape) return work;
     StepColor(work, key);
   }
 }
 
-void AskSaveColors(Program& p, ColorScheme& work) {
-  platform::Machine& m = p.m();
+void AskSaveColors(ScreenServices& ui, Settings& settings, ColorScheme& work) {
+  platform::Machine& m = ui.m();
   for (std::size_t i = 0; i < kAnswers.size(); ++i) {
     ScreenWriteAt(m, static_cast<std::uint8_t>(kFirstAnswerRow + i), kTextColumn, kAnswerAttr,
                   kAnswers[i]);
   }
-  if (p.mouse.MousePresent) ShowMouse(m);
-  WaitKey(p);
-  if (p.mouse.MousePresent) HideMouse(m);
-  ColorScheme& colors = p.settings.Colors;
-  switch (p.boxes.LastKey) {
+  if (ui.mouse.MousePresent) ShowMouse(m);
+  WaitKey(ui);
+  if (ui.mouse.MousePresent) HideMouse(m);
+  ColorScheme& colors = settings.Colors;
+  switch (ui.boxes.LastKey) {
     case 'S':
       colors = work;
-      WriteSettingsFile(p, false);
+      WriteSettingsFile(ui, settings, false);
       break;
     case 'D':
       colors = ColorScheme{};
-      WriteSettingsFile(p, false);
+      WriteSettingsFile(ui, settings, false);
       break;
     case 'R':
       work = colors;
@@ -165,19 +165,19 @@ void AskSaveColors(Program& p, ColorScheme& work) {
   }
 }
 
-void RunColorSetup(Program& p) {
-  platform::Machine& m = p.m();
-  const bool mouse = p.mouse.MousePresent;
+void RunColorSetup(ScreenServices& ui, Settings& settings) {
+  platform::Machine& m = ui.m();
+  const bool mouse = ui.mouse.MousePresent;
   // The configure screen has hidden the pointer already: one more hide here would keep it
   // hidden through the editing, since the driver counts hides.
   if (mouse) {
     SetMouseXRange(m, kMaxX, kMinX);
     SetMouseYRange(m, kMaxY, kMinY);
   }
-  OpenBox(p, 15, 5, 65, 23, "", kColorBox);
-  ColorScheme work = EditColors(p);
-  AskSaveColors(p, work);
-  CloseBox(p);
+  OpenBox(ui, 15, 5, 65, 23, "", kColorBox);
+  ColorScheme work = EditColors(ui, settings);
+  AskSaveColors(ui, settings, work);
+  CloseBox(ui);
 }
 
 }  // namespace katalox

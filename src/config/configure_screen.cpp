@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "catalog/sort_screen.h"
+#include "common/ascii_case.h"
 #include "config/color_setup.h"
 #include "config/settings_load_save.h"
 #include "platform/mouse_driver.h"
@@ -16,9 +17,7 @@
 #include "screen/colors.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
 #include "screen/status_line.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -73,8 +72,8 @@ void UsualColors(platform::Machine& m) {
   platform::SetTextBackground(m, kBlue);
 }
 
-std::string ValueText(const Program& p, int line) {
-  const Settings& s = p.settings;
+std::string ValueText(const ConfigureScreen& screen, int line) {
+  const Settings& s = screen.settings;
   switch (line) {
     case kDriveLine:
       return std::string(1, s.ActiveDrive);
@@ -83,7 +82,7 @@ std::string ValueText(const Program& p, int line) {
     case kSubdirLine:
       return std::string(1, s.IncludeSubdirs);
     case kDiskLine:
-      return std::to_string(p.catalog.NextDiskNumber);
+      return std::to_string(screen.catalog.NextDiskNumber);
     case kColorsLine:
       return "*";
     case kVolumeLine:
@@ -100,9 +99,9 @@ std::string ValueText(const Program& p, int line) {
 // the blank that ends the label, so that it stays whole inside the frame; a narrower one puts
 // that blank back.  Without a mouse the current line's value stands out; the text cursor
 // ends after the value and the colours are the box's again.
-void DrawValue(Program& p, int line, bool current) {
-  platform::Machine& m = p.m();
-  const std::string value = ValueText(p, line).substr(0, kWidestValue);
+void DrawValue(ConfigureScreen& s, int line, bool current) {
+  platform::Machine& m = s.ui.m();
+  const std::string value = ValueText(s, line).substr(0, kWidestValue);
   const int wider = std::max(0, static_cast<int>(value.size()) - kValueWidth);
   const std::string_view label = kLabels[static_cast<std::size_t>(line - 1)];
   UsualColors(m);
@@ -110,7 +109,7 @@ void DrawValue(Program& p, int line, bool current) {
   platform::WriteText(m, label.substr(label.size() - 1));
   platform::ClearToEndOfLine(m);
   platform::GoToXY(m, kValueColumn - wider, line);
-  if (current && !p.mouse.MousePresent) {
+  if (current && !s.ui.mouse.MousePresent) {
     platform::SetTextColor(m, kBlue);
     platform::SetTextBackground(m, kYellow);
   }
@@ -118,55 +117,55 @@ void DrawValue(Program& p, int line, bool current) {
   UsualColors(m);
 }
 
-void MoveToLine(Program& p, ConfigureScreen& s, int line) {
-  DrawValue(p, s.line, false);
+void MoveToLine(ConfigureScreen& s, int line) {
+  DrawValue(s, s.line, false);
   s.line = line;
-  if (p.mouse.MousePresent) {
-    SetMousePos(p.m(), kPointerX, static_cast<std::uint16_t>((line + 3) * 8));
+  if (s.ui.mouse.MousePresent) {
+    SetMousePos(s.ui.m(), kPointerX, static_cast<std::uint16_t>((line + 3) * 8));
   }
-  DrawValue(p, line, true);
+  DrawValue(s, line, true);
 }
 
 // A click steps the value under the pointer: left as Left, right as Right, taken at the
 // release; the other button pressed meanwhile makes it Escape, once that button is up too.
 // A key counts upper-cased, an extended key by its scan code upper-cased the same way.
-std::uint8_t ReadKeyOrClick(Program& p, ConfigureScreen& s) {
-  Input in = NextInput(p);
-  if (!in.IsClick()) return UpperCaseKey(in.code);
+std::uint8_t ReadKeyOrClick(ConfigureScreen& s) {
+  Input in = NextInput(s.ui);
+  if (!in.IsClick()) return ToUpperAscii(in.code);
   const std::uint8_t step = in.button == kLeftButton ? kLeft : kRight;
-  const bool escape = OtherButtonJoined(p, in);
+  const bool escape = OtherButtonJoined(s.ui, in);
   s.line = std::clamp(in.Row() - kRowsAboveFirstLine, kFirstLine, kLastLine);
-  platform::GoToXY(p.m(), kValueColumn, s.line);
+  platform::GoToXY(s.ui.m(), kValueColumn, s.line);
   return escape ? kEscape : step;
 }
 
-void ActOnKey(Program& p, ConfigureScreen& s, std::uint8_t key) {
+void ActOnKey(ConfigureScreen& s, std::uint8_t key) {
   switch (key) {
     case kUp:
-      MoveToLine(p, s, s.line == kFirstLine ? kLastLine : s.line - 1);
+      MoveToLine(s, s.line == kFirstLine ? kLastLine : s.line - 1);
       break;
     case kDown:
-      MoveToLine(p, s, s.line == kLastLine ? kFirstLine : s.line + 1);
+      MoveToLine(s, s.line == kLastLine ? kFirstLine : s.line + 1);
       break;
     case kRight:
-      StepSettingForward(p, s);
+      StepSettingForward(s);
       break;
     case kLeft:
-      StepSettingBack(p, s);
+      StepSettingBack(s);
       break;
     case kF1:
-      ShowConfigureHelp(p);
+      ShowConfigureHelp(s.ui);
       break;
     case kEscape:
       s.done = true;
       break;
     case kSave:
       // A failed write has told the user why; the settings stay in force for this run.
-      WriteSettingsFile(p, false);
+      WriteSettingsFile(s.ui, s.settings, false);
       s.done = true;
       break;
     default:
-      Beep(p);
+      Beep(s.ui);
       break;
   }
 }
@@ -182,8 +181,8 @@ char Toggle(char c, char a, char b) {
 }
 
 // Both directions of the lines that have only two values (and the colours line).
-void StepBothWays(Program& p, ConfigureScreen& s) {
-  Settings& st = p.settings;
+void StepBothWays(ConfigureScreen& s) {
+  Settings& st = s.settings;
   switch (s.line) {
     case kSnowLine:
       st.CheckSnow = ToggleOrYes(st.CheckSnow);
@@ -192,15 +191,15 @@ void StepBothWays(Program& p, ConfigureScreen& s) {
       st.IncludeSubdirs = Toggle(st.IncludeSubdirs, 'Y', 'N');
       break;
     case kColorsLine:
-      RunColorSetup(p);
-      if (p.mouse.MousePresent) ConfinePointer(p.m());
+      RunColorSetup(s.ui, s.settings);
+      if (s.ui.mouse.MousePresent) ConfinePointer(s.ui.m());
       break;
     case kVolumeLine:
       st.AutoVolumeLabel = ToggleOrYes(st.AutoVolumeLabel);
       break;
     case kSortLine:
       st.SortOrder = Toggle(st.SortOrder, 'F', 'D');
-      p.catalog.ResortPending = true;
+      s.catalog.ResortPending = true;
       break;
     default:
       break;
@@ -209,36 +208,36 @@ void StepBothWays(Program& p, ConfigureScreen& s) {
 
 }  // namespace
 
-void StepSettingForward(Program& p, ConfigureScreen& s) {
-  Settings& st = p.settings;
+void StepSettingForward(ConfigureScreen& s) {
+  Settings& st = s.settings;
   if (s.line == kDriveLine) {
     const char c = st.ActiveDrive;
     st.ActiveDrive = c < 'A' || c >= 'D' ? 'A' : static_cast<char>(c + 1);
   } else if (s.line == kDiskLine) {
-    if (p.catalog.NextDiskNumber < 9999) ++p.catalog.NextDiskNumber;
+    if (s.catalog.NextDiskNumber < 9999) ++s.catalog.NextDiskNumber;
   } else {
-    StepBothWays(p, s);
+    StepBothWays(s);
   }
-  DrawValue(p, s.line, true);
+  DrawValue(s, s.line, true);
 }
 
-void StepSettingBack(Program& p, ConfigureScreen& s) {
-  Settings& st = p.settings;
+void StepSettingBack(ConfigureScreen& s) {
+  Settings& st = s.settings;
   if (s.line == kDriveLine) {
     const char c = st.ActiveDrive;
     st.ActiveDrive = c <= 'A' ? 'D' : static_cast<char>(c - 1);
   } else if (s.line == kDiskLine) {
-    if (p.catalog.NextDiskNumber > 1) --p.catalog.NextDiskNumber;
+    if (s.catalog.NextDiskNumber > 1) --s.catalog.NextDiskNumber;
   } else {
-    StepBothWays(p, s);
+    StepBothWays(s);
   }
-  DrawValue(p, s.line, true);
+  DrawValue(s, s.line, true);
 }
 
-void ShowConfigureHelp(Program& p) {
-  platform::Machine& m = p.m();
+void ShowConfigureHelp(ScreenServices& ui) {
+  platform::Machine& m = ui.m();
   const std::uint8_t saved = platform::TextAttr(m);
-  OpenBox(p, 1, 4, 32, 16, "", kConfigureHelpBox);
+  OpenBox(ui, 1, 4, 32, 16, "", kConfigureHelpBox);
   platform::SetTextColor(m, kYellow);
   platform::SetTextBackground(m, kBlack);
   platform::ClearWindow(m);
@@ -246,19 +245,18 @@ void ShowConfigureHelp(Program& p) {
     platform::GoToXY(m, 1, static_cast<int>(i) + 1);
     platform::WriteText(m, kHelpLines[i]);
   }
-  WaitKey(p);
-  CloseBox(p);
+  WaitKey(ui);
+  CloseBox(ui);
   platform::SetTextAttr(m, saved);
 }
 
-void RunConfigureScreen(Program& p) {
-  platform::Machine& m = p.m();
-  const bool mouse = p.mouse.MousePresent;
-  p.settings.ActiveDrive =
-      static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(p.settings.ActiveDrive)));
+void RunConfigureScreen(ScreenServices& ui, Settings& settings, Catalog& catalog) {
+  platform::Machine& m = ui.m();
+  const bool mouse = ui.mouse.MousePresent;
+  settings.ActiveDrive = ToUpperAscii(settings.ActiveDrive);
   if (mouse) HideMouse(m);
 
-  OpenBox(p, 33, 4, 55, 17, "", kSettingsBox);
+  OpenBox(ui, 33, 4, 55, 17, "", kSettingsBox);
   platform::SetTextColor(m, kWhite);
   platform::SetTextBackground(m, kRed);
   platform::ClearWindow(m);
@@ -267,39 +265,39 @@ void RunConfigureScreen(Program& p) {
     platform::WriteText(m, kKeysLines[i]);
   }
 
-  OpenBox(p, 33, 4, 55, 12, "", kSettingsBox);
+  OpenBox(ui, 33, 4, 55, 12, "", kSettingsBox);
+  ConfigureScreen s{ui, settings, catalog};
   if (mouse) ShowMouse(m);
   UsualColors(m);
   platform::ClearWindow(m);
   for (int line = kFirstLine; line <= kLastLine; ++line) {
     platform::GoToXY(m, 1, line);
     platform::WriteText(m, kLabels[static_cast<std::size_t>(line - 1)]);
-    DrawValue(p, line, false);
+    DrawValue(s, line, false);
   }
 
-  ConfigureScreen s;
   if (mouse) {
     ConfinePointer(m);
     ShowMouse(m);
     SetMousePos(m, kPointerX, kPointerTopY);
     platform::GoToXY(m, kValueColumn, s.line);
   } else {
-    DrawValue(p, s.line, true);
+    DrawValue(s, s.line, true);
   }
 
   while (!s.done) {
-    const std::uint8_t key = ReadKeyOrClick(p, s);
+    const std::uint8_t key = ReadKeyOrClick(s);
     if (mouse) HideMouse(m);
-    ActOnKey(p, s, key);
+    ActOnKey(s, key);
     if (mouse) ShowMouse(m);
   }
 
   if (mouse) HideMouse(m);
-  CloseBox(p);
-  CloseBox(p);
-  DrawStatusLine(p);
-  if (p.catalog.ResortPending && p.catalog.EntryCount() >= 1) {
-    SortCatalog(p, p.settings.SortOrder);
+  CloseBox(ui);
+  CloseBox(ui);
+  DrawStatusLine(ui, catalog.EntryCount(), settings.ActiveDrive);
+  if (catalog.ResortPending && catalog.EntryCount() >= 1) {
+    SortCatalog(ui, catalog, settings.SortOrder);
   }
   if (mouse) ResetMouse(m);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/integer_text.h"
 #include "platform/exit_status.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
@@ -93,19 +94,10 @@ class LineReader {
     if (start == std::string_view::npos) Fail("a number was expected, the line is empty");
     std::string_view token = line.substr(start);
     token = token.substr(0, token.find_first_of(" \t"));
-    std::size_t i = token.front() == '-' || token.front() == '+' ? 1 : 0;
-    if (i == token.size()) Fail("not a decimal number: \"" + Printable(token) + "\"");
-    long value = 0;
-    for (; i < token.size(); ++i) {
-      if (token[i] < '0' || token[i] > '9') {
-        Fail("not a decimal number: \"" + Printable(token) + "\"");
-      }
-      value = value * 10 + (token[i] - '0');
-      if (value > 32768) Fail("number out of range: \"" + Printable(token) + "\"");
-    }
-    if (token.front() == '-') value = -value;
-    if (value > 32767) Fail("number out of range: \"" + Printable(token) + "\"");
-    return static_cast<std::int16_t>(value);
+    const ParsedInteger n = ParseInteger(token, {.bits = 16});
+    if (!n.number) Fail("not a decimal number: \"" + Printable(token) + "\"");
+    if (!n.fits) Fail("number out of range: \"" + Printable(token) + "\"");
+    return static_cast<std::int16_t>(n.value);
   }
 
   std::string_view file_name_;

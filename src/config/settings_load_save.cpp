@@ -3,24 +3,21 @@
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
 #include "screen/file_failure_box.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 
 namespace katalox {
 
-void LoadSettings(Program& p) {
-  if (!LoadSettingsFile(p.m(), p.settings)) {
-    p.frame.ConfigMissing = true;
-    WriteSettingsFile(p, true);
-    return;
-  }
-  p.frame.ConfigMissing = false;
+bool LoadSettings(ScreenServices& ui, Settings& settings) {
+  if (LoadSettingsFile(ui.m(), settings)) return false;
+  WriteSettingsFile(ui, settings, true);
+  return true;
 }
 
-bool WriteSettingsFile(Program& p, bool use_defaults) {
-  if (use_defaults) SetDefaultSettings(p.settings);
-  const platform::FileStatus status = SaveSettingsFile(p.m(), p.settings);
+bool WriteSettingsFile(ScreenServices& ui, Settings& settings, bool use_defaults) {
+  if (use_defaults) SetDefaultSettings(settings);
+  const platform::FileStatus status = SaveSettingsFile(ui.m(), settings);
   if (!status.ok()) {
-    ShowFileFailure(p, "THE SETTINGS WERE NOT SAVED.", status);
+    ShowFileFailure(ui, "THE SETTINGS WERE NOT SAVED.", status);
     return false;
   }
   return true;

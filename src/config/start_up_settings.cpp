@@ -1,11 +1,8 @@
 #include "config/start_up_settings.h"
 
-#include "screen/program.h"
-
 namespace katalox {
 
-void SetStartUpSettings(Program& p) {
-  Settings& s = p.settings;
+void SetStartUpSettings(Settings& s, Catalog& c) {
   // The fields' own defaults are the values in force before dks.cfg is read; only the
   // printer code texts start otherwise, in their "#27,..." form.
   s = Settings{};
@@ -16,7 +13,6 @@ void SetStartUpSettings(Program& p) {
   s.Spacing772Code = "#27,#49";
   s.Spacing18Code = "#27,#48";
 
-  Catalog& c = p.catalog;
   c.slots.clear();
   c.NextDiskNumber = 1;
   c.TaggedCount = 0;

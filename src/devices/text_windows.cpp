@@ -113,23 +113,6 @@ void DrawFrame(platform::Machine& m, std::string_view title, const FrameSet& fra
   KeepCursorInside(t);
 }
 
-void RemoveFrame(platform::Machine& m) {
-  platform::TextState& t = m.text;
-  --t.min_col;
-  --t.min_row;
-  ++t.max_col;
-  ++t.max_row;
-}
-
-void PutText(platform::Machine& m, int x, int y, std::string_view text, std::uint8_t attr) {
-  int col = 0, row = 0;
-  const int n =
-      RunLength(m.text, x, y, static_cast<int>(std::min<std::size_t>(text.size(), 255)), col, row);
-  for (int i = 0; i < n; ++i) {
-    platform::PutCell(m, col + i, row, static_cast<std::uint8_t>(text[i]), attr);
-  }
-}
-
 void PutChars(platform::Machine& m, int x, int y, int count, std::uint8_t ch, std::uint8_t attr) {
   int col = 0, row = 0;
   const int n = RunLength(m.text, x, y, count, col, row);

@@ -24,8 +24,6 @@ void SaveWindowState(const platform::Machine& m, WindowState& state);
 void RestoreWindowState(platform::Machine& m, const WindowState& state);
 void DrawFrame(platform::Machine& m, std::string_view title, const FrameSet& frame,
                std::uint8_t title_attr, std::uint8_t frame_attr);
-void RemoveFrame(platform::Machine& m);
-void PutText(platform::Machine& m, int x, int y, std::string_view text, std::uint8_t attr);
 void PutChars(platform::Machine& m, int x, int y, int count, std::uint8_t ch, std::uint8_t attr);
 void FillWindow(platform::Machine& m, std::uint8_t ch, std::uint8_t attr);
 void SaveWindowCells(const platform::Machine& m, std::vector<std::uint8_t>& buffer);

@@ -9,7 +9,7 @@
 #include "screen/colors.h"
 #include "screen/help_colors.h"
 #include "screen/input.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -40,38 +40,38 @@ constexpr std::array<HelpLine, 14> kHelpLines = {{
 }};
 
 // The right button ends the help as soon as it goes down.
-void WaitForMouseOrKey(Program& p) {
+void WaitForMouseOrKey(ScreenServices& ui) {
   for (;;) {
     // A key is read whole, so that it cannot reach the main menu as a command.
-    const Input in = PollInput(p, {.buttons = kRightButton});
+    const Input in = PollInput(ui, {.buttons = kRightButton});
     if (in.kind != InputKind::kNone) return;
   }
 }
 
 }  // namespace
 
-void ShowHelp(Program& p) {
-  platform::Machine& m = p.m();
+void ShowHelp(ScreenServices& ui) {
+  platform::Machine& m = ui.m();
   const std::uint8_t saved = platform::TextAttr(m);
-  HelpHeadingColor(p);
-  const int top = p.layout.BoxShift + 5;
-  OpenBox(p, 10, top, 70, top + 17, "HELP", kHelpBox);
+  HelpHeadingColor(ui);
+  const int top = ui.layout.BoxShift + 5;
+  OpenBox(ui, 10, top, 70, top + 17, "HELP", kHelpBox);
   platform::ClearWindow(m);
   platform::WriteLine(m);
   for (const HelpLine& line : kHelpLines) {
     if (line.heading) {
-      HelpHeadingColor(p);
+      HelpHeadingColor(ui);
     } else {
-      HelpTextColor(p);
+      HelpTextColor(ui);
     }
     platform::WriteLine(m, line.text);
   }
-  if (p.mouse.MousePresent) {
-    WaitForMouseOrKey(p);
+  if (ui.mouse.MousePresent) {
+    WaitForMouseOrKey(ui);
   } else {
-    WaitKey(p);
+    WaitKey(ui);
   }
-  CloseBox(p);
+  CloseBox(ui);
   platform::SetTextAttr(m, saved);
 }
 

@@ -3,8 +3,8 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
-void ShowHelp(Program& p);
+void ShowHelp(ScreenServices& ui);
 
 }  // namespace katalox

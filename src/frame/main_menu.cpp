@@ -6,15 +6,17 @@
 
 #include "browser/browse_catalog.h"
 #include "catalog/load_and_save.h"
+#include "common/ascii_case.h"
 #include "config/configure_screen.h"
 #include "devices/text_windows.h"
+#include "frame/add_method.h"
 #include "frame/help_screen.h"
+#include "frame/program.h"
 #include "frame/screen_mode.h"
 #include "frame/sort_choice.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "printing/print_menu.h"
-#include "scanner/add_method.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/colors.h"
@@ -22,9 +24,7 @@
 #include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
 #include "screen/status_line.h"
-#include "screen/text_case.h"
 
 namespace katalox {
 
@@ -70,14 +70,14 @@ std::uint8_t MenuKeyAt(std::uint16_t x) {
 
 void ShowSorryBox(Program& p) {
   platform::Machine& m = p.m();
-  const int top = p.layout.BoxShift + p.layout.ListExtraRows + 10;
-  OpenBox(p, 18, top, 64, top + 4, "SORRY", kNoteBox);
+  const int top = p.ui.layout.BoxShift + p.ui.layout.ListExtraRows + 10;
+  OpenBox(p.ui, 18, top, 64, top + 4, "SORRY", kNoteBox);
   platform::ClearWindow(m);
   platform::WriteLine(m, "         CAN NOT CHANGE MODES AFTER");
   platform::WriteLine(m, "              FILES ARE ADDED");
   platform::WriteText(m, "          PRESS ENTER TO CONTINUE!");
-  ReadKeyInput(p);
-  CloseBox(p);
+  ReadKeyInput(p.ui);
+  CloseBox(p.ui);
 }
 
 // Runs the command of a key; false when the key is none.
@@ -87,10 +87,10 @@ bool RunCommand(Program& p, std::uint8_t key) {
       ChooseSort(p);
       return true;
     case 'H':
-      ShowHelp(p);
+      ShowHelp(p.ui);
       return true;
     case 'V':
-      SaveCatalog(p);
+      SaveCatalog(p.ui, p.catalog, p.frame.ProgramDrive);
       return true;
     case 'X':
       p.frame.ExitRequested = true;
@@ -102,13 +102,13 @@ bool RunCommand(Program& p, std::uint8_t key) {
       ChooseAddMethod(p);
       return true;
     case 'C':
-      RunConfigureScreen(p);
+      RunConfigureScreen(p.ui, p.settings, p.catalog);
       return true;
     case 'E':
-      BrowseCatalog(p, kBrowseMode);
+      BrowseCatalog(p.ui, p.catalog, p.settings, p.search, kBrowseMode);
       return true;
     case 'P':
-      PrintMenu(p);
+      PrintMenu(p.ui, p.catalog, p.settings);
       return true;
     default:
       return false;
@@ -119,13 +119,13 @@ bool RunCommand(Program& p, std::uint8_t key) {
 
 void DrawMainScreen(Program& p) {
   platform::Machine& m = p.m();
-  const int rows = p.layout.ScreenRows;
+  const int rows = p.ui.layout.ScreenRows;
   platform::ClearWindow(m);
   platform::SetWindow(m, 1, 4, 80, rows);
   FillWindow(m, kBackgroundChar, kBackgroundAttr);
-  DrawStatusLine(p);
+  DrawStatusLine(p.ui, p.catalog.EntryCount(), p.settings.ActiveDrive);
   platform::SetWindow(m, 1, 1, 80, rows - 1);
-  OpenBox(p, 1, 1, 80, 3, "  KATALOX by BRELLIN ", kMenuBarBox);
+  OpenBox(p.ui, 1, 1, 80, 3, "  KATALOX by BRELLIN ", kMenuBarBox);
   platform::SetTextColor(m, kYellow);
   platform::SetTextBackground(m, kBlue);
   platform::ClearWindow(m);
@@ -136,7 +136,7 @@ void DrawMainScreen(Program& p) {
     platform::WriteText(m, w.rest);
   }
   platform::ClearToEndOfLine(m);
-  if (p.mouse.MousePresent) {
+  if (p.ui.mouse.MousePresent) {
     ResetMouse(m);
     ShowMouse(m);
   }
@@ -144,28 +144,28 @@ void DrawMainScreen(Program& p) {
 
 void MainMenuStep(Program& p) {
   platform::Machine& m = p.m();
-  const bool mouse = p.mouse.MousePresent;
+  const bool mouse = p.ui.mouse.MousePresent;
   platform::SetTextBackground(m, kBlue);
-  std::uint8_t& key = p.boxes.LastKey;
+  std::uint8_t& key = p.ui.boxes.LastKey;
   key = '?';
   if (mouse) ShowMouse(m);
   // Only a left click released on the menu bar counts, as the key of the word under it.
   Input in;
   while (key == '?') {
-    in = NextInput(p, {.buttons = kLeftButton});
+    in = NextInput(p.ui, {.buttons = kLeftButton});
     if (in.IsClick()) {
       if (in.mouse.y == kMenuBarY) key = MenuKeyAt(in.mouse.x);
     } else {
-      key = in.IsKey() ? UpperCaseKey(in.code) : 0;
+      key = in.IsKey() ? ToUpperAscii(in.code) : 0;
       break;
     }
   }
   if (in.IsExtended()) {
     key = in.code;
     if (key == kF1) {
-      ShowHelp(p);
+      ShowHelp(p.ui);
     } else {
-      Beep(p);
+      Beep(p.ui);
     }
     return;
   }
@@ -180,22 +180,22 @@ void RunMainMenu(Program& p) {
   p.frame.ExitRequested = false;
   DrawMainScreen(p);
   // A first start, with dks.cfg just written with defaults, opens the configure screen once.
-  if (p.frame.ConfigMissing) RunConfigureScreen(p);
+  if (p.frame.ConfigMissing) RunConfigureScreen(p.ui, p.settings, p.catalog);
   p.frame.ConfigMissing = false;
   while (!p.frame.ExitRequested) MainMenuStep(p);
 }
 
 void SwitchScreenModeCommand(Program& p) {
-  if (p.frame.CatalogChanged) {
+  if (p.catalog.CatalogChanged) {
     ShowSorryBox(p);
     return;
   }
   platform::Machine& m = p.m();
-  CloseBox(p);
+  CloseBox(p.ui);
   platform::SetWindow(m, 1, 1, 80, m.video.rows);
   platform::ClearWindow(m);
-  SetScreenMode(p);
-  CursorOff(p);
+  SetScreenMode(p.ui, p.frame);
+  CursorOff(p.ui);
   DrawMainScreen(p);
 }
 

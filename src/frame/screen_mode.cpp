@@ -2,24 +2,23 @@
 
 #include "devices/screen_writer.h"
 #include "platform/text_layer.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 
 namespace katalox {
 
-std::uint8_t DetectAdapter(Program& p) {
-  return platform::IdentifyAdapter(p.m());
+std::uint8_t DetectAdapter(platform::Machine& m) {
+  return platform::IdentifyAdapter(m);
 }
 
-void SetScreenMode(Program& p) {
-  FrameState& f = p.frame;
-  Layout& l = p.layout;
+void SetScreenMode(ScreenServices& ui, FrameState& f) {
+  Layout& l = ui.layout;
   if (f.CgaModeOnly) {
     // The preview rows stay as they were: they only matter in the taller layouts.
     f.InCgaMode = true;
     l.ScreenRows = kLayout25.ScreenRows;
     l.BoxShift = kLayout25.BoxShift;
     l.ListExtraRows = kLayout25.ListExtraRows;
-    platform::SetTextMode(p.m(), platform::kMode80x25);
+    platform::SetTextMode(ui.m(), platform::kMode80x25);
     return;
   }
   if (f.InCgaMode || f.ForceEgaMode) {
@@ -27,21 +26,21 @@ void SetScreenMode(Program& p) {
     const bool vga = f.AdapterType == kAdapterVgaMono || f.AdapterType == kAdapterVgaColor;
     if (ega || f.ForceEgaMode) {
       // Forced, the layout's 43 rows are there whatever the terminal had at the start.
-      platform::SetTextMode(p.m(), platform::kModeTall, f.ForceEgaMode ? kLayout43.ScreenRows : 0);
+      platform::SetTextMode(ui.m(), platform::kModeTall, f.ForceEgaMode ? kLayout43.ScreenRows : 0);
       l = kLayout43;
       f.InCgaMode = false;
     } else if (vga) {
-      platform::SetTextMode(p.m(), platform::kModeTall);
+      platform::SetTextMode(ui.m(), platform::kModeTall);
       l = kLayout50;
       f.InCgaMode = false;
     }
-    SetBrightBackground(p.m(), true);
+    SetBrightBackground(ui.m(), true);
     return;
   }
-  SetBrightBackground(p.m(), false);
+  SetBrightBackground(ui.m(), false);
   f.InCgaMode = true;
   l = kLayout25;
-  platform::SetTextMode(p.m(), platform::kMode80x25);
+  platform::SetTextMode(ui.m(), platform::kMode80x25);
 }
 
 }  // namespace katalox

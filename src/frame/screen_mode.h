@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
-#include "screen/frame_state.h"
+#include "frame/frame_state.h"
+#include "platform/machine.h"
+#include "screen/layout.h"
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
 // Adapter codes of DetectAdapter.
 inline constexpr std::uint8_t kAdapterCga = 2;
@@ -20,9 +22,9 @@ inline constexpr Layout kLayout25{25, 0, 0, 0};
 inline constexpr Layout kLayout43{43, 5, 6, 11};
 inline constexpr Layout kLayout50{50, 10, 8, 13};
 
-std::uint8_t DetectAdapter(Program& p);
+std::uint8_t DetectAdapter(platform::Machine& m);
 // Toggles between the 25-line layout and the taller one the adapter allows, unless a
 // switch pins the layout.  Used at start-up and by the main menu's "M".
-void SetScreenMode(Program& p);
+void SetScreenMode(ScreenServices& ui, FrameState& frame);
 
 }  // namespace katalox

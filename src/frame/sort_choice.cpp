@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "catalog/sort_screen.h"
+#include "common/ascii_case.h"
 #include "devices/text_windows.h"
+#include "frame/program.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "screen/box_stack.h"
@@ -11,8 +13,6 @@
 #include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
-#include "screen/text_case.h"
 
 namespace katalox {
 
@@ -26,7 +26,7 @@ constexpr std::uint16_t kFileLineY = 40;  // screen row 6
 // closes the box.
 std::uint8_t ChoiceFromClick(Program& p, const Input& in) {
   if (in.press.x < 69 || in.press.x > 119) return kEscape;
-  const Input click = FollowClick(p, in);
+  const Input click = FollowClick(p.ui, in);
   HideMouse(p.m());
   if (!click.InRange()) return kEscape;
   if (click.mouse.y == kDiskLineY) return 'D';
@@ -36,13 +36,13 @@ std::uint8_t ChoiceFromClick(Program& p, const Input& in) {
 
 std::uint8_t ReadChoice(Program& p) {
   for (;;) {
-    if (p.mouse.MousePresent) ShowMouse(p.m());
-    const Input in = PollInput(p, {.buttons = kLeftButton});
+    if (p.ui.mouse.MousePresent) ShowMouse(p.m());
+    const Input in = PollInput(p.ui, {.buttons = kLeftButton});
     std::uint8_t choice = 0;
     if (in.IsClick()) {
       choice = ChoiceFromClick(p, in);
     } else if (in.IsKey()) {
-      choice = UpperCaseKey(in.code);
+      choice = ToUpperAscii(in.code);
     }
     if (choice == 'D' || choice == 'F' || choice == kEscape) return choice;
   }
@@ -52,7 +52,7 @@ std::uint8_t ReadChoice(Program& p) {
 
 void ChooseSort(Program& p) {
   platform::Machine& m = p.m();
-  OpenBox(p, 10, 4, 20, 7, "", kChoiceBox);
+  OpenBox(p.ui, 10, 4, 20, 7, "", kChoiceBox);
   FillWindow(m, kFullBlock, Attr(kBlue, kBlack));
   platform::GoToXY(m, 1, 1);
   platform::SetTextColor(m, kYellow);
@@ -65,8 +65,8 @@ void ChooseSort(Program& p) {
   platform::SetTextColor(m, p.frame.MenuHotColor);
   platform::WriteText(m, "ile");
   const std::uint8_t choice = ReadChoice(p);
-  CloseBox(p);
-  if (choice != kEscape) SortCatalog(p, static_cast<char>(choice));
+  CloseBox(p.ui);
+  if (choice != kEscape) SortCatalog(p.ui, p.catalog, static_cast<char>(choice));
 }
 
 }  // namespace katalox

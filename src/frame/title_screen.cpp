@@ -5,7 +5,7 @@
 #include "platform/text_layer.h"
 #include "screen/colors.h"
 #include "screen/cursor.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -51,18 +51,18 @@ std::array<std::string, kBannerRows> ThanksBanner() {
   return rows;
 }
 
-void ShowTitleScreen(Program& p, TitleKind kind) {
-  platform::Machine& m = p.m();
+void ShowTitleScreen(ScreenServices& ui, TitleKind kind) {
+  platform::Machine& m = ui.m();
   const std::uint8_t saved = platform::TextAttr(m);
   platform::SetTextAttr(m, kind == TitleKind::Opening ? kOpeningAttr : kClosingAttr);
-  CursorOff(p);
+  CursorOff(ui);
   platform::ClearWindow(m);
   platform::WriteLine(m);
   for (const std::string& row : ThanksBanner()) platform::WriteLine(m, row);
   platform::GoToXY(m, 1, kPromptRow);
   platform::WriteText(m, std::string(26, ' ') + "PRESS ANY KEY TO ");
   platform::WriteLine(m, kind == TitleKind::Opening ? "BEGIN......" : "EXIT ......");
-  WaitKey(p);
+  WaitKey(ui);
   platform::SetTextAttr(m, saved);
 }
 

@@ -6,7 +6,7 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
 enum class TitleKind { Opening, Closing };
 
@@ -15,6 +15,6 @@ inline constexpr int kBannerWidth = 70;
 // The six CP437 rows of the THANKS banner.
 std::array<std::string, kBannerRows> ThanksBanner();
 
-void ShowTitleScreen(Program& p, TitleKind kind);
+void ShowTitleScreen(ScreenServices& ui, TitleKind kind);
 
 }  // namespace katalox

@@ -1,5 +1,6 @@
 #include "lookup/entry_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "catalog/catalog_entry.h"
@@ -11,19 +12,40 @@ namespace katalox::lookup {
 namespace {
 
 constexpr std::size_t kLabelColumns = 15;
+// "-32768": the widest 16-bit number.
+constexpr std::size_t kWidestDiskNumber = 6;
 
 }  // namespace
 
-void AppendEntryLine(std::string& out, const CatalogEntry& entry) {
+std::string DiskText(std::int16_t number) {
+  if (number >= 0) return DiskNumberText(number);
+  std::string digits = std::to_string(-static_cast<int>(number));
+  PadDiskNumber(digits);
+  return "-" + digits;
+}
+
+std::size_t DiskColumns(std::span<const std::uint8_t> records) {
+  std::int16_t least = 0;
+  std::int16_t most = 0;
+  // Only the disk numbers, each a record's first two bytes, little-endian.
+  for (std::size_t at = 0; at + kEntrySize <= records.size(); at += kEntrySize) {
+    const auto disk = static_cast<std::int16_t>(records[at] | records[at + 1] << 8);
+    least = std::min(least, disk);
+    most = std::max(most, disk);
+  }
+  return std::max(DiskText(least).size(), DiskText(most).size());
+}
+
+void AppendEntryLine(std::string& out, const CatalogEntry& entry, std::size_t disk_columns) {
   // The line in CP437, in fixed columns, before it becomes UTF-8.
-  char line[6 + 1 + kListingTextCells + 2 + kLabelColumns + 2 + 40];
+  char line[kWidestDiskNumber + 1 + kListingTextCells + 2 + kLabelColumns + 2 + 40];
   std::size_t size = 0;
   const auto put = [&](std::string_view text, std::size_t width) {
     std::memcpy(line + size, text.data(), text.size());
     size += text.size();
     for (std::size_t n = text.size(); n < width; ++n) line[size++] = ' ';
   };
-  put(DiskNumberText(entry.DiskNumber), 0);
+  put(DiskText(entry.DiskNumber), std::min(disk_columns, kWidestDiskNumber));
   put(" ", 0);
   put(entry.ListingText(), kListingTextCells);
   put("  ", 0);
@@ -33,13 +55,6 @@ void AppendEntryLine(std::string& out, const CatalogEntry& entry) {
   for (const char c : TrimEnd({line, size}))
     platform::AppendUtf8(out, platform::Cp437ToUnicode(static_cast<std::uint8_t>(c)));
   out += '\n';
-}
-
-std::string EntryLine(const CatalogEntry& entry) {
-  std::string line;
-  AppendEntryLine(line, entry);
-  line.pop_back();
-  return line;
 }
 
 }  // namespace katalox::lookup

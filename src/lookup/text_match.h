@@ -25,12 +25,11 @@ class EntryMatcher {
 
  private:
   std::vector<std::string> texts_;
-  // The folded fields of the entry at hand: "NAME.EXT", listing, volume label, comment.  A
-  // typed name may be longer than 8, but name, point and extension lie within the listing.
-  std::array<char, kListingTextCells> name_{};
-  std::array<char, kListingTextCells> listing_{};
-  std::array<char, 15> label_{};
-  std::array<char, 40> comment_{};
+  // The folded fields of the entry at hand, with zero bytes behind: "NAME.EXT"; listing,
+  // volume label and comment.  A typed name may be longer than 8, but name, point and
+  // extension lie within the listing.
+  std::array<char, kListingTextCells + 1> name_{};
+  std::array<char, kListingTextCells + 1 + 15 + 1 + 40> fields_{};
 };
 
 }  // namespace katalox::lookup

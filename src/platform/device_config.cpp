@@ -1,15 +1,19 @@
 #include "platform/device_config.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "common/ascii_case.h"
+#include "common/integer_text.h"
 #include "platform/printer.h"
 
 namespace katalox::platform {
@@ -22,14 +26,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
 }
 
 // A key of two words ("LPT1 TIMEOUT") with its words one space apart, however typed.
@@ -64,16 +60,37 @@ std::string Shown(std::string_view text) {
   return out;
 }
 
+// The whole of a file; 0 or the errno of what failed.  Read without streams, whose locale
+// every start of the program would otherwise pay for.
+int ReadText(const std::filesystem::path& file, std::string& out) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char buffer[4096];
+  int e = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) e = errno;
+    if (n <= 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return e;
+}
+
 // Whole seconds from 1 to kMaxPrinterTimeout, or none.
 std::optional<int> Seconds(std::string_view text) {
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  int n = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < 1 || n > kMaxPrinterTimeout) return std::nullopt;
-  return n;
+  const ParsedInteger n = ParseInteger(text);
+  if (!n.number || !n.fits || n.value < 1 || n.value > kMaxPrinterTimeout) return std::nullopt;
+  return n.value;
+}
+
+// A whole number within the range; none for anything else.
+std::optional<int> EntriesValue(std::string_view value) {
+  const ParsedInteger n = ParseInteger(value);
+  if (!n.number || !n.fits || n.value < kLeastEntriesSetting || n.value > kMostEntriesSetting)
+    return std::nullopt;
+  return n.value;
 }
 
 }  // namespace
@@ -88,10 +105,11 @@ std::string DeviceConfigError::Message() const {
 DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::path& file) {
   DeviceConfig config;
   config.source = file;
-  std::istringstream in(text);
-  std::string raw;
   int number = 0;
-  while (std::getline(in, raw)) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view raw = std::string_view(text).substr(at, end - at);
+    at = end + 1;
     ++number;
     const auto fail = [&](std::string reason) {
       throw DeviceConfigError{file, number, std::move(reason)};
@@ -103,7 +121,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
     if (line.empty()) continue;
     const auto eq = line.find('=');
     if (eq == std::string_view::npos) fail("expected KEY = VALUE, found no \"=\"");
-    const std::string key = OneBlankApart(Upper(Trim(line.substr(0, eq))));
+    const std::string key = OneBlankApart(UpperCaseText(Trim(line.substr(0, eq))));
     const std::string_view value = Trim(line.substr(eq + 1));
     if (key.empty()) fail("no key before \"=\"");
     if (value.empty()) fail("no value for " + Shown(key));
@@ -126,7 +144,7 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
              std::to_string(kMaxPrinterTimeout) + ")");
       config.lpt1_timeout_s = *seconds;
     } else if (key == "MOUSE") {
-      const std::string v = Upper(value);
+      const std::string v = UpperCaseText(value);
       if (v == "ON") {
         config.mouse = true;
       } else if (v == "OFF") {
@@ -135,13 +153,20 @@ DeviceConfig ParseDeviceConfig(const std::string& text, const std::filesystem::p
         fail("bad value for MOUSE: \"" + Shown(value) + "\" (use on or off)");
       }
     } else if (key == "PALETTE") {
-      const std::string v = Upper(value);
+      const std::string v = UpperCaseText(value);
       if (v == "TERMINAL") {
         config.palette = Palette::Terminal;
       } else if (v == "VGA") {
         config.palette = Palette::Vga;
       } else {
         fail("bad value for PALETTE: \"" + Shown(value) + "\" (use terminal or vga)");
+      }
+    } else if (key == "ENTRIES") {
+      config.entries = EntriesValue(value);
+      if (!config.entries) {
+        fail("bad value for ENTRIES: \"" + Shown(value) + "\" (use a number from " +
+             std::to_string(kLeastEntriesSetting) + " to " + std::to_string(kMostEntriesSetting) +
+             ")");
       }
     } else {
       fail("unknown key \"" + Shown(Trim(line.substr(0, eq))) + "\"");
@@ -176,12 +201,11 @@ DeviceConfig LoadDeviceConfig(const std::filesystem::path& dir) {
     if (status.type() != std::filesystem::file_type::regular) {
       throw DeviceConfigError{place, 0, "not a regular file"};
     }
-    std::ifstream in(place, std::ios::binary);
-    if (!in) throw DeviceConfigError{place, 0, std::string("cannot read: ") + std::strerror(errno)};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw DeviceConfigError{place, 0, "cannot read"};
-    return ParseDeviceConfig(text.str(), place);
+    std::string text;
+    if (const int e = ReadText(place, text); e != 0) {
+      throw DeviceConfigError{place, 0, std::string("cannot read: ") + std::strerror(e)};
+    }
+    return ParseDeviceConfig(text, place);
   }
   return {};
 }

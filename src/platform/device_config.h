@@ -1,5 +1,6 @@
 #pragma once
-// The device file devices.cfg: drive letters, printer and its time-out, mouse and palette.
+// The device file devices.cfg: drive letters, printer and its time-out, mouse, palette and
+// the size of the catalogue.
 
 #include <array>
 #include <filesystem>
@@ -16,12 +17,18 @@ enum class Palette { Terminal, Vga };
 inline constexpr int kDefaultPrinterTimeout = 30;
 inline constexpr int kMaxPrinterTimeout = 3600;
 
+// ENTRIES raises the number of entries a catalogue may hold from the 10000 it holds
+// without the line, up to the 99999 whose five digits fit where the screens show a count.
+inline constexpr int kLeastEntriesSetting = 10000;
+inline constexpr int kMostEntriesSetting = 99999;
+
 struct DeviceConfig {
   std::array<std::optional<std::string>, 26> drives;  // A: .. Z:, as written in the file
   std::optional<std::string> lpt1;
   int lpt1_timeout_s = kDefaultPrinterTimeout;  // LPT1 TIMEOUT
   bool mouse = true;
   Palette palette = Palette::Terminal;
+  std::optional<int> entries;    // ENTRIES, when set
   std::filesystem::path source;  // the file it came from, empty when none was found
 };
 

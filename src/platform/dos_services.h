@@ -20,8 +20,13 @@ inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidDrive = 15;
 inline constexpr int kNoMoreFiles = 18;
 inline constexpr int kDriveNotReady = 21;
+inline constexpr int kUnknownMedia = 26;  // the medium holds no FAT file system
 inline constexpr int kReadFault = 30;
 inline constexpr int kGeneralFailure = 31;  // a damaged file system
+// Not the old system's: a medium read through a module of the platform that is not
+// installed, or that is there but cannot be loaded.
+inline constexpr int kNoMediumModule = 0x100;
+inline constexpr int kMediumModuleUnusable = 0x101;
 
 // Attribute bits of a directory entry.
 inline constexpr std::uint8_t kAttrReadOnly = 0x01;
@@ -38,9 +43,12 @@ struct FoundEntry {
   std::uint32_t size = 0;
   std::uint16_t time = 0;  // hours << 11 | minutes << 5 | seconds / 2
   std::uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
+  // A date the packed fields cannot hold (a CD-ROM's before 1980): date and time are
+  // left blank, not shown as 0.
+  bool undated = false;
   // Which directory a directory entry leads to (its first cluster on a FAT volume; device
   // and inode on the host), so that a walk can tell one it has been through already.
-  std::uint64_t device = 0;
+  std::uint64_t device = 0;  // as in FoundEntry
   std::uint64_t node = 0;
 };
 
@@ -50,6 +58,7 @@ struct SearchRec {
   std::uint32_t size = 0;
   std::uint16_t time = 0;
   std::uint16_t date = 0;
+  bool undated = false;      // as in FoundEntry
   std::uint64_t device = 0;  // as in FoundEntry
   std::uint64_t node = 0;
   // The search's own state: the matching entries of the directory as FindFirst saw it.
@@ -59,11 +68,14 @@ struct SearchRec {
 
 // pattern: "A:\SUB\*.*" (a drive letter, a path, a name with '?' and '*').  attr: the old
 // search attribute.  Returns 0 and fills rec with the first match, or an error code:
-// 2 nothing matches, 3 path not found, 15 invalid drive, 21 drive not ready, 30/31 read
-// failures and damaged file systems.
+// 2 nothing matches, 3 path not found, 15 invalid drive, 21 drive not ready, 26 no FAT file
+// system, 30/31 read failures and damaged file systems.
 int FindFirst(Machine& m, std::string_view pattern, int attr, SearchRec& rec);
 // Returns 0 with the next match, or 18 when there are no more.
 int FindNext(Machine& m, SearchRec& rec);
+
+// Why the last FindFirst failed: kNone when it found something, or only nothing to match.
+DiskFault LastSearchFault(const Machine& m);
 
 // Size of an extended file control block.
 inline constexpr std::size_t kExtendedFcbSize = 44;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/disk_fault.h"
+
 namespace katalox::platform {
 
 struct ArchivalImage;
@@ -14,6 +16,8 @@ struct DosState {
   // The archival image read last, kept open while its file stays the same, so that a walk
   // of its tree decodes it once.
   std::shared_ptr<ArchivalImage> archival;
+  // Why the last FindFirst found nothing, which its FindNexts keep.
+  DiskFault search_fault = DiskFault::kNone;
 };
 
 }  // namespace katalox::platform

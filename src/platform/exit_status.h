@@ -12,6 +12,7 @@ inline constexpr int kExitBadSettings = 3;         // dks.cfg cannot be read or 
 inline constexpr int kExitBadDeviceFile = 4;       // devices.cfg cannot be read or used
 inline constexpr int kExitNoTerminal = 5;          // no terminal, or one that cannot be used
 inline constexpr int kExitNoCurrentDirectory = 6;  // the current directory is gone
+inline constexpr int kExitCatalogueInUse = 7;      // another katalox holds the catalogue
 inline constexpr int kExitInternalError = 70;      // a fault of the program itself
 inline constexpr int kExitTerminalLost = 129;      // the terminal went away, as a hang-up
 

@@ -4,16 +4,14 @@
 #include <string>
 #include <system_error>
 
+#include "common/ascii_case.h"
+
 namespace katalox::platform {
 namespace {
 
 bool PlainName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
-}
-
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Follows links: a link to a file is that file, a link to a directory is a directory.
@@ -31,14 +29,6 @@ bool LinkToNothing(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
 
 std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& dir,
                                                 std::string_view name) {

@@ -15,9 +15,6 @@ namespace katalox::platform {
 std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& dir,
                                                 std::string_view name);
 
-// Whether two names are the same but for ASCII case.
-bool EqualNoCase(std::string_view a, std::string_view b);
-
 // Whether a directory (or a link to one) in dir is called name, ignoring ASCII case.
 bool DirectoryNoCase(const std::filesystem::path& dir, std::string_view name);
 

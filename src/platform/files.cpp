@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/ascii_case.h"
 #include "platform/file_names.h"
 #include "platform/write_all.h"
 #include "platform/write_target.h"

@@ -53,30 +53,55 @@ MappedFile MappedFile::Open(const std::filesystem::path& dir, std::string_view n
     }
     return file;
   }
-  file.path_ = *found;
-  int fd = -1;
-  if (const int e = OpenRegular(*found, O_RDONLY, fd); e != 0) {
-    file.problem_ = OpenProblem(*found, e);
+  file.Map(*found, max_bytes);
+  return file;
+}
+
+MappedFile MappedFile::OpenPath(const std::filesystem::path& path, std::size_t max_bytes) {
+  MappedFile file;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    // Missing only where the directory that should hold it is there to tell.
+    const std::filesystem::path dir = path.parent_path();
+    std::error_code ec;
+    const auto type = std::filesystem::status(dir.empty() ? "." : dir, ec).type();
+    if (type == std::filesystem::file_type::directory) {
+      file.path_ = path;
+      file.missing_ = true;
+    } else {
+      file.path_ = dir;
+      file.problem_ = ec ? ec.message() : std::strerror(ENOTDIR);
+    }
     return file;
+  }
+  file.Map(path, max_bytes);
+  return file;
+}
+
+void MappedFile::Map(const std::filesystem::path& path, std::size_t max_bytes) {
+  path_ = path;
+  int fd = -1;
+  if (const int e = OpenRegular(path, O_RDONLY, fd); e != 0) {
+    problem_ = OpenProblem(path, e);
+    return;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
-    file.problem_ = std::strerror(errno);
+    problem_ = std::strerror(errno);
   } else {
-    file.file_size_ = static_cast<std::uint64_t>(st.st_size);
+    file_size_ = static_cast<std::uint64_t>(st.st_size);
     const std::size_t size =
-        static_cast<std::size_t>(std::min<std::uint64_t>(file.file_size_, max_bytes));
+        static_cast<std::size_t>(std::min<std::uint64_t>(file_size_, max_bytes));
     void* data =
         size == 0 ? nullptr : ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     if (data == MAP_FAILED) {
-      file.problem_ = std::strerror(errno);
+      problem_ = std::strerror(errno);
     } else {
-      file.data_ = static_cast<const std::uint8_t*>(data);
-      file.size_ = size;
+      data_ = static_cast<const std::uint8_t*>(data);
+      size_ = size;
     }
   }
   ::close(fd);
-  return file;
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept

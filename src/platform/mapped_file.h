@@ -17,13 +17,16 @@ class MappedFile {
   // pipe, a device) cannot be read.
   static MappedFile Open(const std::filesystem::path& dir, std::string_view name,
                          std::size_t max_bytes);
+  // The file at path exactly as spelt, for a file the user names: missing when nothing is
+  // there but its directory is.
+  static MappedFile OpenPath(const std::filesystem::path& path, std::size_t max_bytes);
   ~MappedFile();
   MappedFile(MappedFile&& other) noexcept;
   MappedFile& operator=(MappedFile&&) = delete;
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
 
-  // Nothing in dir is called name, and dir could be listed to tell.
+  // Nothing in dir is called name (or nothing is at path), and dir could be listed to tell.
   bool missing() const { return missing_; }
   // Why the file cannot be read ("Permission denied", "Is a directory", "broken symbolic
   // link to real.dbs"), empty when it can; a missing file is not a problem here.
@@ -36,6 +39,7 @@ class MappedFile {
 
  private:
   MappedFile() = default;
+  void Map(const std::filesystem::path& path, std::size_t max_bytes);
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
   std::uint64_t file_size_ = 0;

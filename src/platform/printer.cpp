@@ -137,8 +137,10 @@ PrintJob::PrintJob(Machine& m, const PrinterCodes& codes, std::string_view title
   Drive([&](bool&) { return face_->BeginJob(codes, name); });
 }
 
+// A job still open here was left by an exception (the terminal gone, say): handing it over
+// would print half a report, and its wait could meet the same exception again.
 PrintJob::~PrintJob() {
-  End();
+  if (!ended_) GiveUp(ECANCELED);
 }
 
 template <typename Step>
@@ -186,6 +188,13 @@ void PrintJob::GiveUp(int error) {
   if (error_ == 0) error_ = error;
   face_->AbandonJob();
   ended_ = true;
+}
+
+PrinterFault PrintJob::fault() const {
+  // Only a module that cannot be had fails with these: no printer's system call does.
+  if (error_ == ELIBACC) return PrinterFault::kNoPdfModule;
+  if (error_ == ELIBBAD) return PrinterFault::kPdfModuleUnusable;
+  return PrinterFault::kNone;
 }
 
 bool PrintJob::Write(std::string_view bytes) {

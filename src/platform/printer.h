@@ -31,12 +31,21 @@ std::string CheckPrinterValue(std::string_view value);
 // here).  Nothing is opened until a job begins.
 std::unique_ptr<PrinterFace> MakePrinterFace(const Machine& m);
 
+// Why a job failed, where its errno alone does not say: what a screen names under its
+// printer error.  The PDF faces draw through a module of their own (module_loader.h).
+enum class PrinterFault : std::uint8_t {
+  kNone,
+  kNoPdfModule,        // the PDF module is not installed
+  kPdfModuleUnusable,  // it is there but cannot be loaded: a library it needs is missing
+};
+
 // Called when a key is waiting while a job waits for the printer: true to go on waiting,
 // false to give the job up.
 using KeyWhileWaiting = std::function<bool()>;
 
-// One job on LPT1: begun when made, ended by End or, failing that, when destroyed.  After a
-// failure the job writes nothing more and every later write reports the same error.
+// One job on LPT1: begun when made and handed over by End; one destroyed before End is given
+// up, nothing of it handed over.  After a failure the job writes nothing more and every later
+// write reports the same error.
 //
 // Where the printer does not take the bytes at once the job waits for it, with the screen
 // shown and the keyboard read: a key that arrives goes to on_key, which may give the job up
@@ -59,6 +68,7 @@ class PrintJob {
   bool End();
   // The errno of the first failure, 0 while none.
   int error() const { return error_; }
+  PrinterFault fault() const;
   // Given up by on_key while it waited: no printer fault to report.
   bool abandoned() const { return abandoned_; }
 

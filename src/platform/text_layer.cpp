@@ -1,6 +1,7 @@
 #include "platform/text_layer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace katalox::platform {
@@ -291,10 +292,14 @@ bool ClipRect(const Machine& m, int& top, int& left, int& bottom, int& right) {
   return top <= bottom && left <= right;
 }
 
+// Both rows and the columns lie inside the buffer (ClipRect): the cells move as one block,
+// as a scroll is done on every line the loading stars fill.
 void CopyRow(Machine& m, int from_row, int to_row, int left, int right) {
-  for (int col = left; col <= right; ++col) {
-    PutCell(m, col, to_row, CellChar(m, col, from_row), CellAttr(m, col, from_row));
-  }
+  const auto cell = [](int col, int row) {
+    return static_cast<std::size_t>(row * kColumns + col) * 2;
+  };
+  std::memmove(m.video.bytes + cell(left, to_row), m.video.bytes + cell(left, from_row),
+               static_cast<std::size_t>(right - left + 1) * 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "devices/text_windows.h"
 #include "platform/printer.h"
 #include "platform/text_layer.h"
+#include "printing/print_screen.h"
 #include "printing/printable_text.h"
 #include "printing/printer_codes.h"
 #include "printing/printer_error.h"
@@ -16,9 +17,7 @@
 #include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
 #include "screen/scroll.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -36,76 +35,67 @@ constexpr int kLineInputMax = 127;
 
 // Enter or Escape, from the keyboard or, with a mouse, a left or right click (pressed and
 // released; a key typed meanwhile wins).  Extended keys are ignored, as every other key.
-std::uint8_t WaitEnterOrEscape(Program& p) {
+std::uint8_t WaitEnterOrEscape(ScreenServices& ui) {
   for (;;) {
-    Input in = NextInput(p, kClicksAnywhere);
-    if (in.IsClick() && KeyWaiting(p)) in = ReadKeyInput(p);
+    Input in = NextInput(ui, kClicksAnywhere);
+    if (in.IsClick() && KeyWaiting(ui)) in = ReadKeyInput(ui);
     if (in.IsClick()) return in.button == kLeftButton ? kEnter : kEscape;
     if (in.IsKey() && (in.code == kEnter || in.code == kEscape)) return in.code;
   }
 }
 
-void OpenShadowedBox(Program& p, int x1, int y1, int x2, int y2, std::uint8_t attr) {
-  platform::Machine& m = p.m();
-  OpenBox(p, x1 + 2, y1 + 1, x2 + 2, y2 + 1, "", kShadowAttr, kShadowAttr);
+void OpenShadowedBox(ScreenServices& ui, int x1, int y1, int x2, int y2, std::uint8_t attr) {
+  platform::Machine& m = ui.m();
+  OpenBox(ui, x1 + 2, y1 + 1, x2 + 2, y2 + 1, "", kShadowAttr, kShadowAttr);
   FillWindow(m, kFullBlock, kShadowAttr);
-  OpenBox(p, x1, y1, x2, y2, "", attr, attr);
+  OpenBox(ui, x1, y1, x2, y2, "", attr, attr);
   FillWindow(m, kFullBlock, attr);
 }
 
 // The question a key brings up while a report prints, answered by that key; false for
 // Escape.
-bool AskToGoOn(Program& p) {
-  platform::Machine& m = p.m();
+bool AskToGoOn(ScreenServices& ui) {
+  platform::Machine& m = ui.m();
   platform::ClearWindow(m);
   platform::WriteText(m, "ESCAPE TO ABORT OR ANY OTHER KEY TO CONTINUE !");
-  WaitKey(p);
-  return p.boxes.LastKey != kEscape;
+  WaitKey(ui);
+  return ui.boxes.LastKey != kEscape;
 }
 
-// What the job is called where a print system shows it.
-std::string ReportTitle(const ReportKind& kind) {
-  if (kind.TaggedOnly) return "katalox report selected files";
-  const int columns = kind.EntriesPerPage / kReportLinesPerPage;
-  return "katalox report " + std::to_string(columns) + (columns == 1 ? " column" : " columns");
-}
-
-void RunReport(Program& p, const ReportKind& kind) {
-  if (ConfirmPrint(p, kind.Sample) == kEnter) PrintReport(p, kind);
+void RunReport(PrintScreen& s, const ReportKind& kind) {
+  if (ConfirmPrint(s, kind.Sample) == kEnter) PrintReport(s, kind);
 }
 
 // The pages of a report, to the job; false when the user stopped it or the printer failed
 // (job.error() tells which).
 class ReportPrinter {
  public:
-  ReportPrinter(Program& p, const ReportKind& kind, platform::PrintJob& job,
+  ReportPrinter(PrintScreen& s, const ReportKind& kind, platform::PrintJob& job,
                 const platform::PrinterCodes& codes, const std::string& header)
-      : p_(p), kind_(kind), job_(job), codes_(codes), header_(header) {}
+      : s_(s), kind_(kind), job_(job), codes_(codes), header_(header) {}
 
   bool PageTop(int page, std::optional<int> pages) {
     return job_.WriteLine(ReportPageLine(page, pages)) && job_.WriteLine() &&
-           job_.WriteLine(header_) && job_.WriteLine() &&
-           job_.WriteLine(ReportHeadings(kind_.EntriesPerPage)) && job_.WriteLine();
+           job_.WriteLine(header_) && job_.WriteLine() && job_.WriteLine(kind_.Headings) &&
+           job_.WriteLine();
   }
 
   // Looks for a key before a line goes out; false when the user chose to stop, after the
   // page has been ejected.
   bool GoOn() {
-    if (!platform::KeyWaitingNow(p_.m())) return true;
-    if (AskToGoOn(p_)) return true;
-    if (kind_.EntriesPerPage == kSevenColumnReport.EntriesPerPage) {
-      job_.WriteLine(codes_.normal);
-    }
+    if (!platform::KeyWaitingNow(s_.ui.m())) return true;
+    if (AskToGoOn(s_.ui)) return true;
+    if (kind_.Condensed) job_.WriteLine(codes_.normal);
     job_.FormFeed();
     return false;
   }
 
   bool AllEntries() {
-    const int pages = ReportPages(p_.catalog.EntryCount(), kind_.EntriesPerPage);
+    const int pages = ReportPages(s_.catalog.EntryCount(), kind_.EntriesPerPage);
     for (int page = 1; page <= pages; ++page) {
       if (!PageTop(page, pages)) return false;
       for (int r = 1; r <= kReportLinesPerPage; ++r) {
-        const std::optional<std::string> line = ReportLine(p_.catalog, kind_, page, r);
+        const std::optional<std::string> line = ReportLine(s_.catalog, kind_, page, r);
         if (!line) break;
         if (!GoOn() || !job_.WriteLine(*line)) return false;
       }
@@ -115,7 +105,7 @@ class ReportPrinter {
   }
 
   bool TaggedEntries() {
-    Catalog& catalog = p_.catalog;
+    Catalog& catalog = s_.catalog;
     int index = 1;
     int page = 1;
     do {
@@ -144,14 +134,14 @@ class ReportPrinter {
   // refusing it) has printed none of its lines.
   void Retag() {
     for (int index : untagged_) {
-      p_.catalog.At(index).SetTagMark('#');
-      ++p_.catalog.TaggedCount;
+      s_.catalog.At(index).SetTagMark('#');
+      ++s_.catalog.TaggedCount;
     }
     untagged_.clear();
   }
 
  private:
-  Program& p_;
+  PrintScreen& s_;
   const ReportKind& kind_;
   platform::PrintJob& job_;
   const platform::PrinterCodes& codes_;
@@ -161,37 +151,37 @@ class ReportPrinter {
 
 }  // namespace
 
-void PrintOneColumnReport(Program& p) {
-  RunReport(p, kOneColumnReport);
+void PrintOneColumnReport(PrintScreen& s) {
+  RunReport(s, kOneColumnReport);
 }
-void PrintTwoColumnReport(Program& p) {
-  RunReport(p, kTwoColumnReport);
+void PrintTwoColumnReport(PrintScreen& s) {
+  RunReport(s, kTwoColumnReport);
 }
-void PrintThreeColumnReport(Program& p) {
-  RunReport(p, kThreeColumnReport);
+void PrintThreeColumnReport(PrintScreen& s) {
+  RunReport(s, kThreeColumnReport);
 }
-void PrintSevenColumnReport(Program& p) {
-  RunReport(p, kSevenColumnReport);
+void PrintSevenColumnReport(PrintScreen& s) {
+  RunReport(s, kSevenColumnReport);
 }
 
-void PrintTaggedReport(Program& p) {
-  if (p.catalog.TaggedCount <= 0) {
-    ConfirmPrint(p, kNoTaggedSample, true);
+void PrintTaggedReport(PrintScreen& s) {
+  if (s.catalog.TaggedCount <= 0) {
+    ConfirmPrint(s, kNoTaggedSample, true);
     return;
   }
-  if (ConfirmPrint(p, kTaggedReport.Sample, true) == kEnter) PrintReport(p, kTaggedReport);
+  if (ConfirmPrint(s, kTaggedReport.Sample, true) == kEnter) PrintReport(s, kTaggedReport);
 }
 
-std::uint8_t ConfirmPrint(Program& p, std::string_view sample, bool tagged_report) {
-  platform::Machine& m = p.m();
-  const int x = p.layout.ListExtraRows;
-  OpenShadowedBox(p, 2, 14, 77, 22 + x, kPanelAttr);
+std::uint8_t ConfirmPrint(PrintScreen& s, std::string_view sample, bool tagged_report) {
+  platform::Machine& m = s.ui.m();
+  const int x = s.ui.layout.ListExtraRows;
+  OpenShadowedBox(s.ui, 2, 14, 77, 22 + x, kPanelAttr);
   platform::SetTextAttr(m, kPanelTextAttr);
   int row = 1;
-  if (tagged_report && p.catalog.TaggedCount > 0) {
+  if (tagged_report && s.catalog.TaggedCount > 0) {
     platform::GoToXY(m, 1, 1);
     platform::WriteText(
-        m, "     THERE ARE " + std::to_string(p.catalog.TaggedCount) + " FILES SELECTED TO PRINT");
+        m, "     THERE ARE " + std::to_string(s.catalog.TaggedCount) + " FILES SELECTED TO PRINT");
     row = 2;
   }
   for (; row <= 6 + x; ++row) {
@@ -202,49 +192,47 @@ std::uint8_t ConfirmPrint(Program& p, std::string_view sample, bool tagged_repor
   platform::SetTextAttr(m, kPanelRedAttr);
   // Red stays the colour of the messages the report writes in this box.
   platform::WriteText(m, "ENTER TO PRINT>>>>>>>>> ESCAPE TO ABORT");
-  return WaitEnterOrEscape(p);
+  return WaitEnterOrEscape(s.ui);
 }
 
-std::string AskPageHeader(Program& p) {
-  platform::Machine& m = p.m();
-  const int x = p.layout.ListExtraRows;
-  OpenShadowedBox(p, 6, 17, 73, 20 + x, kHeaderAttr);
+std::string AskPageHeader(ScreenServices& ui) {
+  platform::Machine& m = ui.m();
+  const int x = ui.layout.ListExtraRows;
+  OpenShadowedBox(ui, 6, 17, 73, 20 + x, kHeaderAttr);
   platform::SetTextAttr(m, kHeaderTextAttr);
   platform::ClearWindow(m);
   platform::WriteLine(m, "Enter PAGE HEADER TEXT FOR REPORT.");
-  CursorOn(p);
+  CursorOn(ui);
   std::string header = platform::ReadLine(m, kLineInputMax);
   if (header.size() > kPageHeaderMax) header.resize(kPageHeaderMax);
-  CursorOff(p);
-  CloseBox(p);
-  CloseBox(p);
+  CursorOff(ui);
+  CloseBox(ui);
+  CloseBox(ui);
   return header;
 }
 
-void PrintReport(Program& p, const ReportKind& kind) {
-  platform::Machine& m = p.m();
-  if (p.catalog.EntryCount() <= 0) {
+void PrintReport(PrintScreen& s, const ReportKind& kind) {
+  platform::Machine& m = s.ui.m();
+  if (s.catalog.EntryCount() <= 0) {
     platform::ClearWindow(m);
     platform::WriteLine(m);
     platform::WriteText(m, "DATABASE IS EMPTY !!! PRESS ANY KEY TO CONTINUE.");
-    p.boxes.LastKey = ReadKeyInput(p).code;
+    s.ui.boxes.LastKey = ReadKeyInput(s.ui).code;
     return;
   }
-  const platform::PrinterCodes codes = PrinterCodesOf(p.settings);
+  const platform::PrinterCodes codes = PrinterCodesOf(s.settings);
   // A key while the printer keeps the report waiting asks the same question as one
   // between lines; Escape there gives the job up at once, the page unejected, since the
   // printer takes nothing.
-  platform::PrintJob job(m, codes, ReportTitle(kind), [&p] { return AskToGoOn(p); });
+  platform::PrintJob job(m, codes, kind.Title, [&s] { return AskToGoOn(s.ui); });
   if (!job.Write(codes.normal)) {
-    if (!job.abandoned()) ShowPrinterError(p);
+    if (!job.abandoned()) ShowPrinterError(s.ui, job.fault());
     return;
   }
-  const std::string header = PrintableText(AskPageHeader(p));
+  const std::string header = PrintableText(AskPageHeader(s.ui));
   bool done = true;
-  if (kind.EntriesPerPage == kSevenColumnReport.EntriesPerPage) {
-    done = job.Write(codes.condensed);
-  }
-  ReportPrinter printer(p, kind, job, codes, header);
+  if (kind.Condensed) done = job.Write(codes.condensed);
+  ReportPrinter printer(s, kind, job, codes, header);
   if (done) done = kind.TaggedOnly ? printer.TaggedEntries() : printer.AllEntries();
   if (done) job.Write(codes.normal);
   const bool passed_on = job.error() == 0;
@@ -252,7 +240,7 @@ void PrintReport(Program& p, const ReportKind& kind) {
   // was not ready, rather than printing on into nothing.
   if (!job.End()) {
     if (passed_on) printer.Retag();
-    if (!job.abandoned()) ShowPrinterError(p);
+    if (!job.abandoned()) ShowPrinterError(s.ui, job.fault());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "printing/label_list.h"
 #include "printing/label_output.h"
 #include "printing/printer_codes.h"
+#include "printing/printer_error.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/colors.h"
@@ -21,9 +23,7 @@
 #include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
-#include "screen/scroll.h"
-#include "screen/text_case.h"
+#include "screen/list_view.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -60,6 +60,76 @@ constexpr std::string_view kTestPatternTitle = "katalox label test pattern";
 constexpr std::string_view kMore = " MORE.... .";
 constexpr std::string_view kEnd = "END!";
 
+// A box's corners.  Where the layout's rows move down by ListExtraRows, a box moves with
+// them, or, when it grows, only its bottom does.
+struct BoxPlace {
+  int left, top, right, bottom;
+  bool grows = false;
+};
+
+constexpr std::string_view kTallHelp[] = {" E to Edit   |  D to DELETE",
+                                          " Press ENTER to Print Label", " Press ESCAPE TO ABORT"};
+constexpr std::string_view kShortHelp[] = {"E to Edit", "D to DELETE", "ENTER to Print Label",
+                                           "ESCAPE TO ABORT"};
+
+// Where the label screen lies in the 25-line mode and in the taller ones.
+struct LabelLayout {
+  // The tall layout draws a diskette, asks the disk number in it and then opens the key
+  // help and the preview; the 25-line one asks in the preview box, filled in grey.
+  bool picture;
+  bool extra_rows;  // its rows move down by ListExtraRows
+  BoxPlace picture_shadow, picture_box;
+  BoxPlace help;     // the key help box
+  BoxPlace action;   // the action and message box
+  BoxPlace preview;  // the files, two names to a row
+  int prompt_row;    // inside the picture or the preview box
+  std::uint8_t prompt_attr;
+  int info_row;    // the status line, on a frame line
+  int marker_row;  // MORE and END!, on the preview's bottom frame line
+  std::span<const std::string_view> help_lines;
+};
+
+constexpr LabelLayout kShortLayout = {
+    .picture = false,
+    .extra_rows = false,
+    .picture_shadow = {},
+    .picture_box = {},
+    .help = {49, 15, 71, 20},
+    .action = {49, 15, 80, 20},
+    .preview = {14, 4, 44, 23},
+    .prompt_row = 1,
+    .prompt_attr = kTextAttr,
+    .info_row = 4,
+    .marker_row = 23,
+    .help_lines = kShortHelp,
+};
+
+constexpr LabelLayout kTallLayout = {
+    .picture = true,
+    .extra_rows = true,
+    .picture_shadow = {11, 8, 50, 29, true},  // the diskette grows downwards
+    .picture_box = {10, 7, 49, 28, true},
+    .help = {15, 30, 44, 34},
+    .action = {15, 30, 44, 34},
+    .preview = {15, 9, 44, 28},
+    .prompt_row = 10,
+    .prompt_attr = kPromptAttr,
+    .info_row = 30,
+    .marker_row = 28,
+    .help_lines = kTallHelp,
+};
+
+// Each line but the last followed by a line end.
+void WriteLines(platform::Machine& m, std::span<const std::string_view> lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i + 1 < lines.size()) {
+      platform::WriteLine(m, lines[i]);
+    } else {
+      platform::WriteText(m, lines[i]);
+    }
+  }
+}
+
 void Run(platform::Machine& m, std::uint8_t attr, int count) {
   platform::SetTextAttr(m, attr);
   platform::WriteText(m, std::string(static_cast<std::size_t>(count), ' '));
@@ -67,23 +137,24 @@ void Run(platform::Machine& m, std::uint8_t attr, int count) {
 
 class LabelRun {
  public:
-  explicit LabelRun(Program& p)
-      : p_(p),
-        m_(p.m()),
-        tall_(p.layout.ScreenRows > 25),
-        x_(p.layout.ListExtraRows),
-        preview_(p.layout.PreviewExtraRows),
-        info_row_((tall_ ? 30 : 4) + (tall_ ? x_ : 0)),
-        marker_row_((tall_ ? 28 : 23) + (tall_ ? x_ : 0)),
-        codes_(PrinterCodesOf(p.settings)) {}
+  explicit LabelRun(PrintScreen& s)
+      : s_(s),
+        ui_(s.ui),
+        m_(s.ui.m()),
+        layout_(s.ui.layout.ScreenRows > 25 ? kTallLayout : kShortLayout),
+        x_(layout_.extra_rows ? s.ui.layout.ListExtraRows : 0),
+        preview_(s.ui.layout.PreviewExtraRows),
+        info_row_(layout_.info_row + x_),
+        marker_row_(layout_.marker_row + x_),
+        codes_(PrinterCodesOf(s.settings)) {}
 
   void Go() {
     const std::uint8_t saved_attr = platform::TextAttr(m_);
-    const int depth = p_.boxes.BoxDepth;
+    const int depth = ui_.boxes.BoxDepth;
     platform::SetTextAttr(m_, kTextAttr);
     if (Open()) Preview();
-    CursorOff(p_);
-    while (p_.boxes.BoxDepth > depth) CloseBox(p_);
+    CursorOff(ui_);
+    while (ui_.boxes.BoxDepth > depth) CloseBox(ui_);
     platform::SetTextAttr(m_, saved_attr);
   }
 
@@ -91,58 +162,50 @@ class LabelRun {
   // The boxes, the disk number and the files; false when the label printing is over.
   bool Open() {
     std::optional<std::int64_t> disk;
-    if (tall_) {
-      OpenBox(p_, 11, 8, 50, 29 + x_, "", kBlackCell, kBlackCell);
+    if (layout_.picture) {
+      OpenAt(layout_.picture_shadow, kBlackCell, kBlackCell);
       FillWindow(m_, kFullBlock, kBlackCell);
-      OpenBox(p_, 10, 7, 49, 28 + x_, "", kTitleAttr, kFrameAttr);
+      OpenAt(layout_.picture_box, kTitleAttr, kFrameAttr);
       FillWindow(m_, kFullBlock, kFrameAttr);
       DrawDiskette();
-      disk = AskDiskNumber(10, kPromptAttr);
+      disk = AskDiskNumber();
       if (!disk) return false;
-      platform::SetTextAttr(m_, kPromptAttr);
-      platform::GoToXY(m_, 1, 10);
+      platform::SetTextAttr(m_, layout_.prompt_attr);
+      platform::GoToXY(m_, 1, layout_.prompt_row);
       platform::ClearToEndOfLine(m_);
       platform::SetTextAttr(m_, kTextAttr);
-      OpenHelpBox();
-      OpenBox(p_, 15, 9 + x_, 44, 28 + x_, "", kTitleAttr, kFrameAttr);
+    }
+    OpenHelpBox();
+    OpenAt(layout_.preview, kTitleAttr, kFrameAttr);
+    if (layout_.picture) {
       platform::ClearWindow(m_);
     } else {
-      OpenHelpBox();
-      OpenBox(p_, 14, 4, 44, 23, "", kTitleAttr, kFrameAttr);
       FillWindow(m_, kFullBlock, kGreyCell);
-      disk = AskDiskNumber(1, kTextAttr);
+      disk = AskDiskNumber();
       if (!disk) return false;
     }
-    const Catalog& c = p_.catalog;
-    if (!c.SortedByDisk || c.ResortPending) SortCatalog(p_, 'D');
+    const Catalog& c = s_.catalog;
+    if (!c.SortedByDisk || c.ResortPending) SortCatalog(ui_, s_.catalog, 'D');
     // A number no disk can carry finds nothing, as a number no disk has.
     if (*disk > kLargestDiskNumber) return false;
-    files_ = GatherLabelFiles(p_.catalog, *disk);
+    files_ = GatherLabelFiles(s_.catalog, *disk);
     if (files_.empty()) return false;
     disk_ = static_cast<std::int16_t>(*disk);
     DrawPreview();
-    CursorOn(p_);
+    CursorOn(ui_);
     platform::GoToXY(m_, 1, 1);
     return true;
   }
 
+  void OpenAt(const BoxPlace& box, std::uint8_t title_attr, std::uint8_t frame_attr) {
+    const int top = box.grows ? box.top : box.top + x_;
+    OpenBox(ui_, box.left, top, box.right, box.bottom + x_, "", title_attr, frame_attr);
+  }
+
   void OpenHelpBox() {
-    if (tall_) {
-      OpenBox(p_, 15, 30 + x_, 44, 34 + x_, "", kHelpTitleAttr, kFrameAttr);
-    } else {
-      OpenBox(p_, 49, 15, 71, 20, "", kHelpTitleAttr, kFrameAttr);
-    }
+    OpenAt(layout_.help, kHelpTitleAttr, kFrameAttr);
     platform::ClearWindow(m_);
-    if (tall_) {
-      platform::WriteLine(m_, " E to Edit   |  D to DELETE");
-      platform::WriteLine(m_, " Press ENTER to Print Label");
-      platform::WriteText(m_, " Press ESCAPE TO ABORT");
-    } else {
-      platform::WriteLine(m_, "E to Edit");
-      platform::WriteLine(m_, "D to DELETE");
-      platform::WriteLine(m_, "ENTER to Print Label");
-      platform::WriteText(m_, "ESCAPE TO ABORT");
-    }
+    WriteLines(m_, layout_.help_lines);
   }
 
   // A diskette drawn in spaces of four colours inside the picture box.
@@ -156,7 +219,7 @@ class LabelRun {
       platform::WriteLine(m_);
     };
     shutter_row();
-    for (int i = 0, n = p_.layout.ScreenRows > 43 ? 6 : 5; i < n; ++i) {
+    for (int i = 0, n = ui_.layout.ScreenRows > 43 ? 6 : 5; i < n; ++i) {
       Run(m_, kBlueCell, 9);
       Run(m_, kCyanCell, 11);
       Run(m_, kBlueCell, 6);
@@ -181,15 +244,15 @@ class LabelRun {
   }
 
   // Digits until Enter (asked again while the text is no number) or Escape (nothing).
-  std::optional<std::int64_t> AskDiskNumber(int row, std::uint8_t attr) {
+  std::optional<std::int64_t> AskDiskNumber() {
     for (;;) {
-      platform::SetTextAttr(m_, attr);
-      platform::GoToXY(m_, 1, row);
+      platform::SetTextAttr(m_, layout_.prompt_attr);
+      platform::GoToXY(m_, 1, layout_.prompt_row);
       platform::ClearToEndOfLine(m_);
       platform::WriteText(m_, "Enter Disk # to PRINT :  ");
       std::string digits;
       for (;;) {
-        const Input key = ReadKeyInput(p_);
+        const Input key = ReadKeyInput(ui_);
         if (key.IsKey() && key.code == kEscape) return std::nullopt;
         if (key.IsKey() && key.code == kEnter) break;
         // A digit past the eleventh is refused like any other key, so that what the
@@ -198,7 +261,7 @@ class LabelRun {
           digits += static_cast<char>(key.code);
           platform::WriteText(m_, std::string_view(&digits.back(), 1));
         } else {
-          Beep(p_);
+          Beep(ui_);
         }
       }
       if (!digits.empty()) return std::stoll(digits);
@@ -209,14 +272,7 @@ class LabelRun {
   void DrawPreview() {
     platform::ClearWindow(m_);
     current_ = 0;
-    for (int row = 1, i = 0; row <= kPreviewRows && i < Count(); ++row, i += 2) {
-      platform::GoToXY(m_, 2, row);
-      platform::WriteGlyphs(m_, Name(i));
-      if (i + 1 < Count()) {
-        platform::GoToXY(m_, kRightName, row);
-        platform::WriteGlyphs(m_, Name(i + 1));
-      }
-    }
+    DrawListPage(PreviewList(), 1);
     WriteMoreMarker();
     WriteStatus(current_);
     platform::GoToXY(m_, 2, 1);
@@ -248,8 +304,8 @@ class LabelRun {
 
   void Preview() {
     for (;;) {
-      WaitKey(p_);
-      switch (p_.boxes.LastKey) {
+      WaitKey(ui_);
+      switch (ui_.boxes.LastKey) {
         case kUp:
           MoveUp();
           break;
@@ -278,59 +334,48 @@ class LabelRun {
     }
   }
 
-  void WriteRow(int row, int i) {
-    platform::GoToXY(m_, kRightName, row);
-    if (i + 1 < Count()) platform::WriteGlyphs(m_, Name(i + 1));
-    platform::GoToXY(m_, 2, row);
-    platform::WriteGlyphs(m_, Name(i));
+  // The preview as a list of its rows, row r holding files 2r - 2 and 2r - 1; the text
+  // cursor marks the row, so a row is drawn the same whether the cursor is on it or not.
+  // The names scroll in screen columns 16 to 43 of its 18 rows.
+  ListView PreviewList() {
+    const auto top = static_cast<std::uint8_t>(preview_ + 4);
+    return {ui_,
+            {top, 15, static_cast<std::uint8_t>(top + kPreviewRows - 1), 42, kScrollFillAttr},
+            kPreviewRows,
+            (Count() + 1) / 2,
+            [this](int r, bool) { WriteRow(2 * (r - 1)); }};
   }
 
-  // The preview's names scroll in screen columns 16 to 43 of its 18 rows (0-based here).
-  void Scroll(bool down) {
-    const auto top = static_cast<std::uint8_t>(preview_ + 4);
-    const auto bottom = static_cast<std::uint8_t>(top + kPreviewRows - 1);
-    if (down) {
-      ScrollDown(p_, 1, top, 15, bottom, 42, kScrollFillAttr);
-    } else {
-      ScrollUp(p_, 1, top, 15, bottom, 42, kScrollFillAttr);
+  // The names of the row whose left file is i, on the text cursor's row.
+  void WriteRow(int i) {
+    const int row = platform::WhereY(m_);
+    platform::GoToXY(m_, 2, row);
+    platform::WriteGlyphs(m_, Name(i));
+    if (i + 1 < Count()) {
+      platform::GoToXY(m_, kRightName, row);
+      platform::WriteGlyphs(m_, Name(i + 1));
     }
+  }
+
+  // The steps go by rows; current_ stays the left file of the cursor's row.
+  ListStep Step(ListStep (*step)(const ListView&, int&)) {
+    int row = current_ / 2 + 1;
+    const ListStep done = step(PreviewList(), row);
+    current_ = 2 * (row - 1);
+    return done;
   }
 
   void MoveUp() {
-    const int row = platform::WhereY(m_);
-    if (current_ + 1 > 2 && row == 1) {
-      Scroll(true);
-      current_ -= 2;
-      WriteRow(1, current_);
-      WriteMoreMarker();
-      platform::GoToXY(m_, 1, 1);
-    } else if (row > 1) {
-      current_ -= 2;
-      platform::GoToXY(m_, 1, row - 1);
-    }
+    if (Step(ListStepUp) == ListStep::kScrolled) WriteMoreMarker();
     WriteEndMarker(false);
     platform::GoToXY(m_, 1, platform::WhereY(m_));
     WriteStatus(current_);
   }
 
   void MoveDown() {
-    if (current_ + 2 >= Count()) return;
-    const int row = platform::WhereY(m_);
-    if (row == kPreviewRows) {
-      Scroll(false);
-      WriteEndMarker(false);
-      current_ += 2;
-      platform::GoToXY(m_, 2, kPreviewRows);
-      platform::WriteGlyphs(m_, Name(current_));
-      if (current_ + 1 < Count()) {
-        platform::GoToXY(m_, kRightName, kPreviewRows);
-        platform::WriteGlyphs(m_, Name(current_ + 1));
-      }
-      platform::GoToXY(m_, 1, kPreviewRows);
-    } else {
-      platform::GoToXY(m_, 1, row + 1);
-      current_ += 2;
-    }
+    const ListStep step = Step(ListStepDown);
+    if (step == ListStep::kNone) return;
+    if (step == ListStep::kScrolled) WriteEndMarker(false);
     if (current_ + 1 >= Count() - 1) WriteEndMarker(true);
     platform::GoToXY(m_, 1, platform::WhereY(m_));
     WriteStatus(current_);
@@ -352,19 +397,19 @@ class LabelRun {
     platform::WriteLine(m_, "    PRESS T TO TEST");
     platform::WriteLine(m_, "    PRESS P TO PRINT");
     platform::WriteText(m_, "    PRESS ESC TO ABORT");
-    std::uint8_t& key = p_.boxes.LastKey;
+    std::uint8_t& key = ui_.boxes.LastKey;
     bool printed = false;
     do {
-      WaitKey(p_);
+      WaitKey(ui_);
       if (key == kTest) {
         platform::PrintJob job(m_, codes_, kTestPatternTitle, EscapeGivesUp());
         SendTestPattern(job, codes_);
-        if (!job.End() && !job.abandoned()) ShowPrinterError();
+        if (!job.End() && !job.abandoned()) ShowPrinterError(job.fault());
       } else if (key == kPrint) {
         printed = PrintLabel();
       }
     } while (key != kEscape && key != kPrint);
-    CloseBox(p_);
+    CloseBox(ui_);
     // The preview starts again from the top once the box is gone, in its own window: drawn
     // under the box, the cursor would come back to a row other than the one it acts on.
     if (printed) {
@@ -375,33 +420,23 @@ class LabelRun {
     }
   }
 
-  void OpenActionBox() {
-    if (tall_) {
-      OpenBox(p_, 15, 30 + x_, 44, 34 + x_, "", kHelpTitleAttr, kFrameAttr);
-    } else {
-      OpenBox(p_, 49, 15, 80, 20, "", kHelpTitleAttr, kFrameAttr);
-    }
-  }
+  void OpenActionBox() { OpenAt(layout_.action, kHelpTitleAttr, kFrameAttr); }
 
   // A message over the action box until a key; the action box closes after it.
   void ShowMessage(std::initializer_list<std::string_view> lines) {
     OpenActionBox();
     platform::ClearWindow(m_);
-    std::size_t n = 0;
-    for (std::string_view line : lines) {
-      if (++n < lines.size()) {
-        platform::WriteLine(m_, line);
-      } else {
-        platform::WriteText(m_, line);
-      }
-    }
-    WaitKey(p_);
-    p_.boxes.LastKey = kEscape;
-    CloseBox(p_);
+    WriteLines(m_, lines);
+    WaitKey(ui_);
+    ui_.boxes.LastKey = kEscape;
+    CloseBox(ui_);
   }
 
-  void ShowPrinterError() {
-    ShowMessage({"PRINTER ERROR!!!", "PLEASE CHECK AND TRY AGAIN", "PRESS ANY KEY TO CONTINUE."});
+  // The tall layout's box has no fourth line: a cause stands in for the advice.
+  void ShowPrinterError(platform::PrinterFault fault) {
+    const std::string_view cause = PrinterFaultText(fault);
+    ShowMessage({"PRINTER ERROR!!!", cause.empty() ? "PLEASE CHECK AND TRY AGAIN" : cause,
+                 "PRESS ANY KEY TO CONTINUE."});
   }
 
   // False when there were too many files to print.
@@ -415,8 +450,8 @@ class LabelRun {
     for (int i = 0; i < Count(); ++i) names.push_back(Name(i));
     platform::PrintJob job(m_, codes_, std::string(kLabelTitle) + DiskNumberText(disk_),
                            EscapeGivesUp());
-    SendLabel(job, codes_, names, p_.settings.LabelGap);
-    if (!job.End() && !job.abandoned()) ShowPrinterError();
+    SendLabel(job, codes_, names, s_.settings.LabelGap);
+    if (!job.End() && !job.abandoned()) ShowPrinterError(job.fault());
     return true;
   }
 
@@ -424,18 +459,19 @@ class LabelRun {
   // and go unheeded, as they would have while the printer held the program.
   platform::KeyWhileWaiting EscapeGivesUp() {
     return [this] {
-      const Input in = ReadKeyInput(p_);
+      const Input in = ReadKeyInput(ui_);
       return !(in.IsKey() && in.code == kEscape);
     };
   }
 
   int Count() const { return static_cast<int>(files_.size()); }
-  std::string Name(int i) const { return LabelName(p_.catalog.At(files_[i])); }
+  std::string Name(int i) const { return LabelName(s_.catalog.At(files_[i])); }
 
-  Program& p_;
+  PrintScreen& s_;
+  ScreenServices& ui_;
   platform::Machine& m_;
-  const bool tall_;
-  const int x_;
+  const LabelLayout& layout_;
+  const int x_;  // how far the layout's rows move down
   const int preview_;
   const int info_row_;
   const int marker_row_;
@@ -447,8 +483,8 @@ class LabelRun {
 
 }  // namespace
 
-void PrintDiskLabel(Program& p) {
-  LabelRun(p).Go();
+void PrintDiskLabel(PrintScreen& s) {
+  LabelRun(s).Go();
 }
 
 }  // namespace katalox

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
+#include "common/ascii_case.h"
 #include "devices/text_windows.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "printing/column_reports.h"
 #include "printing/disk_label.h"
+#include "printing/print_screen.h"
 #include "printing/printer_setup.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
@@ -15,9 +17,7 @@
 #include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
 #include "screen/scroll.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -34,7 +34,6 @@ constexpr std::int16_t kSevenColumns = 7;
 constexpr std::int16_t kTagged = 'E' - 48;  // 21
 constexpr std::int16_t kLabels = 'L' - 48;  // 28
 constexpr std::int16_t kSetup = 'S' - 48;   // 35
-constexpr std::int16_t kLeave = 27;
 
 // The mouse is held on the box's first inside column and its eight inside rows.
 constexpr std::uint16_t kMouseX = 420;
@@ -76,79 +75,80 @@ std::int16_t ClickSelection(std::uint16_t y) {
   if (y >= 57 && y <= 64) return 'E';
   if (y >= 65 && y <= 72) return 'S';
   if (y >= 73 && y <= 80) return 'L';
-  return kLeave;
+  return kEscape;
 }
 
 // One selection before the reduction: a left click on a row, or a key upper-cased.  An
 // extended key gives its 0 first, which only beeps, and then its scan code.
-std::int16_t ReadSelection(Program& p) {
-  platform::Machine& m = p.m();
+std::int16_t ReadSelection(ScreenServices& ui) {
+  platform::Machine& m = ui.m();
   Input in;
-  if (p.mouse.MousePresent) {
+  if (ui.mouse.MousePresent) {
     platform::ShowMouse(m);
     platform::SetMouseXRange(m, kMouseX, kMouseX);
     platform::SetMouseYRange(m, kMouseBottom, kMouseTop);
-    in = NextInput(p, {.buttons = kLeftButton});
-    if (in.IsClick() && KeyWaiting(p)) in = ReadKeyInput(p);
+    in = NextInput(ui, {.buttons = kLeftButton});
+    if (in.IsClick() && KeyWaiting(ui)) in = ReadKeyInput(ui);
     if (in.IsClick()) return ClickSelection(in.mouse.y);
   } else {
-    in = ReadKeyInput(p);
+    in = ReadKeyInput(ui);
   }
-  if (in.IsExtended()) Beep(p);
-  return UpperCaseKey(in.code);
+  if (in.IsExtended()) Beep(ui);
+  return ToUpperAscii(in.code);
 }
 
-void CloseReportBoxes(Program& p) {
-  if (p.mouse.MousePresent) platform::HideMouse(p.m());
-  CloseBox(p);
-  CloseBox(p);
+void CloseReportBoxes(ScreenServices& ui) {
+  if (ui.mouse.MousePresent) platform::HideMouse(ui.m());
+  CloseBox(ui);
+  CloseBox(ui);
 }
 
 }  // namespace
 
-void PrintMenu(Program& p) {
-  platform::Machine& m = p.m();
-  OpenBox(p, 52, 4, 70, 13, "", kChoiceBox);
+void PrintMenu(ScreenServices& ui, Catalog& catalog, Settings& settings) {
+  PrintScreen s{ui, catalog, settings};
+  platform::Machine& m = ui.m();
+  OpenBox(ui, 52, 4, 70, 13, "", kChoiceBox);
   DrawMenu(m);
-  std::int16_t& selection = p.settings.PrintSelection;
+  std::int16_t& selection = settings.PrintSelection;
   for (;;) {
-    selection = ReadSelection(p);
-    // Keys above 27 come down by 48, so "1" gives 1 and "E" 21; control keys are taken as
-    // they are and Ctrl+A, Ctrl+B, Ctrl+C, Ctrl+G and Ctrl+U choose the reports too.
-    if (selection > 27) selection = static_cast<std::int16_t>(selection - 48);
+    selection = ReadSelection(ui);
+    // Keys above Escape (27) come down by 48, so "1" gives 1 and "E" 21; control keys are
+    // taken as they are and Ctrl+A, Ctrl+B, Ctrl+C, Ctrl+G and Ctrl+U choose the reports too.
+    if (selection > kEscape) selection = static_cast<std::int16_t>(selection - 48);
     switch (selection) {
       case kOneColumn:
-        PrintOneColumnReport(p);
-        CloseReportBoxes(p);
+        PrintOneColumnReport(s);
+        CloseReportBoxes(ui);
         break;
       case kTwoColumns:
-        PrintTwoColumnReport(p);
-        CloseReportBoxes(p);
+        PrintTwoColumnReport(s);
+        CloseReportBoxes(ui);
         break;
       case kThreeColumns:
-        PrintThreeColumnReport(p);
-        CloseReportBoxes(p);
+        PrintThreeColumnReport(s);
+        CloseReportBoxes(ui);
         break;
       case kSevenColumns:
-        PrintSevenColumnReport(p);
-        CloseReportBoxes(p);
+        PrintSevenColumnReport(s);
+        CloseReportBoxes(ui);
         break;
       case kTagged:
-        PrintTaggedReport(p);
-        CloseReportBoxes(p);
+        PrintTaggedReport(s);
+        CloseReportBoxes(ui);
         break;
       case kSetup:
-        PrinterSetup(p);
+        PrinterSetup(ui, settings);
         break;
       case kLabels:
-        PrintDiskLabel(p);
+        PrintDiskLabel(s);
         break;
-      case kLeave:
-        if (p.mouse.MousePresent) platform::HideMouse(m);
-        CloseBox(p);
+      case kEscape:
+        if (ui.mouse.MousePresent) platform::HideMouse(m);
+        CloseBox(ui);
         return;
       default:
-        Beep(p);
+        Beep(ui);
         break;
     }
   }

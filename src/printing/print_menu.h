@@ -2,10 +2,13 @@
 // The print menu: the four column reports, the tagged-entries report, the printer set-up and
 // the disk labels, until Escape.
 
+#include "catalog/catalog.h"
+#include "config/settings.h"
+
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
-void PrintMenu(Program& p);
+void PrintMenu(ScreenServices& ui, Catalog& catalog, Settings& settings);
 
 }  // namespace katalox

@@ -13,9 +13,8 @@
 #include "screen/cursor.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 #include "screen/scroll.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -28,8 +27,9 @@ constexpr int kLineInputMax = 127;
 
 // One item's line: the prompt, the current value, the typed text and the confirmation key.
 // Returns the typed text when the user confirmed it with Enter, nothing otherwise.
-std::optional<std::string> AskItem(Program& p, const char* prompt, const std::string& current) {
-  platform::Machine& m = p.m();
+std::optional<std::string> AskItem(ScreenServices& ui, const char* prompt,
+                                   const std::string& current) {
+  platform::Machine& m = ui.m();
   platform::ClearWindow(m);
   platform::WriteLine(m, prompt);
   platform::WriteText(m, "CURRENTLY.  " + current + " : ");
@@ -37,19 +37,18 @@ std::optional<std::string> AskItem(Program& p, const char* prompt, const std::st
   if (typed.size() > kCodeTextMax) typed.resize(kCodeTextMax);
   platform::WriteText(m, "PRESS ENTER TO ACCEPT OR ANY OTHER TO ABORT!!!.");
   // Read whole, so that an extended key's scan code cannot turn up in the next item's line.
-  const Input key = ReadKeyInput(p);
-  p.boxes.LastKey = key.code;
+  const Input key = ReadKeyInput(ui);
+  ui.boxes.LastKey = key.code;
   if (!key.IsKey() || key.code != kEnter || typed.empty()) return std::nullopt;
   return typed;
 }
 
 }  // namespace
 
-void PrinterSetup(Program& p) {
-  Settings& s = p.settings;
-  const int x = p.layout.ListExtraRows;
-  OpenBox(p, 5, 14 + x, 75, 18 + x, "", kBoxAttr, kBoxAttr);
-  CursorOn(p);
+void PrinterSetup(ScreenServices& ui, Settings& s) {
+  const int x = ui.layout.ListExtraRows;
+  OpenBox(ui, 5, 14 + x, 75, 18 + x, "", kBoxAttr, kBoxAttr);
+  CursorOn(ui);
   struct CodeItem {
     const char* prompt;
     ShortString<15>& setting;
@@ -64,22 +63,22 @@ void PrinterSetup(Program& p) {
   };
   bool changed = false;
   for (CodeItem& item : items) {
-    if (auto typed = AskItem(p, item.prompt, item.setting.str())) {
+    if (auto typed = AskItem(ui, item.prompt, item.setting.str())) {
       item.setting = *typed;
       changed = true;
     }
   }
   if (auto typed = AskItem(
-          p, "ENTER NUMBER OF SPACES TO SKIP BETWEEN LABELS : ", std::to_string(s.LabelGap))) {
+          ui, "ENTER NUMBER OF SPACES TO SKIP BETWEEN LABELS : ", std::to_string(s.LabelGap))) {
     // A text that is no number leaves the gap as it was, without a word.
     if (auto value = DecimalValue(*typed)) {
       s.LabelGap = static_cast<std::uint8_t>(*value & 0xFF);
       changed = true;
     }
   }
-  if (changed) WriteSettingsFile(p, false);
-  CursorOff(p);
-  CloseBox(p);
+  if (changed) WriteSettingsFile(ui, s, false);
+  CursorOff(ui);
+  CloseBox(ui);
 }
 
 }  // namespace katalox

@@ -4,8 +4,9 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
+struct Settings;
 
-void PrinterSetup(Program& p);
+void PrinterSetup(ScreenServices& ui, Settings& settings);
 
 }  // namespace katalox

@@ -7,18 +7,73 @@
 
 namespace katalox {
 
+namespace {
+
+constexpr std::string_view kOneColumnSample =
+    "       # NAME.EXT  SIZE  MM/DD/YY        COMMENT***********************";
+constexpr std::string_view kOneColumnHeadings =
+    "DISK FILENAME.EXT    SIZE      DATE  "
+    "COMMENTS   ";
+
+}  // namespace
+
 const ReportKind kOneColumnReport{
-    50, 30, true, false, "       # NAME.EXT  SIZE  MM/DD/YY        COMMENT***********************"};
+    .EntriesPerPage = 50,
+    .ListingWidth = 30,
+    .WithComment = true,
+    .TaggedOnly = false,
+    .Condensed = false,
+    .Sample = kOneColumnSample,
+    .Headings = kOneColumnHeadings,
+    .Title = "katalox report 1 column",
+};
 const ReportKind kTwoColumnReport{
-    100, 30, false, false,
-    "       # NAME.EXT  SIZE  MM/DD/YY        # NAME.EXT  SIZE  MM/DD/YY   "};
+    .EntriesPerPage = 100,
+    .ListingWidth = 30,
+    .WithComment = false,
+    .TaggedOnly = false,
+    .Condensed = false,
+    .Sample = "       # NAME.EXT  SIZE  MM/DD/YY        # NAME.EXT  SIZE  MM/DD/YY   ",
+    .Headings =
+        "DISK FILENAME.EXT    SIZE    DATE    "
+        "DISK FILENAME.EXT    SIZE    DATE",
+    .Title = "katalox report 2 columns",
+};
 const ReportKind kThreeColumnReport{
-    150, 20, false, false, "# NAME.EXT  SIZE          # NAME.EXT  SIZE           # NAME.EXT  SIZE"};
+    .EntriesPerPage = 150,
+    .ListingWidth = 20,
+    .WithComment = false,
+    .TaggedOnly = false,
+    .Condensed = false,
+    .Sample = "# NAME.EXT  SIZE          # NAME.EXT  SIZE           # NAME.EXT  SIZE",
+    .Headings =
+        "DISK FILENAME.EXT    SIZE  "
+        "DISK FILENAME.EXT    SIZE  DISK FILENAME.EXT    SIZE",
+    .Title = "katalox report 3 columns",
+};
 const ReportKind kSevenColumnReport{
-    350, 12, false, false,
-    "#NAME.EXT  #NAME.EXT  #NAME.EXT  #NAME.EXT  #NAME.EXT  #NAME.EXT #NAME.EXT "};
+    .EntriesPerPage = 350,
+    .ListingWidth = 12,
+    .WithComment = false,
+    .TaggedOnly = false,
+    .Condensed = true,
+    .Sample = "#NAME.EXT  #NAME.EXT  #NAME.EXT  #NAME.EXT  #NAME.EXT  #NAME.EXT #NAME.EXT ",
+    .Headings =
+        "DISK FILENAME.EXT  DISK FILENAME.EXT  "
+        "DISK FILENAME.EXT  DISK FILENAME.EXT  DISK FILENAME.EXT  "
+        "DISK FILENAME.EXT  DISK FILENAME.EXT",
+    .Title = "katalox report 7 columns",
+};
 const ReportKind kTaggedReport{
-    50, 30, true, true, "       # NAME.EXT  SIZE  MM/DD/YY        COMMENT***********************"};
+    .EntriesPerPage = 50,
+    .ListingWidth = 30,
+    .WithComment = true,
+    .TaggedOnly = true,
+    .Condensed = false,
+    .Sample = kOneColumnSample,
+    .Headings = kOneColumnHeadings,
+    .Title = "katalox report selected files",
+};
 
 std::string ReportCell(const CatalogEntry& entry, int width) {
   std::string cell = DiskNumberText(entry.DiskNumber);
@@ -26,24 +81,6 @@ std::string ReportCell(const CatalogEntry& entry, int width) {
   const std::string_view listing = entry.Listing.view();
   AppendPrintable(cell, listing.substr(0, std::min<std::size_t>(listing.size(), width)));
   return cell;
-}
-
-std::string ReportHeadings(int entries_per_page) {
-  switch (entries_per_page) {
-    case 50:
-      return "DISK FILENAME.EXT    SIZE      DATE  "
-             "COMMENTS   ";
-    case 100:
-      return "DISK FILENAME.EXT    SIZE    DATE    "
-             "DISK FILENAME.EXT    SIZE    DATE";
-    case 150:
-      return "DISK FILENAME.EXT    SIZE  "
-             "DISK FILENAME.EXT    SIZE  DISK FILENAME.EXT    SIZE";
-    default:
-      return "DISK FILENAME.EXT  DISK FILENAME.EXT  "
-             "DISK FILENAME.EXT  DISK FILENAME.EXT  DISK FILENAME.EXT  "
-             "DISK FILENAME.EXT  DISK FILENAME.EXT";
-  }
 }
 
 std::string ReportPageLine(int page, std::optional<int> pages) {

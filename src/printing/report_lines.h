@@ -1,5 +1,5 @@
 #pragma once
-// The texts of the column reports: the five kinds, their sample lines and headings, and the
+// The texts of the column reports: the five kinds with their samples and headings, and the
 // lines of each page, with the catalogue's text in them printable (PrintableText).  Pure, so
 // that a page can be checked byte by byte.
 
@@ -18,7 +18,10 @@ struct ReportKind {
   int ListingWidth;    // 30 (name, size, date), 20 (name, size) or 12 (name)
   bool WithComment;
   bool TaggedOnly;
-  std::string_view Sample;  // shown in the confirmation box
+  bool Condensed;             // printed in condensed type, with normal type again at its end
+  std::string_view Sample;    // shown in the confirmation box
+  std::string_view Headings;  // the column headings line of every page
+  std::string_view Title;     // what the job is called where a print system shows it
 };
 
 extern const ReportKind kOneColumnReport;
@@ -32,8 +35,6 @@ inline constexpr std::string_view kNoTaggedSample =
 // The disk number padded to four digits, a space, the first width characters of the
 // ListingLine.
 std::string ReportCell(const CatalogEntry& entry, int width);
-// The column headings line of a report with that many entries per page.
-std::string ReportHeadings(int entries_per_page);
 // " DISK DATA REPORT PAGE n" and, when the number of pages is known, " of N".
 std::string ReportPageLine(int page, std::optional<int> pages);
 // Pages of an all-entries report of count entries: count / per page, rounded up.

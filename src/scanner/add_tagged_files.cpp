@@ -5,15 +5,15 @@
 #include <string>
 
 #include "catalog/catalog_ops.h"
+#include "common/ascii_case.h"
 #include "devices/text_windows.h"
 #include "platform/text_layer.h"
+#include "scanner/scan_screen.h"
 #include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/colors.h"
 #include "screen/glyphs.h"
-#include "screen/program.h"
 #include "screen/refusal_box.h"
-#include "screen/text_case.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -26,12 +26,12 @@ constexpr std::size_t kLabelNameMax = 11;  // what of it forms the label
 
 // Drive letters may be stored in either case.
 char UpperDrive(char c) {
-  return static_cast<char>(UpperCaseKey(static_cast<std::uint8_t>(c)));
+  return ToUpperAscii(c);
 }
 
-bool WritesLabels(const Program& p) {
-  const char drive = UpperDrive(p.settings.ActiveDrive);
-  return p.settings.AutoVolumeLabel == 'Y' && (drive == 'A' || drive == 'B');
+bool WritesLabels(const Settings& settings) {
+  const char drive = UpperDrive(settings.ActiveDrive);
+  return settings.AutoVolumeLabel == 'Y' && (drive == 'A' || drive == 'B');
 }
 
 void BuildLabelBlock(std::span<std::uint8_t, platform::kExtendedFcbSize> block,
@@ -44,16 +44,15 @@ void BuildLabelBlock(std::span<std::uint8_t, platform::kExtendedFcbSize> block,
 
 // The catalogue is full: what is in memory stays as it is, the user hears why the rest of
 // this diskette is missing.
-void ShowCatalogFull(Program& p, int not_added) {
-  ShowRefusal(p, "    CATALOGUE FULL: " + std::to_string(kCatalogCapacity) + " FILES",
+void ShowCatalogFull(ScanScreen& s, int not_added) {
+  ShowRefusal(s.ui, "    CATALOGUE FULL: " + std::to_string(s.catalog.Capacity) + " FILES",
               "    " + std::to_string(not_added) + " TAGGED FILES NOT ADDED");
 }
 
 }  // namespace
 
-void WriteVolumeLabel(Program& p, std::int16_t drive, std::string_view text,
+void WriteVolumeLabel(platform::Machine& m, std::int16_t drive, std::string_view text,
                       std::span<std::uint8_t, platform::kExtendedFcbSize> buffer) {
-  auto& m = p.m();
   std::uint8_t* const saved_dta = platform::GetTransferAddress(m);
   platform::SetTransferAddress(m, buffer.data());
   if (text.empty()) {
@@ -76,69 +75,80 @@ void WriteVolumeLabel(Program& p, std::int16_t drive, std::string_view text,
   platform::SetTransferAddress(m, saved_dta);
 }
 
-void UpdateVolumeLabel(Program& p) {
-  auto& m = p.m();
+std::string WriteDiskNumberLabel(platform::Machine& m, const Catalog& catalog,
+                                 const Settings& settings) {
+  std::string label = std::to_string(catalog.NextDiskNumber);
+  PadDiskNumber(label);
+  std::array<std::uint8_t, platform::kExtendedFcbSize> block{};
+  WriteVolumeLabel(m, static_cast<std::int16_t>(UpperDrive(settings.ActiveDrive) - 64), label,
+                   block);
+  return label;
+}
+
+void UpdateVolumeLabel(ScanScreen& s) {
+  auto& m = s.ui.m();
   platform::GoToXY(m, 11, 6);
   platform::WriteText(m, "UPDATING VOLUME LABEL");
   platform::Present(m);  // writing a real diskette takes a moment
-  std::string label = std::to_string(p.catalog.NextDiskNumber);
-  PadDiskNumber(label);
-  std::array<std::uint8_t, platform::kExtendedFcbSize> block{};
-  WriteVolumeLabel(p, static_cast<std::int16_t>(UpperDrive(p.settings.ActiveDrive) - 64), label,
-                   block);
-  p.scan_screen.ScanVolume = label;
+  s.scanner.ScanVolume = WriteDiskNumberLabel(m, s.catalog, s.settings);
 }
 
-bool MakeScanEntry(Program& p, int i) {
+bool MakeScanEntry(const Scanner& scanner, Catalog& catalog, int i) {
+  return MakeScanEntry(scanner, catalog, i, std::string(40, ' '));
+}
+
+bool MakeScanEntry(const Scanner& scanner, Catalog& catalog, int i, std::string_view comment) {
   CatalogEntry entry;
-  entry.DiskNumber = p.catalog.NextDiskNumber;
-  entry.Listing = ListingFromDirectoryLine(p.scan.ScanLines[static_cast<std::size_t>(i)].view());
-  entry.Comment = std::string(40, ' ');
-  entry.VolumeLabel = p.scan_screen.ScanVolume.view();
-  return AppendEntry(p.catalog, entry);
+  entry.DiskNumber = catalog.NextDiskNumber;
+  entry.Listing =
+      ListingFromDirectoryLine(scanner.list.ScanLines[static_cast<std::size_t>(i)].view());
+  entry.Comment = comment;
+  entry.VolumeLabel = scanner.ScanVolume.view();
+  return AppendEntry(catalog, entry);
 }
 
-void AddTaggedFiles(Program& p, bool& done) {
-  auto& m = p.m();
-  const int count = p.scan.ScanCount;
-  auto& tags = p.scan.ScanTags;
+void AddTaggedFiles(ScanScreen& s, bool& done) {
+  auto& m = s.ui.m();
+  Catalog& catalog = s.catalog;
+  const int count = s.scanner.list.ScanCount;
+  auto& tags = s.scanner.list.ScanTags;
   const auto tagged = [&](int i) { return tags[static_cast<std::size_t>(i)] == 's'; };
   int first = 1;
   while (first <= count && !tagged(first)) ++first;
   if (first > count) return;
   // Refused before the label is written: when no file can be added, nothing changes.
-  if (p.catalog.EntryCount() >= kCatalogCapacity) {
+  if (catalog.EntryCount() >= catalog.Capacity) {
     ShowCatalogFull(
-        p, static_cast<int>(std::count(tags.begin() + first, tags.begin() + count + 1, 's')));
+        s, static_cast<int>(std::count(tags.begin() + first, tags.begin() + count + 1, 's')));
     return;
   }
-  if (DiskNumbersExhausted(p.catalog)) {
-    ShowRefusal(p, "    DISK NUMBER " + std::to_string(INT16_MAX) + " IS IN USE",
+  if (DiskNumbersExhausted(catalog)) {
+    ShowRefusal(s.ui, "    DISK NUMBER " + std::to_string(INT16_MAX) + " IS IN USE",
                 "    SET ANOTHER ON THE CONFIGURE SCREEN");
     return;
   }
 
-  OpenBox(p, 18, 5, 64, 17, "", kListBox);
+  OpenBox(s.ui, 18, 5, 64, 17, "", kListBox);
   platform::ClearWindow(m);
   FillWindow(m, kMediumShade, Attr(kLightGray, kBlack));
-  if (WritesLabels(p)) UpdateVolumeLabel(p);
+  if (WritesLabels(s.settings)) UpdateVolumeLabel(s);
   platform::GoToXY(m, 15, 5);
   platform::WriteText(m, "ADDING FILES !!");
   platform::Present(m);
-  p.frame.CatalogChanged = true;
+  catalog.CatalogChanged = true;
   for (int i = first; i <= count; ++i) {
     if (!tagged(i)) continue;
-    if (!MakeScanEntry(p, i)) {
+    if (!MakeScanEntry(s.scanner, catalog, i)) {
       // Lines not added keep their tags.
       ShowCatalogFull(
-          p, static_cast<int>(std::count(tags.begin() + i, tags.begin() + count + 1, 's')));
+          s, static_cast<int>(std::count(tags.begin() + i, tags.begin() + count + 1, 's')));
       break;
     }
     tags[static_cast<std::size_t>(i)] = 'r';
   }
-  p.catalog.NextDiskNumber = DiskNumberAfter(p.catalog.NextDiskNumber);
+  catalog.NextDiskNumber = DiskNumberAfter(catalog.NextDiskNumber);
   done = true;
-  CloseBox(p);
+  CloseBox(s.ui);
 }
 
 }  // namespace katalox

@@ -7,7 +7,6 @@
 #include "catalog/directory_line.h"
 #include "platform/dos_services.h"
 #include "platform/machine.h"
-#include "screen/program.h"
 
 namespace katalox {
 namespace {
@@ -17,18 +16,18 @@ constexpr std::size_t kMaxPath = 127;
 // The directories the walk has entered, by device and node.
 using Entered = std::set<std::pair<std::uint64_t, std::uint64_t>>;
 
-void Walk(Program& p, std::string_view path, Entered& entered) {
+void Walk(platform::Machine& m, ScanList& list, Settings& s, std::string_view path,
+          Entered& entered) {
   const std::string here(path.substr(0, kMaxPath));
-  Settings& s = p.settings;
   s.AttributeMask = s.IncludeSubdirs == 'Y' ? 55 : 39;
   const std::string pattern = std::string(1, s.ActiveDrive) + here + std::string(s.FileMask.view());
 
   // A slow medium or a large tree takes a while: the screen keeps up (a resize, the Reading
   // box) between directories.
-  platform::PresentThrottled(p.m());
+  platform::PresentThrottled(m);
   platform::SearchRec rec;
-  int rc = platform::FindFirst(p.m(), pattern, s.AttributeMask, rec);
-  while (rc == platform::kFound && p.scan.ScanCount < ScanCapacity) {
+  int rc = platform::FindFirst(m, pattern, s.AttributeMask, rec);
+  while (rc == platform::kFound && list.ScanCount < ScanCapacity) {
     if (rec.attr & platform::kAttrDirectory) {
       if (rec.name != "." && rec.name != "..") {
         const std::string below = here + rec.name + "\\";
@@ -38,31 +37,31 @@ void Walk(Program& p, std::string_view path, Entered& entered) {
         // level after level, and such a walk would not end in our lifetime: each
         // directory is entered once.
         if (below.size() <= kMaxPath && entered.emplace(rec.device, rec.node).second)
-          Walk(p, below, entered);
+          Walk(m, list, s, below, entered);
       }
     } else {
-      ++p.scan.ScanCount;
-      MakeDirectoryLine({rec.name, rec.attr, rec.size, rec.date, rec.time},
-                        p.scan.ScanLines[static_cast<std::size_t>(p.scan.ScanCount)]);
+      ++list.ScanCount;
+      MakeDirectoryLine({rec.name, rec.attr, rec.size, rec.date, rec.time, rec.undated},
+                        list.ScanLines[static_cast<std::size_t>(list.ScanCount)]);
     }
-    rc = platform::FindNext(p.m(), rec);
+    rc = platform::FindNext(m, rec);
   }
 }
 
 }  // namespace
 
-void ReadDirectoryTree(Program& p, std::string_view path) {
+void ReadDirectoryTree(platform::Machine& m, ScanList& list, Settings& settings,
+                       std::string_view path) {
   Entered entered;
-  Walk(p, path, entered);
+  Walk(m, list, settings, path, entered);
 }
 
-bool ReadVolumeLabel(Program& p, char drive, std::string& label) {
+bool ReadVolumeLabel(platform::Machine& m, char drive, std::string& label) {
   label.clear();
   platform::SearchRec rec;
   const std::string pattern = std::string(1, drive) + ":\\*.*";
   // Any failure, not only "none there", counts as no label: the callers can do no more.
-  if (platform::FindFirst(p.m(), pattern, platform::kAttrVolume, rec) != platform::kFound)
-    return false;
+  if (platform::FindFirst(m, pattern, platform::kAttrVolume, rec) != platform::kFound) return false;
   label = rec.name;
   if (const std::size_t dot = label.find('.'); dot != std::string::npos) label.erase(dot, 1);
   return true;

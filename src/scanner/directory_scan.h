@@ -4,16 +4,21 @@
 #include <string>
 #include <string_view>
 
+#include "config/settings.h"
+#include "platform/machine.h"
+#include "scanner/scan_list.h"
+
 namespace katalox {
 
-struct Program;
-
 // Appends a line for every file below path (":\" or ":\SUB\", relative to ActiveDrive) to
-// p.scan, depth first, in directory order, until ScanCapacity lines are held.
-void ReadDirectoryTree(Program& p, std::string_view path);
+// list, depth first, in directory order, until ScanCapacity lines are held.  The search takes
+// the files of FileMask, and subdirectories when IncludeSubdirs is "Y"; its AttributeMask is
+// left in settings.
+void ReadDirectoryTree(platform::Machine& m, ScanList& list, Settings& settings,
+                       std::string_view path);
 
 // The label of drive (a letter), without the dot the search puts in; false and empty when
 // there is none or the drive cannot be read.
-bool ReadVolumeLabel(Program& p, char drive, std::string& label);
+bool ReadVolumeLabel(platform::Machine& m, char drive, std::string& label);
 
 }  // namespace katalox

@@ -6,8 +6,7 @@
 #include "screen/box_stack.h"
 #include "screen/colors.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
-#include "screen/scroll.h"
+#include "screen/list_view.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -21,47 +20,68 @@ constexpr std::uint8_t kScrollFill = Attr(kYellow, kBlack);
 
 // The list's inside in 0-based screen cells.  The whole width scrolls: a narrower rectangle
 // would leave the last characters of three-digit lines behind on their old rows.
-struct ListRect {
-  std::uint8_t top, left, bottom, right;
-};
-
-ListRect ListArea(const Program& p) {
-  const int s = p.layout.BoxShift;
-  const int e = p.layout.ListExtraRows;
-  return {static_cast<std::uint8_t>(5 + s), 18, static_cast<std::uint8_t>(15 + s + e), 62};
+ScrollArea ListArea(const ScanScreen& s) {
+  const int shift = s.ui.layout.BoxShift;
+  const int e = s.ui.layout.ListExtraRows;
+  return {static_cast<std::uint8_t>(5 + shift), 18, static_cast<std::uint8_t>(15 + shift + e), 62,
+          kScrollFill};
 }
 
 // Lines are drawn and tagged only inside the current scan, whatever the cursor row says.
-bool InList(const Program& p, int i) {
-  return i >= 1 && i <= p.scan.ScanCount && i <= ScanCapacity;
+bool InList(const ScanList& list, int i) {
+  return i >= 1 && i <= list.ScanCount && i <= ScanCapacity;
 }
 
-bool IsTagged(const Program& p, int i) {
-  return InList(p, i) && p.scan.ScanTags[static_cast<std::size_t>(i)] == 's';
+bool IsTagged(const ScanScreen& s, int i) {
+  return InList(s.scanner.list, i) && s.scanner.list.ScanTags[static_cast<std::size_t>(i)] == 's';
 }
 
 // Index of the line on the list's first row.
-int TopLine(const Program& p) {
-  return p.scan_screen.ScanCursor - platform::WhereY(*p.machine) + 1;
+int TopLine(const ScanScreen& s) {
+  return s.scanner.ScanCursor - platform::WhereY(s.ui.m()) + 1;
 }
 
-void SetAllTags(Program& p, char tag) {
-  for (int i = 1; i <= p.scan.ScanCount; ++i) p.scan.ScanTags[static_cast<std::size_t>(i)] = tag;
-  auto& m = p.m();
+void SetAllTags(ScanScreen& s, char tag) {
+  for (int i = 1; i <= s.scanner.list.ScanCount; ++i)
+    s.scanner.list.ScanTags[static_cast<std::size_t>(i)] = tag;
+  auto& m = s.ui.m();
   const int row = platform::WhereY(m);
-  const int top = TopLine(p);
-  const int last = std::min<int>(top + ScanListRows(p) - 1, p.scan.ScanCount);
+  const int top = TopLine(s);
+  const int last = std::min<int>(top + ScanListRows(s) - 1, s.scanner.list.ScanCount);
   for (int i = top; i <= last; ++i) {
     platform::GoToXY(m, 1, i - top + 1);
-    DrawScanLine(p, i);
+    DrawScanLine(s, i);
   }
   platform::GoToXY(m, 1, row);
-  DrawScanCursorLine(p, p.scan_screen.ScanCursor);
+  DrawScanCursorLine(s, s.scanner.ScanCursor);
 }
 
-void ShowSampleColors(Program& p) {
-  auto& m = p.m();
-  const ColorScheme& c = p.settings.Colors;
+// The file list with its rows drawn plain, or as the cursor line; the rows of a page past the
+// last line are cleared in the colour of the one above.
+ListView FileList(ScanScreen& s) {
+  return {s.ui,
+          ListArea(s),
+          ScanListRows(s),
+          s.scanner.list.ScanCount,
+          [&s](int i, bool cursor) {
+            if (cursor) {
+              DrawScanCursorLine(s, i);
+            } else {
+              DrawScanLine(s, i);
+            }
+          },
+          [&s] { platform::ClearToEndOfLine(s.ui.m()); }};
+}
+
+// The page from line top, the cursor on its first row.
+void DrawScanPage(ScanScreen& s, int top) {
+  s.scanner.ScanCursor = top;
+  DrawListPage(FileList(s), top);
+}
+
+void ShowSampleColors(ScanScreen& s) {
+  auto& m = s.ui.m();
+  const ColorScheme& c = s.settings.Colors;
   platform::SetTextAttr(m, c.FilesNormal);
   platform::ClearWindow(m);
   platform::WriteLine(m, "NORMAL TEXT COLOR");
@@ -72,138 +92,103 @@ void ShowSampleColors(Program& p) {
 
 }  // namespace
 
-int ScanListRows(const Program& p) {
-  return 11 + p.layout.ListExtraRows;
+int ScanListRows(const ScanScreen& s) {
+  return 11 + s.ui.layout.ListExtraRows;
 }
 
-std::string ScanListText(const Program& p, int i) {
-  if (!InList(p, i)) return {};
-  const auto line = p.scan.ScanLines[static_cast<std::size_t>(i)].view();
+std::string ScanListText(const ScanList& list, int i) {
+  if (!InList(list, i)) return {};
+  const auto line = list.ScanLines[static_cast<std::size_t>(i)].view();
   return std::to_string(i) + "  " +
          std::string(line.substr(0, std::min<std::size_t>(39, line.size())));
 }
 
-void DrawScanCursorLine(Program& p, int i) {
-  auto& m = p.m();
-  const ColorScheme& c = p.settings.Colors;
-  platform::SetTextAttr(m, IsTagged(p, i) ? c.FilesTagged : c.FilesHighlight);
+void DrawScanCursorLine(ScanScreen& s, int i) {
+  auto& m = s.ui.m();
+  const ColorScheme& c = s.settings.Colors;
+  platform::SetTextAttr(m, IsTagged(s, i) ? c.FilesTagged : c.FilesHighlight);
   platform::GoToXY(m, 1, platform::WhereY(m));
   platform::ClearToEndOfLine(m);
-  platform::WriteGlyphs(m, ScanListText(p, i));
+  platform::WriteGlyphs(m, ScanListText(s.scanner.list, i));
   platform::SetTextAttr(m, c.FilesNormal);
 }
 
-void DrawScanLine(Program& p, int i) {
-  auto& m = p.m();
+void DrawScanLine(ScanScreen& s, int i) {
+  auto& m = s.ui.m();
   platform::GoToXY(m, 1, platform::WhereY(m));
   platform::ClearToEndOfLine(m);
-  platform::SetTextAttr(m, IsTagged(p, i) ? kPlainTagged : kPlainUntagged);
-  platform::WriteGlyphs(m, ScanListText(p, i));
+  platform::SetTextAttr(m, IsTagged(s, i) ? kPlainTagged : kPlainUntagged);
+  platform::WriteGlyphs(m, ScanListText(s.scanner.list, i));
 }
 
-void DrawScanPage(Program& p, int top) {
-  auto& m = p.m();
-  for (int row = 1; row <= ScanListRows(p); ++row) {
-    platform::GoToXY(m, 1, row);
-    const int i = top + row - 1;
-    if (i <= p.scan.ScanCount) {
-      DrawScanLine(p, i);
+void DrawOpeningPage(ScanScreen& s) {
+  // The lines are written as they are, in the colour the box was cleared in.
+  ListView list = FileList(s);
+  list.draw_row = [&s](int i, bool cursor) {
+    if (cursor) {
+      DrawScanCursorLine(s, i);
     } else {
-      platform::ClearToEndOfLine(m);
+      platform::WriteGlyphs(s.ui.m(), ScanListText(s.scanner.list, i));
     }
-  }
+  };
+  list.blank_row = {};
+  s.scanner.ScanCursor = 1;
+  DrawListPage(list, 1);
 }
 
-void ScanLineDown(Program& p) {
-  auto& m = p.m();
-  auto& cursor = p.scan_screen.ScanCursor;
-  const int y = platform::WhereY(m);
-  if (cursor == p.scan.ScanCount) return;
-  DrawScanLine(p, cursor);
-  if (y >= ScanListRows(p)) {
-    const ListRect r = ListArea(p);
-    ScrollUp(p, 1, r.top, r.left, r.bottom, r.right, kScrollFill);
-    platform::GoToXY(m, 1, ScanListRows(p));
-  } else {
-    platform::GoToXY(m, 1, y + 1);
-  }
-  ++cursor;
-  DrawScanCursorLine(p, cursor);
+void ScanLineDown(ScanScreen& s) {
+  ListStepDown(FileList(s), s.scanner.ScanCursor);
 }
 
-void ScanLineUp(Program& p) {
-  auto& m = p.m();
-  auto& cursor = p.scan_screen.ScanCursor;
-  const int y = platform::WhereY(m);
-  if (y > 1) {
-    DrawScanLine(p, cursor);
-    --cursor;
-    platform::GoToXY(m, 1, y - 1);
-    DrawScanCursorLine(p, cursor);
-  } else if (cursor > 1) {
-    DrawScanLine(p, cursor);
-    const ListRect r = ListArea(p);
-    ScrollDown(p, 1, r.top, r.left, r.bottom, r.right, kScrollFill);
-    platform::GoToXY(m, 1, 1);
-    platform::ClearToEndOfLine(m);
-    DrawScanCursorLine(p, cursor - 1);
-    --cursor;
-  }
+void ScanLineUp(ScanScreen& s) {
+  ListStepUp(FileList(s), s.scanner.ScanCursor);
 }
 
-void ScanPageDown(Program& p) {
-  const int top = TopLine(p);
-  const int count = p.scan.ScanCount;
-  const int rows = ScanListRows(p);
+void ScanPageDown(ScanScreen& s) {
+  const int top = TopLine(s);
+  const int count = s.scanner.list.ScanCount;
+  const int rows = ScanListRows(s);
   // The line after the last one shown, unless the last page then ends at the last line: a
   // step never passes a line that has not been on the screen, nor shows blank rows past the end.
-  const int new_top = std::min(top + rows, std::max(1, count - rows + 1));
-  DrawScanPage(p, new_top);
-  platform::GoToXY(p.m(), 1, 1);
-  p.scan_screen.ScanCursor = static_cast<std::int16_t>(new_top);
-  DrawScanCursorLine(p, new_top);
+  DrawScanPage(s, std::min(top + rows, std::max(1, count - rows + 1)));
 }
 
-void ScanPageUp(Program& p) {
-  const int top = TopLine(p);
-  const int rows = ScanListRows(p);
-  const int new_top = top > rows ? top - rows : 1;
-  DrawScanPage(p, new_top);
-  platform::GoToXY(p.m(), 1, 1);
-  p.scan_screen.ScanCursor = static_cast<std::int16_t>(new_top);
-  DrawScanCursorLine(p, new_top);
+void ScanPageUp(ScanScreen& s) {
+  const int top = TopLine(s);
+  const int rows = ScanListRows(s);
+  DrawScanPage(s, top > rows ? top - rows : 1);
 }
 
-void ScanToggleTag(Program& p) {
-  if (!InList(p, p.scan_screen.ScanCursor)) return;
-  const auto i = static_cast<std::size_t>(p.scan_screen.ScanCursor);
-  p.scan.ScanTags[i] = p.scan.ScanTags[i] == 's' ? 'r' : 's';
-  DrawScanCursorLine(p, p.scan_screen.ScanCursor);
-  ScanLineDown(p);
+void ScanToggleTag(ScanScreen& s) {
+  if (!InList(s.scanner.list, s.scanner.ScanCursor)) return;
+  const auto i = static_cast<std::size_t>(s.scanner.ScanCursor);
+  s.scanner.list.ScanTags[i] = s.scanner.list.ScanTags[i] == 's' ? 'r' : 's';
+  DrawScanCursorLine(s, s.scanner.ScanCursor);
+  ScanLineDown(s);
 }
 
-void ScanTagAll(Program& p) {
-  SetAllTags(p, 's');
+void ScanTagAll(ScanScreen& s) {
+  SetAllTags(s, 's');
 }
 
-void ScanUntagAll(Program& p) {
-  SetAllTags(p, 'r');
+void ScanUntagAll(ScanScreen& s) {
+  SetAllTags(s, 'r');
 }
 
-void ShowListColors(Program& p) {
-  const int s = p.layout.BoxShift;
-  const int e = p.layout.ListExtraRows;
-  const std::uint8_t normal = p.settings.Colors.FilesNormal;
-  OpenBox(p, 18, 5 + s, 64, 17 + s + e, "", kListBox.title, normal);
-  platform::SetTextAttr(p.m(), normal);
-  platform::ClearWindow(p.m());
+void ShowListColors(ScanScreen& s) {
+  const int shift = s.ui.layout.BoxShift;
+  const int e = s.ui.layout.ListExtraRows;
+  const std::uint8_t normal = s.settings.Colors.FilesNormal;
+  OpenBox(s.ui, 18, 5 + shift, 64, 17 + shift + e, "", kListBox.title, normal);
+  platform::SetTextAttr(s.ui.m(), normal);
+  platform::ClearWindow(s.ui.m());
   // Every key shows the samples afresh; Escape, whenever it comes, ends the display.
   for (;;) {
-    WaitKey(p);
-    ShowSampleColors(p);
-    if (p.boxes.LastKey == kEscape) break;
+    WaitKey(s.ui);
+    ShowSampleColors(s);
+    if (s.ui.boxes.LastKey == kEscape) break;
   }
-  CloseBox(p);
+  CloseBox(s.ui);
 }
 
 }  // namespace katalox

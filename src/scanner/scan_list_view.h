@@ -4,27 +4,27 @@
 
 #include <string>
 
+#include "scanner/scan_screen.h"
+
 namespace katalox {
 
-struct Program;
-
 // Rows of the file list: 11, plus ListExtraRows in the taller layouts.
-int ScanListRows(const Program& p);
+int ScanListRows(const ScanScreen& s);
 // Line i as shown: its index, two spaces, the first 39 characters of ScanLines[i].
-std::string ScanListText(const Program& p, int i);
+std::string ScanListText(const ScanList& list, int i);
 
-void DrawScanCursorLine(Program& p, int i);
-void DrawScanLine(Program& p, int i);
-// Fills rows 1..ScanListRows from line top on in the plain form; rows past ScanCount blank.
-void DrawScanPage(Program& p, int top);
+void DrawScanCursorLine(ScanScreen& s, int i);
+void DrawScanLine(ScanScreen& s, int i);
+// The first page as the list opens, the cursor on line 1.
+void DrawOpeningPage(ScanScreen& s);
 
-void ScanLineDown(Program& p);
-void ScanLineUp(Program& p);
-void ScanPageDown(Program& p);
-void ScanPageUp(Program& p);
-void ScanToggleTag(Program& p);
-void ScanTagAll(Program& p);
-void ScanUntagAll(Program& p);
-void ShowListColors(Program& p);
+void ScanLineDown(ScanScreen& s);
+void ScanLineUp(ScanScreen& s);
+void ScanPageDown(ScanScreen& s);
+void ScanPageUp(ScanScreen& s);
+void ScanToggleTag(ScanScreen& s);
+void ScanTagAll(ScanScreen& s);
+void ScanUntagAll(ScanScreen& s);
+void ShowListColors(ScanScreen& s);
 
 }  // namespace katalox

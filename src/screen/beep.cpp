@@ -1,7 +1,7 @@
 #include "screen/beep.h"
 
 #include "platform/text_layer.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 
 namespace katalox {
 
@@ -11,8 +11,8 @@ constexpr int kBeepMs = 100;
 
 }  // namespace
 
-void Beep(Program& p) {
-  platform::Machine& m = p.m();
+void Beep(ScreenServices& ui) {
+  platform::Machine& m = ui.m();
   platform::Bell(m);
   platform::Delay(m, kBeepMs);
 }

@@ -3,8 +3,8 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
-void Beep(Program& p);
+void Beep(ScreenServices& ui);
 
 }  // namespace katalox

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/text_layer.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 
 namespace katalox {
 
@@ -22,11 +22,11 @@ void SelectOuterRectangle(platform::Machine& m, const BoxRecord& box) {
 
 }  // namespace
 
-void OpenBox(Program& p, int x1, int y1, int x2, int y2, std::string_view title,
+void OpenBox(ScreenServices& ui, int x1, int y1, int x2, int y2, std::string_view title,
              std::uint8_t title_attr, std::uint8_t frame_attr) {
-  platform::Machine& m = p.m();
+  platform::Machine& m = ui.m();
   title = title.substr(0, kMaxTitle);
-  if (p.boxes.BoxStack) RedrawTopBoxFrame(p, false);
+  if (ui.boxes.BoxStack) RedrawTopBoxFrame(ui, false);
 
   auto box = std::make_unique<BoxRecord>();
   SaveWindowState(m, box->saved);
@@ -48,33 +48,34 @@ void OpenBox(Program& p, int x1, int y1, int x2, int y2, std::string_view title,
   SaveWindowCells(m, box->cells);
   DrawFrame(m, box->title, DoubleFrame, title_attr, frame_attr);
 
-  box->link = std::move(p.boxes.BoxStack);
-  p.boxes.BoxStack = std::move(box);
-  ++p.boxes.BoxDepth;
+  box->link = std::move(ui.boxes.BoxStack);
+  ui.boxes.BoxStack = std::move(box);
+  ++ui.boxes.BoxDepth;
 }
 
-void OpenBox(Program& p, int x1, int y1, int x2, int y2, std::string_view title, BoxStyle style) {
-  OpenBox(p, x1, y1, x2, y2, title, style.title, style.frame);
+void OpenBox(ScreenServices& ui, int x1, int y1, int x2, int y2, std::string_view title,
+             BoxStyle style) {
+  OpenBox(ui, x1, y1, x2, y2, title, style.title, style.frame);
 }
 
-void CloseBox(Program& p) {
-  BoxStackState& s = p.boxes;
+void CloseBox(ScreenServices& ui) {
+  BoxStackState& s = ui.boxes;
   if (s.BoxDepth == 0 || !s.BoxStack) return;
-  platform::Machine& m = p.m();
+  platform::Machine& m = ui.m();
   std::unique_ptr<BoxRecord> box = std::move(s.BoxStack);
   SelectOuterRectangle(m, *box);
   RestoreWindowCells(m, box->cells);
   RestoreWindowState(m, box->saved);
   s.BoxStack = std::move(box->link);
   box.reset();
-  if (s.BoxStack) RedrawTopBoxFrame(p, true);
+  if (s.BoxStack) RedrawTopBoxFrame(ui, true);
   --s.BoxDepth;
 }
 
-void RedrawTopBoxFrame(Program& p, bool active) {
-  const BoxRecord* box = p.boxes.BoxStack.get();
+void RedrawTopBoxFrame(ScreenServices& ui, bool active) {
+  const BoxRecord* box = ui.boxes.BoxStack.get();
   if (box == nullptr) return;
-  platform::Machine& m = p.m();
+  platform::Machine& m = ui.m();
   WindowState before;
   SaveWindowState(m, before);
   SelectOuterRectangle(m, *box);

@@ -12,7 +12,7 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
 struct BoxRecord {
   std::unique_ptr<BoxRecord> link;  // the box beneath
@@ -30,10 +30,11 @@ struct BoxStackState {
   std::uint8_t LastKey = 0;  // what WaitKey read last
 };
 
-void OpenBox(Program& p, int x1, int y1, int x2, int y2, std::string_view title,
+void OpenBox(ScreenServices& ui, int x1, int y1, int x2, int y2, std::string_view title,
              std::uint8_t title_attr, std::uint8_t frame_attr);
-void OpenBox(Program& p, int x1, int y1, int x2, int y2, std::string_view title, BoxStyle style);
-void CloseBox(Program& p);
-void RedrawTopBoxFrame(Program& p, bool active);
+void OpenBox(ScreenServices& ui, int x1, int y1, int x2, int y2, std::string_view title,
+             BoxStyle style);
+void CloseBox(ScreenServices& ui);
+void RedrawTopBoxFrame(ScreenServices& ui, bool active);
 
 }  // namespace katalox

@@ -1,15 +1,15 @@
 #include "screen/cursor.h"
 
 #include "platform/text_layer.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 
 namespace katalox {
 
-void CursorOn(Program& p) {
-  platform::SetCursorShape(p.m(), true);
+void CursorOn(ScreenServices& ui) {
+  platform::SetCursorShape(ui.m(), true);
 }
-void CursorOff(Program& p) {
-  platform::SetCursorShape(p.m(), false);
+void CursorOff(ScreenServices& ui) {
+  platform::SetCursorShape(ui.m(), false);
 }
 
 }  // namespace katalox

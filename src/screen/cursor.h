@@ -3,9 +3,9 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
-void CursorOn(Program& p);
-void CursorOff(Program& p);
+void CursorOn(ScreenServices& ui);
+void CursorOff(ScreenServices& ui);
 
 }  // namespace katalox

@@ -6,7 +6,7 @@
 #include "screen/beep.h"
 #include "screen/box_stack.h"
 #include "screen/colors.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -16,11 +16,12 @@ constexpr int kLeft = 8, kRight = 73, kTop = 9, kBottom = 15;
 constexpr std::size_t kInner = kRight - kLeft - 1;
 }  // namespace
 
-void ShowFileFailure(Program& p, std::string_view headline, const platform::FileStatus& status) {
-  platform::Machine& m = p.m();
-  const int shift = p.layout.BoxShift;
-  Beep(p);
-  OpenBox(p, kLeft, kTop + shift, kRight, kBottom + shift, "", kFailureBox);
+void ShowFileFailure(ScreenServices& ui, std::string_view headline,
+                     const platform::FileStatus& status) {
+  platform::Machine& m = ui.m();
+  const int shift = ui.layout.BoxShift;
+  Beep(ui);
+  OpenBox(ui, kLeft, kTop + shift, kRight, kBottom + shift, "", kFailureBox);
   platform::SetTextAttr(m, kFailureBox.frame);
   platform::ClearWindow(m);
   std::string reason = " " + status.Describe();
@@ -31,8 +32,8 @@ void ShowFileFailure(Program& p, std::string_view headline, const platform::File
   platform::WriteText(m, reason);
   platform::GoToXY(m, 1, 5);
   platform::WriteText(m, " PRESS ANY KEY");
-  WaitKey(p);
-  CloseBox(p);
+  WaitKey(ui);
+  CloseBox(ui);
 }
 
 }  // namespace katalox

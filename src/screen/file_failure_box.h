@@ -7,9 +7,10 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
 // Shows headline and the failed step with the system's reason, waits for a key, closes.
-void ShowFileFailure(Program& p, std::string_view headline, const platform::FileStatus& status);
+void ShowFileFailure(ScreenServices& ui, std::string_view headline,
+                     const platform::FileStatus& status);
 
 }  // namespace katalox

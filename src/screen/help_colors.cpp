@@ -2,15 +2,15 @@
 
 #include "platform/text_layer.h"
 #include "screen/colors.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 
 namespace katalox {
 
-void HelpHeadingColor(Program& p) {
-  platform::SetTextColor(p.m(), kYellow);
+void HelpHeadingColor(ScreenServices& ui) {
+  platform::SetTextColor(ui.m(), kYellow);
 }
-void HelpTextColor(Program& p) {
-  platform::SetTextColor(p.m(), kWhite);
+void HelpTextColor(ScreenServices& ui) {
+  platform::SetTextColor(ui.m(), kWhite);
 }
 
 }  // namespace katalox

@@ -3,9 +3,9 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
-void HelpHeadingColor(Program& p);
-void HelpTextColor(Program& p);
+void HelpHeadingColor(ScreenServices& ui);
+void HelpTextColor(ScreenServices& ui);
 
 }  // namespace katalox

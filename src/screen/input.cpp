@@ -1,7 +1,7 @@
 #include "screen/input.h"
 
 #include "platform/text_layer.h"
-#include "screen/program.h"
+#include "screen/screen_services.h"
 
 namespace katalox {
 
@@ -18,12 +18,12 @@ bool IsDown(const platform::MouseReport& r, std::uint8_t button) {
 
 }  // namespace
 
-bool KeyWaiting(Program& p) {
-  return platform::KeyPressed(p.m());
+bool KeyWaiting(ScreenServices& ui) {
+  return platform::KeyPressed(ui.m());
 }
 
-Input ReadKeyInput(Program& p) {
-  platform::Machine& m = p.m();
+Input ReadKeyInput(ScreenServices& ui) {
+  platform::Machine& m = ui.m();
   Input in;
   in.code = platform::ReadKey(m);
   in.kind = InputKind::kKey;
@@ -34,13 +34,13 @@ Input ReadKeyInput(Program& p) {
   return in;
 }
 
-Input PollInput(Program& p, InputRules rules) {
-  if (!p.mouse.MousePresent) return ReadKeyInput(p);
-  if (rules.key_first && KeyWaiting(p)) return ReadKeyInput(p);
+Input PollInput(ScreenServices& ui, InputRules rules) {
+  if (!ui.mouse.MousePresent) return ReadKeyInput(ui);
+  if (rules.key_first && KeyWaiting(ui)) return ReadKeyInput(ui);
   // A look finds something: the program sleeps until a key or a report comes.
-  platform::WaitForInput(p.m());
+  platform::WaitForInput(ui.m());
   Input in;
-  in.mouse = ReadMouse(p.m());
+  in.mouse = ReadMouse(ui.m());
   // The left button is looked at first when both are down.
   for (std::uint8_t button : {kLeftButton, kRightButton, kMiddleButton}) {
     if ((rules.buttons & button) != 0 && IsDown(in.mouse, button)) {
@@ -52,37 +52,37 @@ Input PollInput(Program& p, InputRules rules) {
     }
   }
   // Taken first, a key has had its look; the next poll looks again.
-  if (!rules.key_first && KeyWaiting(p)) {
+  if (!rules.key_first && KeyWaiting(ui)) {
     const platform::MouseReport last = in.mouse;
-    in = ReadKeyInput(p);
+    in = ReadKeyInput(ui);
     in.mouse = last;
   }
   return in;
 }
 
-Input FollowClick(Program& p, Input press) {
+Input FollowClick(ScreenServices& ui, Input press) {
   while (IsDown(press.mouse, press.button)) {
     // Keys typed meanwhile wait in the buffer; only the release ends the click.
-    platform::WaitForInput(p.m(), platform::InputWait::MouseOnly);
-    press.mouse = ReadMouse(p.m());
+    platform::WaitForInput(ui.m(), platform::InputWait::MouseOnly);
+    press.mouse = ReadMouse(ui.m());
     press.seen |= ButtonsDown(press.mouse);
   }
   return press;
 }
 
-bool OtherButtonJoined(Program& p, Input& in) {
+bool OtherButtonJoined(ScreenServices& ui, Input& in) {
   const std::uint8_t other = in.button == kLeftButton ? kRightButton : kLeftButton;
   if ((in.seen & other) == 0) return false;
   in.button = other;
-  in = FollowClick(p, in);
+  in = FollowClick(ui, in);
   return true;
 }
 
-Input NextInput(Program& p, InputRules rules) {
+Input NextInput(ScreenServices& ui, InputRules rules) {
   for (;;) {
-    const Input in = PollInput(p, rules);
+    const Input in = PollInput(ui, rules);
     if (in.IsClick()) {
-      const Input click = FollowClick(p, in);
+      const Input click = FollowClick(ui, in);
       if (click.InRange() || (rules.anywhere & click.button) != 0) return click;
     } else if (in.kind != InputKind::kNone) {
       return in;

@@ -8,7 +8,7 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
 enum class InputKind : std::uint8_t { kNone, kKey, kExtendedKey, kClick };
 
@@ -50,21 +50,21 @@ inline constexpr InputRules kClicksAnywhere{.anywhere = kLeftButton | kRightButt
 // counted button (not yet released), wherever it is, else a waiting key, else kNone; with
 // key_first the key is looked for before the mouse and not after it.  Without a mouse it
 // waits for a key, as there is nothing else to watch.
-Input PollInput(Program& p, InputRules rules = {});
+Input PollInput(ScreenServices& ui, InputRules rules = {});
 // Reads on until the button of a press is up again; the result is the click with the
 // report of its release.
-Input FollowClick(Program& p, Input press);
+Input FollowClick(ScreenServices& ui, Input press);
 // Whether the other button went down during the click in: then that button is followed up
 // too, and in becomes its click.  The set-up screens take such a click as Escape.
-bool OtherButtonJoined(Program& p, Input& in);
+bool OtherButtonJoined(ScreenServices& ui, Input& in);
 // Waits for a whole key or a click (pressed and released); a click outside the pointer's
 // ranges is passed over unless its button is one of rules.anywhere.
-Input NextInput(Program& p, InputRules rules = {});
+Input NextInput(ScreenServices& ui, InputRules rules = {});
 
 // Whether a key is waiting, without waiting for one.
-bool KeyWaiting(Program& p);
+bool KeyWaiting(ScreenServices& ui);
 // Waits for a whole key: an extended key is its 0 and its scan code together, so that the
 // scan code cannot come back later as a key of its own.
-Input ReadKeyInput(Program& p);
+Input ReadKeyInput(ScreenServices& ui);
 
 }  // namespace katalox

@@ -5,9 +5,9 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
 // Beeps, shows the two lines of why and "PRESS ANY TO CONTINUE.", waits for a key, closes.
-void ShowRefusal(Program& p, std::string_view first, std::string_view second);
+void ShowRefusal(ScreenServices& ui, std::string_view first, std::string_view second);
 
 }  // namespace katalox

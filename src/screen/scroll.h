@@ -5,11 +5,11 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
-void ScrollUp(Program& p, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
+void ScrollUp(ScreenServices& ui, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
               std::uint8_t bottom, std::uint8_t right, std::uint8_t attr);
-void ScrollDown(Program& p, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
+void ScrollDown(ScreenServices& ui, std::uint8_t lines, std::uint8_t top, std::uint8_t left,
                 std::uint8_t bottom, std::uint8_t right, std::uint8_t attr);
 
 }  // namespace katalox

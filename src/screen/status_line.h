@@ -3,9 +3,10 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
-// Redraws the status line; the status line is left as the current window.
-void DrawStatusLine(Program& p);
+// Redraws the status line with the caller's count and drive; the status line is left as the
+// current window.
+void DrawStatusLine(ScreenServices& ui, int entry_count, char active_drive);
 
 }  // namespace katalox

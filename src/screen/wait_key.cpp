@@ -1,15 +1,15 @@
 #include "screen/wait_key.h"
 
+#include "common/ascii_case.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
-#include "screen/text_case.h"
+#include "screen/screen_services.h"
 
 namespace katalox {
 
-void WaitKey(Program& p) {
-  Input in = NextInput(p, kClicksAnywhere);
-  MouseState& s = p.mouse;
+void WaitKey(ScreenServices& ui) {
+  Input in = NextInput(ui, kClicksAnywhere);
+  MouseState& s = ui.mouse;
   if (s.MousePresent) {
     s.MouseX = in.mouse.x;
     s.MouseY = in.mouse.y;
@@ -19,14 +19,14 @@ void WaitKey(Program& p) {
   }
   if (in.IsClick()) {
     // A key typed meanwhile wins over the click.
-    if (!KeyWaiting(p)) {
-      p.boxes.LastKey = in.button == kLeftButton ? kEnter : kEscape;
+    if (!KeyWaiting(ui)) {
+      ui.boxes.LastKey = in.button == kLeftButton ? kEnter : kEscape;
       return;
     }
-    in = ReadKeyInput(p);
+    in = ReadKeyInput(ui);
   }
   // Here an extended key's scan code is upper-cased too, as the boxes always read it.
-  p.boxes.LastKey = UpperCaseKey(in.code);
+  ui.boxes.LastKey = ToUpperAscii(in.code);
 }
 
 }  // namespace katalox

@@ -3,9 +3,9 @@
 
 namespace katalox {
 
-struct Program;
+struct ScreenServices;
 
-// Leaves the key in p.boxes.LastKey, upper-cased; an extended key leaves its scan code.
-void WaitKey(Program& p);
+// Leaves the key in ui.boxes.LastKey, upper-cased; an extended key leaves its scan code.
+void WaitKey(ScreenServices& ui);
 
 }  // namespace katalox

@@ -18,9 +18,9 @@ namespace {
 TEST(BrowseList, AnEmptyCatalogueReturnsAtOnceDrawingNothing) {
   BrowseSession s({.mouse = true});
   const std::string before = ScreenDump(s.t.p, true);
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_EQ(ScreenDump(s.t.p, true), before);
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
   EXPECT_EQ(s.t.dev.bells(), 0);
 }
 
@@ -75,9 +75,9 @@ TEST_P(BrowseLayouts, DrawsBothBoxesTheCountLineAndTheMouseMarks) {
   s.t.dev.Key("Esc");
   const std::vector<std::uint8_t> before(s.t.m.video.bytes,
                                          s.t.m.video.bytes + s.t.m.video.rows * 160);
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
   EXPECT_EQ(
       std::vector<std::uint8_t>(s.t.m.video.bytes, s.t.m.video.bytes + s.t.m.video.rows * 160),
       before);
@@ -102,14 +102,14 @@ TEST_P(BrowseMoves, LandOnTheEntryAndPage) {
   s.Fill(c.entries);
   for (const char* k : c.keys) s.t.dev.Key(k);
   s.t.dev.Then([&] {
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, c.cursor) << s.Dump();
+    EXPECT_EQ(s.b.state.CurrentIndex, c.cursor) << s.Dump();
     EXPECT_EQ(s.IndexOnRow(1), c.first_shown) << s.Dump();
     ASSERT_TRUE(s.CursorRow().has_value()) << s.Dump();
     EXPECT_EQ(s.IndexOnRow(*s.CursorRow()), c.cursor);
     EXPECT_EQ(s.t.dev.bells(), c.bells);
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
 }
 
@@ -164,7 +164,7 @@ TEST(BrowseList, DownOnTheLastRowScrollsOnlyTheEntryRows) {
     }
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
 }
 
 TEST(BrowseList, SpaceOnTheLastEntryTagsItAndStays) {
@@ -175,7 +175,7 @@ TEST(BrowseList, SpaceOnTheLastEntryTagsItAndStays) {
   s.t.dev.Then([&] {
     EXPECT_TRUE(s.t.p.catalog.At(12).Tagged());
     EXPECT_EQ(s.t.p.catalog.TaggedCount, 1);
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, 12);
+    EXPECT_EQ(s.b.state.CurrentIndex, 12);
     EXPECT_EQ(s.CountLine().substr(0, 37), "TAGGED FILES 1   FOR SELECTIVE PRINT ");
     EXPECT_EQ(AttrAt(s.t.p, 12, s.ListRow(10)), c.EditHighlightTagged) << s.Dump();
     EXPECT_EQ(s.t.p.catalog.At(12).Listing.length, 38);  // the mark is no text
@@ -188,8 +188,8 @@ TEST(BrowseList, SpaceOnTheLastEntryTagsItAndStays) {
     EXPECT_EQ(AttrAt(s.t.p, 12, s.ListRow(10)), c.EditHighlighted) << s.Dump();
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
-  EXPECT_FALSE(s.t.p.frame.CatalogChanged);  // tags are no change of the catalogue
+  s.Browse(1);
+  EXPECT_FALSE(s.t.p.catalog.CatalogChanged);  // tags are no change of the catalogue
 }
 
 TEST(BrowseList, SpaceTagsAndMovesDownAndCtrlTUntagsAllFromTheCurrentEntry) {
@@ -198,7 +198,7 @@ TEST(BrowseList, SpaceTagsAndMovesDownAndCtrlTUntagsAllFromTheCurrentEntry) {
   s.t.dev.Keys({"Space", "Space", "Down", "Space"});
   s.t.dev.Then([&] {
     EXPECT_EQ(s.t.p.catalog.TaggedCount, 3);
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, 5);
+    EXPECT_EQ(s.b.state.CurrentIndex, 5);
     EXPECT_EQ(s.CountLine().substr(0, 14), "TAGGED FILES 3") << s.Dump();
   });
   s.t.dev.Key("Ctrl+T");
@@ -215,7 +215,7 @@ TEST(BrowseList, SpaceTagsAndMovesDownAndCtrlTUntagsAllFromTheCurrentEntry) {
     EXPECT_EQ(s.CountLine().substr(0, 37), "TAGGED FILES 0   FOR SELECTIVE PRINT ");
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_EQ(s.t.dev.bells(), 0);
 }
 
@@ -233,11 +233,11 @@ TEST(BrowseList, CommentViewShowsNameExtensionAndComment) {
   s.t.dev.Key("Ctrl+V");
   s.t.dev.Then([&] { EXPECT_EQ(TextAt(s.t.p, 12, s.R() + 4, 11), "NUM  FILE  ") << s.Dump(); });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   // The view lasts one call.
   s.t.dev.Then([&] { EXPECT_EQ(TextAt(s.t.p, 12, s.R() + 4, 20), "NUM  FILE  NAME     "); });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
 }
 
 // A label long enough to pass the window's edge is cut there; it never reaches the next row.
@@ -253,7 +253,7 @@ TEST(BrowseList, LinesKeepToTheirRowsWhateverTheirBytes) {
     EXPECT_EQ(s.t.dev.bells(), 0);
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
 }
 
 struct LetterCase {
@@ -278,14 +278,14 @@ TEST_P(BrowseLetters, SortBothCasesOrBeep) {
     std::vector<int> disks;
     for (int i = 1; i <= 3; ++i) disks.push_back(s.t.p.catalog.At(i).DiskNumber);
     EXPECT_EQ(disks, c.disks_after);
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, 2);
+    EXPECT_EQ(s.b.state.CurrentIndex, 2);
     EXPECT_EQ(s.CursorRow(), c.cursor_row) << s.Dump();
     EXPECT_EQ(s.IndexOnRow(c.cursor_row), c.disks_after[1]);
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_EQ(s.t.dev.bells(), c.bells);
-  EXPECT_FALSE(s.t.p.frame.CatalogChanged);
+  EXPECT_FALSE(s.t.p.catalog.CatalogChanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, BrowseLetters,
@@ -303,9 +303,9 @@ TEST(BrowseList, LowerCaseSOpensTheSearch) {
       [&] { EXPECT_TRUE(FindText(s.t.p, "ENTER SEARCH STRING: ").has_value()) << s.Dump(); });
   s.t.dev.Type("f3");
   s.t.dev.Key("Enter");
-  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.browse.CurrentIndex, 3); });
+  s.t.dev.Then([&] { EXPECT_EQ(s.b.state.CurrentIndex, 3); });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
 }
 
@@ -331,15 +331,15 @@ TEST_P(BrowseZones, AClickStandsForItsKey) {
   const int row = c.help_line > 0 ? s.HelpRow(c.help_line) : s.R() + 4 + c.list_row;
   s.t.dev.Click(c.col, row);
   s.t.dev.Then([&] {
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, c.cursor + c.cursor_per_extra_row * s.E()) << s.Dump();
+    EXPECT_EQ(s.b.state.CurrentIndex, c.cursor + c.cursor_per_extra_row * s.E()) << s.Dump();
     EXPECT_EQ(s.t.dev.bells(), c.bells);
     EXPECT_EQ(s.t.p.catalog.At(1).Tagged(), c.tagged_1);
-    EXPECT_EQ(s.t.p.browse.CommentView, c.comment_view);
+    EXPECT_EQ(s.b.state.CommentView, c.comment_view);
   });
   s.t.dev.Type("H");
   s.t.dev.Then([&] { EXPECT_EQ(s.t.dev.bells(), c.bells + 1); });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
 }
 
@@ -369,7 +369,7 @@ TEST(BrowseMouse, AClickBelowTheLastEntryOpensTheFormForItAndTheMarksScroll) {
   s.t.dev.Key("End");  // fewer than a page: from 1
   s.t.dev.Click(11, s.ListRow(8));
   s.t.dev.Then([&] {
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, 4);
+    EXPECT_EQ(s.b.state.CurrentIndex, 4);
     EXPECT_TRUE(FindText(s.t.p, "OLD ENTRY").has_value()) << s.Dump();
     EXPECT_EQ(TextAt(s.t.p, 22, s.R() + 5, 7), "0004 F4");
   });
@@ -382,13 +382,13 @@ TEST(BrowseMouse, AClickBelowTheLastEntryOpensTheFormForItAndTheMarksScroll) {
   s.t.dev.Then([&] { EXPECT_EQ(s.Shown(), Page(3, 4)) << s.Dump(); });
   s.t.dev.Click(11, s.R() + 4);  // the down mark
   s.t.dev.Then([&] {
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, 4);
+    EXPECT_EQ(s.b.state.CurrentIndex, 4);
     EXPECT_EQ(s.CursorRow(), 2) << s.Dump();
   });
   s.t.dev.RightClick(40, 3);
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
   EXPECT_EQ(s.t.dev.bells(), 0);
 }
 
@@ -398,7 +398,7 @@ TEST(BrowseMouse, TheReleaseDecidesAndAKeyTypedMeanwhileWins) {
   s.t.dev.Press(30, s.HelpRow(1));    // on PgDn
   s.t.dev.Release(22, s.HelpRow(1));  // released on the down arrow
   s.t.dev.Then([&] {
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, 2) << s.Dump();
+    EXPECT_EQ(s.b.state.CurrentIndex, 2) << s.Dump();
     EXPECT_EQ(s.t.dev.bells(), 0);
     s.t.dev.set_step_gap_ms(0);  // from here on the click and the key come together
   });
@@ -406,13 +406,13 @@ TEST(BrowseMouse, TheReleaseDecidesAndAKeyTypedMeanwhileWins) {
   // "P" is 80, the scan code of Down: typed, it is a letter that beeps, not a cursor key.
   s.t.dev.Type("P");
   s.t.dev.Then([&] {
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, 2) << s.Dump();
+    EXPECT_EQ(s.b.state.CurrentIndex, 2) << s.Dump();
     EXPECT_EQ(s.t.dev.bells(), 1);
-    EXPECT_EQ(s.t.p.boxes.LastKey, 'P');
-    EXPECT_FALSE(s.t.p.browse.MouseExtendedKey);
+    EXPECT_EQ(s.t.p.ui.boxes.LastKey, 'P');
+    EXPECT_FALSE(s.b.state.MouseExtendedKey);
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
 }
 

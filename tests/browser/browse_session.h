@@ -11,10 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/browse_catalog.h"
 #include "catalog/catalog_ops.h"
 #include "config/start_up_settings.h"
+#include "frame/program.h"
 #include "frame/screen_mode.h"
-#include "screen/program.h"
 #include "support/screen.h"
 #include "support/test_program.h"
 
@@ -70,10 +71,10 @@ inline void Script(HeadlessDevice& dev, const std::vector<std::string>& steps) {
 
 struct BrowseSession {
   explicit BrowseSession(TestOptions options = {}) : t(options) {
-    SetStartUpSettings(t.p);
+    SetStartUpSettings(t.p.settings, t.p.catalog);
     if (options.rows > 25) {
-      t.p.frame.AdapterType = DetectAdapter(t.p);
-      SetScreenMode(t.p);
+      t.p.frame.AdapterType = DetectAdapter(t.p.m());
+      SetScreenMode(t.p.ui, t.p.frame);
     }
   }
 
@@ -88,8 +89,8 @@ struct BrowseSession {
     t.p.catalog.NextDiskNumber = static_cast<std::int16_t>(e.DiskNumber + 1);
   }
 
-  int R() const { return t.p.layout.BoxShift; }
-  int E() const { return t.p.layout.ListExtraRows; }
+  int R() const { return t.p.ui.layout.BoxShift; }
+  int E() const { return t.p.ui.layout.ListExtraRows; }
   int Rows() const { return E() + 10; }
   // Screen row of list row r (from 1).
   int ListRow(int r) const { return R() + 4 + r; }
@@ -115,6 +116,11 @@ struct BrowseSession {
   std::string Dump() const { return ScreenDump(t.p, true); }
 
   TestProgram t;
+  // The browse that Browse runs, its state read by the tests while it runs.
+  BrowseScreen b{t.p.ui, t.p.catalog, t.p.settings, t.p.search, {}};
+
+  // BrowseCatalog on b.
+  void Browse(std::int16_t mode) { RunBrowse(b, mode); }
 };
 
 // Indices first .. last, then blank rows up to rows.

@@ -29,7 +29,7 @@ TEST(BrowseTerminalRun, AddsChangesFindsDeletesAndSaves) {
   std::ofstream(dir / "devices.cfg") << "MOUSE = off\n";
   {
     Program p;
-    SetStartUpSettings(p);
+    SetStartUpSettings(p.settings, p.catalog);
     std::ofstream(dir / "dks.cfg", std::ios::binary) << SettingsFileText(p.settings);
   }
   WriteCatalogueFile(dir / "VQMkx.dbs", {Entry(1, Listing("ONE")), Entry(2, Listing("TWO")),

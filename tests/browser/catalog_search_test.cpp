@@ -56,7 +56,7 @@ TEST_P(Search, FindsForwardFromWhereTheRuleSays) {
       });
     } else {
       s.t.dev.Then([&, hit] {
-        EXPECT_EQ(s.t.p.browse.CurrentIndex, hit) << s.Dump();
+        EXPECT_EQ(s.b.state.CurrentIndex, hit) << s.Dump();
         EXPECT_EQ(s.t.p.search.LastSearchHit, hit);
         EXPECT_EQ(s.IndexOnRow(1), hit);
         EXPECT_EQ(s.CursorRow(), 1);
@@ -69,9 +69,9 @@ TEST_P(Search, FindsForwardFromWhereTheRuleSays) {
     }
   }
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
 }
 
 std::vector<std::string> Files(std::vector<std::string> names) {
@@ -127,11 +127,11 @@ TEST(Search, RepeatAfterMovingBelowTheHitCanFindTheCursorsEntry) {
   s.t.dev.Keys({"Down", "Down", "Down"});  // onto entry 5, itself a hit
   Script(s.t.dev, {"S", "Enter"});
   s.t.dev.Then([&] {
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, 5) << s.Dump();
+    EXPECT_EQ(s.b.state.CurrentIndex, 5) << s.Dump();
     EXPECT_EQ(s.Shown(), Page(5, 6));
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_EQ(s.t.p.search.LastSearchText.str(), "readme");
 }
 
@@ -147,7 +147,7 @@ TEST(Search, TheRedrawnRowsLeaveNothingOfTheOldLines) {
         << s.Dump();
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
 }
 
 TEST(Search, TheTypedLineEchoesAndEscClearsIt) {
@@ -166,12 +166,12 @@ TEST(Search, TheTypedLineEchoesAndEscClearsIt) {
   s.t.dev.Type("f12");
   s.t.dev.Key("Enter");
   s.t.dev.Then([&] {
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, 12) << s.Dump();
+    EXPECT_EQ(s.b.state.CurrentIndex, 12) << s.Dump();
     EXPECT_EQ(CharAt(s.t.p, 11, 4), 25);  // the mouse marks are back on the frame
     EXPECT_EQ(CharAt(s.t.p, 11, 16), 24);
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
 }
 

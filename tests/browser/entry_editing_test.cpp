@@ -27,7 +27,7 @@ TEST(NewEntries, EachFormProposesTheNextDiskAndRepeatsTheComment) {
   s.t.dev.Then([&] { EXPECT_TRUE(ShowsAt(s.t.p, 1, 25, "FILES = 2 ")) << s.Dump(); });
   s.t.dev.Key("Esc");
   const std::string before_row_1 = RowBytes(s.t.p, 1);
-  BrowseCatalog(s.t.p, 5);
+  s.Browse(5);
   EXPECT_TRUE(s.t.dev.ScriptDone());
   ASSERT_EQ(s.t.p.catalog.EntryCount(), 2);
   EXPECT_EQ(s.t.p.catalog.At(1).DiskNumber, 7);
@@ -36,7 +36,7 @@ TEST(NewEntries, EachFormProposesTheNextDiskAndRepeatsTheComment) {
   EXPECT_EQ(s.t.p.catalog.At(2).Comment.str(), s.t.p.catalog.At(1).Comment.str());
   EXPECT_EQ(s.t.p.catalog.NextDiskNumber, 9);
   // Add, Manual: no list is drawn, and the boxes are all closed again.
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
   EXPECT_FALSE(FindText(s.t.p, "TAGGED FILES").has_value());
   EXPECT_EQ(RowBytes(s.t.p, 1), before_row_1);
 }
@@ -52,10 +52,10 @@ TEST(NewEntries, EscInTheFirstFormFromTheListAddsNothingAndRedrawsFromOne) {
     EXPECT_EQ(s.CursorRow(), 1);
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 30);
-  EXPECT_FALSE(s.t.p.frame.CatalogChanged);
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_FALSE(s.t.p.catalog.CatalogChanged);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
 }
 
 TEST(NewEntries, FromTheListTheNewEntryGoesToTheEndAndTheFormTakesTheEntrysColours) {
@@ -69,10 +69,10 @@ TEST(NewEntries, FromTheListTheNewEntryGoesToTheEndAndTheFormTakesTheEntrysColou
   Script(s.t.dev, {"Enter", "new", "Enter", "Ctrl+A", "Esc"});
   s.t.dev.Then([&] { EXPECT_EQ(s.Shown(), Page(1, 4)) << s.Dump(); });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   ASSERT_EQ(s.t.p.catalog.EntryCount(), 4);
   EXPECT_EQ(s.t.p.catalog.At(4).Listing.str().substr(0, 8), "NEW     ");
-  EXPECT_TRUE(s.t.p.frame.CatalogChanged);
+  EXPECT_TRUE(s.t.p.catalog.CatalogChanged);
 }
 
 TEST(NewEntries, AFullCatalogueRefusesTheEntryAndTheProgramGoesOn) {
@@ -88,14 +88,14 @@ TEST(NewEntries, AFullCatalogueRefusesTheEntryAndTheProgramGoesOn) {
   s.t.dev.Then([&] {
     EXPECT_FALSE(FindText(s.t.p, "CATALOGUE FULL").has_value()) << s.Dump();
     EXPECT_TRUE(ShowsAt(s.t.p, 12, 10, "FILE     :        EXTRA")) << s.Dump();
-    EXPECT_EQ(s.t.p.browse.NameField.str(), "       EXTRA");
+    EXPECT_EQ(s.b.state.NameField.str(), "       EXTRA");
   });
   s.t.dev.Keys({"Esc", "Esc"});
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
   EXPECT_EQ(s.t.p.catalog.EntryCount(), kCatalogCapacity);
-  EXPECT_FALSE(s.t.p.frame.CatalogChanged);
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_FALSE(s.t.p.catalog.CatalogChanged);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
 }
 
 TEST(ChangeEntry, ShowsTheOldEntryFillsTheFormAndCtrlAAloneAddsOneBlank) {
@@ -123,10 +123,10 @@ TEST(ChangeEntry, ShowsTheOldEntryFillsTheFormAndCtrlAAloneAddsOneBlank) {
   s.t.dev.Key("Ctrl+A");
   s.t.dev.Then([&] {
     // The page is rebuilt from the changed entry: 8 back, near the end.
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, 6) << s.Dump();
+    EXPECT_EQ(s.b.state.CurrentIndex, 6) << s.Dump();
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   const CatalogEntry& e = s.t.p.catalog.At(6);
   EXPECT_EQ(e.Listing.str(), Listing("BIG", "ZIP", "1234567", "12/31/91", "11:59p") + " ");
   EXPECT_EQ(e.Listing.length, 39);
@@ -136,7 +136,7 @@ TEST(ChangeEntry, ShowsTheOldEntryFillsTheFormAndCtrlAAloneAddsOneBlank) {
   EXPECT_TRUE(e.Tagged());
   EXPECT_EQ(s.t.p.catalog.TaggedCount, 1);
   EXPECT_EQ(s.t.p.catalog.NextDiskNumber, 42);
-  EXPECT_TRUE(s.t.p.frame.CatalogChanged);
+  EXPECT_TRUE(s.t.p.catalog.CatalogChanged);
 }
 
 TEST(ChangeEntry, TypedRowsReplaceTheFieldsAndEscLeavesTheEntryAlone) {
@@ -152,7 +152,7 @@ TEST(ChangeEntry, TypedRowsReplaceTheFieldsAndEscLeavesTheEntryAlone) {
   Script(s.t.dev, {"12", "Enter", "renamed", "Enter", "Enter", "Enter", "Enter", "Enter", "note",
                    "Enter", "Ctrl+A"});
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   const CatalogEntry& e = s.t.p.catalog.At(3);
   EXPECT_EQ(e.DiskNumber, 12);
   EXPECT_EQ(e.Listing.str(), Listing("RENAMED") + " ");
@@ -167,7 +167,7 @@ TEST(ChangeEntry, ANegativeDiskNumberReadsBackWhenOnlyTheCommentChanges) {
   s.t.dev.Key("Enter");
   Script(s.t.dev, {"Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "new", "Enter", "Ctrl+A"});
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_EQ(s.t.p.catalog.At(1).DiskNumber, -5);
   EXPECT_EQ(s.t.p.catalog.NextDiskNumber, -5);
 }
@@ -191,7 +191,7 @@ TEST(ChangeEntry, ShiftedListingsComeBackWhole) {
             << enters << " Enter" << s.Dump();
       });
       s.t.dev.Key("Esc");
-      BrowseCatalog(s.t.p, 1);
+      s.Browse(1);
       EXPECT_TRUE(s.t.dev.ScriptDone());
       const std::string after = s.t.p.catalog.At(1).Listing.str();
       EXPECT_EQ(after.substr(0, listing.size()), listing) << enters << " Enter";
@@ -212,7 +212,7 @@ TEST(ChangeEntry, AShortListingGivesEmptyFields) {
   });
   s.t.dev.Key("Ctrl+A");
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   // Name, point, extension, blank, size in 7, two blanks, no date, two blanks, time in 6.
   EXPECT_EQ(s.t.p.catalog.At(1).Listing.str(),
             "README  .TXT " + std::string(7, ' ') + "    " + std::string(6, ' ') + " ");
@@ -236,14 +236,14 @@ TEST_P(DeleteEntryCases, RemovesAtOnceAndRebuildsThePage) {
   s.t.dev.Key("Ctrl+D");
   s.t.dev.Then([&] {
     EXPECT_EQ(s.Shown(), c.shown) << s.Dump();
-    EXPECT_EQ(s.t.p.browse.CurrentIndex, c.cursor);
+    EXPECT_EQ(s.b.state.CurrentIndex, c.cursor);
     EXPECT_EQ(s.CursorRow(), 1);
     EXPECT_TRUE(ShowsAt(s.t.p, 1, 25, "FILES = " + std::to_string(c.entries - 1) + " "));
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_EQ(s.t.p.catalog.EntryCount(), c.entries - 1);
-  EXPECT_TRUE(s.t.p.frame.CatalogChanged);
+  EXPECT_TRUE(s.t.p.catalog.CatalogChanged);
   EXPECT_EQ(s.t.dev.bells(), 0);
 }
 
@@ -266,14 +266,14 @@ TEST(DeleteEntry, TheOnlyEntryEndsTheBrowseAndResetsTheDiskNumber) {
   s.t.p.catalog.NextDiskNumber = 50;
   const std::string before = ScreenDump(s.t.p, true);
   s.t.dev.Key("Ctrl+D");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_TRUE(s.t.dev.ScriptDone());
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 0);
   EXPECT_EQ(s.t.p.catalog.NextDiskNumber, 1);
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
   EXPECT_TRUE(ShowsAt(s.t.p, 1, 25, "FILES = 0      ACTIVE DRIVE = A    MOUSE ON"));
   EXPECT_FALSE(FindText(s.t.p, "TAGGED FILES").has_value());
-  EXPECT_TRUE(s.t.p.frame.CatalogChanged);
+  EXPECT_TRUE(s.t.p.catalog.CatalogChanged);
 }
 
 TEST(DeleteEntry, ATaggedEntryLowersTheCount) {
@@ -286,7 +286,7 @@ TEST(DeleteEntry, ATaggedEntryLowersTheCount) {
     EXPECT_TRUE(ShowsAt(s.t.p, 12, 15, "TAGGED FILES 1   FOR SELECTIVE PRINT")) << s.Dump();
   });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 1);
+  s.Browse(1);
   EXPECT_EQ(s.t.p.catalog.TaggedCount, 1);
   EXPECT_TRUE(s.t.p.catalog.At(1).Tagged());
 }
@@ -323,9 +323,9 @@ TEST(EditingBoxes, FollowTheLayout) {
     s.t.dev.Key("Enter");
     s.t.dev.Then([&] { EXPECT_EQ(s.Shown(), Page(30, 30, s.Rows())) << s.Dump(); });
     s.t.dev.Key("Esc");
-    BrowseCatalog(s.t.p, 1);
+    s.Browse(1);
     EXPECT_TRUE(s.t.dev.ScriptDone()) << rows;
-    EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+    EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
   }
 }
 

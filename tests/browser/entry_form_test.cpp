@@ -63,10 +63,10 @@ TEST_P(NewForm, StoresTheTypedEntry) {
   BrowseSession s;
   Script(s.t.dev, c.steps);
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 5);
+  s.Browse(5);
   EXPECT_TRUE(s.t.dev.ScriptDone());
   ASSERT_EQ(s.t.p.catalog.EntryCount(), c.entries);
-  EXPECT_EQ(s.t.p.frame.CatalogChanged, c.entries > 0);
+  EXPECT_EQ(s.t.p.catalog.CatalogChanged, c.entries > 0);
   EXPECT_EQ(s.t.p.catalog.NextDiskNumber, c.next_disk);
   if (c.entries == 0) return;
   const CatalogEntry& e = s.t.p.catalog.At(1);
@@ -246,10 +246,10 @@ TEST(EntryForm, RefusedKeysBeepAndChangeNothing) {
     EXPECT_TRUE(ShowsAt(s.t.p, 35, 9, " "));
   });
   s.t.dev.RightClick(40, 12);  // Esc
-  BrowseCatalog(s.t.p, 5);
+  s.Browse(5);
   EXPECT_TRUE(s.t.dev.ScriptDone());
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 0);
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 0);
 }
 
 TEST(EntryForm, NewFormLooksAndShowsEachFieldAsTheUserReachesIt) {
@@ -300,7 +300,7 @@ TEST(EntryForm, NewFormLooksAndShowsEachFieldAsTheUserReachesIt) {
   s.t.dev.Key("Enter");
   s.t.dev.Then([&] { EXPECT_TRUE(ShowsAt(s.t.p, 23, 13, "    01/01/92")) << s.Dump(); });
   s.t.dev.Key("Esc");
-  BrowseCatalog(s.t.p, 5);
+  s.Browse(5);
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -69,7 +70,7 @@ TEST(LoadCatalog, SetsNextDiskNumberFromTheHighestDisk) {
   for (const auto& c : cases) {
     auto t = MakeTestProgram();
     WriteFileBytes(t.dir / "VQMkx.dbs", c.file);
-    LoadCatalog(t.p);
+    LoadCatalog(t.p.ui, t.p.catalog);
     EXPECT_EQ(t.p.catalog.EntryCount(), c.entries) << c.what;
     EXPECT_EQ(t.p.catalog.NextDiskNumber, c.next) << c.what;
     EXPECT_EQ(ScreenText(t.m, 1, 1, 22), "LOADING DATABASE FILES") << c.what;
@@ -78,7 +79,7 @@ TEST(LoadCatalog, SetsNextDiskNumberFromTheHighestDisk) {
 
 TEST(LoadCatalog, AMissingFileIsCreatedEmptyWithoutAMessage) {
   auto t = MakeTestProgram();
-  LoadCatalog(t.p);
+  LoadCatalog(t.p.ui, t.p.catalog);
   EXPECT_EQ(t.p.catalog.EntryCount(), 0);
   EXPECT_EQ(t.p.catalog.NextDiskNumber, 1);
   EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"VQMkx.dbs"}));
@@ -91,7 +92,7 @@ TEST(LoadCatalog, DrawsAStarPerEntryInTurningColoursAndResetsTags) {
   std::string file;
   for (int i = 0; i < 100; ++i) file += Record(1, "LISTING", '#');
   WriteFileBytes(t.dir / "vqmkx.DBS", file);  // found whatever its case
-  LoadCatalog(t.p);
+  LoadCatalog(t.p.ui, t.p.catalog);
   ASSERT_EQ(t.p.catalog.EntryCount(), 100);
   EXPECT_EQ(t.p.catalog.TaggedCount, 0);
   for (int i = 1; i <= 100; ++i) {
@@ -120,7 +121,7 @@ TEST(LoadCatalog, StopsWhenTheFileCannotBeUsed) {
     const int error = c.error;
     t.m.file_fault = [step, error](std::string_view s) { return s == step ? error : 0; };
     try {
-      LoadCatalog(t.p);
+      LoadCatalog(t.p.ui, t.p.catalog);
       ADD_FAILURE() << c.what;
     } catch (const platform::ProgramExit& e) {
       EXPECT_EQ(e.status, 2) << c.what;
@@ -139,11 +140,11 @@ TEST(LoadCatalog, AHugeFileIsReadOnlyAsFarAsTheTableReaches) {
   WriteFileBytes(file, Record(4, "A"));
   fs::resize_file(file, 8ull << 30);
   try {
-    LoadCatalog(t.p);
+    LoadCatalog(t.p.ui, t.p.catalog);
     ADD_FAILURE() << "loaded " << t.p.catalog.EntryCount();
   } catch (const platform::ProgramExit& e) {
     EXPECT_EQ(e.status, 1);
-    EXPECT_EQ(e.message, "SORRY NOT ENOUGH MEMORY!!!!!");
+    EXPECT_EQ(e.message.rfind("SORRY NOT ENOUGH MEMORY!!!!!\n", 0), 0u) << e.message;
   }
   EXPECT_EQ(fs::file_size(file), 8ull << 30);
 }
@@ -158,7 +159,7 @@ TEST(LoadCatalog, APipeOrADeviceInItsPlaceIsADataFileError) {
       fs::create_symlink("/dev/zero", file);
     }
     try {
-      LoadCatalog(t.p);
+      LoadCatalog(t.p.ui, t.p.catalog);
       ADD_FAILURE() << "loaded " << t.p.catalog.EntryCount();
     } catch (const platform::ProgramExit& e) {
       EXPECT_EQ(e.status, 2);
@@ -169,32 +170,62 @@ TEST(LoadCatalog, APipeOrADeviceInItsPlaceIsADataFileError) {
   }
 }
 
+// Without ENTRIES in devices.cfg the table holds 10000 entries, as in the earlier releases;
+// with it, up to 99999.  A file of more than it allows stops the start with the
+// out-of-memory stop and then says what to do, and is left as it was.
 TEST(LoadCatalog, MoreEntriesThanTheTableHoldsStopsAndLeavesTheFile) {
-  auto t = MakeTestProgram();
-  std::string file;
   const std::string one = Record(4, "A");
-  for (int i = 0; i <= kCatalogCapacity; ++i) file += one;
-  WriteFileBytes(t.dir / "VQMkx.dbs", file);
-  try {
-    LoadCatalog(t.p);
-    ADD_FAILURE() << "loaded " << t.p.catalog.EntryCount();
-  } catch (const platform::ProgramExit& e) {
-    EXPECT_EQ(e.status, 1);
-    EXPECT_EQ(e.message, "SORRY NOT ENOUGH MEMORY!!!!!");
+  const auto records = [&](int n) {
+    std::string file;
+    file.reserve(static_cast<std::size_t>(n) * kEntrySize);
+    for (int i = 0; i < n; ++i) file += one;
+    return file;
+  };
+  const struct {
+    std::optional<int> entries;  // ENTRIES in devices.cfg
+    int records;
+    const char* why;  // after the stop; none when the file loads
+  } cases[] = {
+      {std::nullopt, kCatalogCapacity, nullptr},
+      {std::nullopt, kCatalogCapacity + 1,
+       "katalox: VQMkx.dbs holds more than 10000 entries; ENTRIES in devices.cfg raises the "
+       "limit, up to 99999"},
+      {50000, 50000, nullptr},
+      {20000, 50000,
+       "katalox: VQMkx.dbs holds more than 20000 entries; ENTRIES in devices.cfg raises the "
+       "limit, up to 99999"},
+      {99999, 99999, nullptr},
+      {99999, 100000, "katalox: VQMkx.dbs holds more than the 99999 entries a catalogue can hold"},
+  };
+  for (const auto& c : cases) {
+    auto t = MakeTestProgram();
+    t.m.config.entries = c.entries;
+    const std::string file = records(c.records);
+    WriteFileBytes(t.dir / "VQMkx.dbs", file);
+    try {
+      LoadCatalog(t.p.ui, t.p.catalog);
+      EXPECT_EQ(c.why, nullptr) << "loaded " << t.p.catalog.EntryCount();
+      EXPECT_EQ(t.p.catalog.EntryCount(), c.records);
+      EXPECT_EQ(t.p.catalog.Capacity, c.entries.value_or(kCatalogCapacity));
+    } catch (const platform::ProgramExit& e) {
+      ASSERT_NE(c.why, nullptr) << c.records;
+      EXPECT_EQ(e.status, 1);
+      EXPECT_EQ(e.message, std::string("SORRY NOT ENOUGH MEMORY!!!!!\n") + c.why);
+    }
+    EXPECT_EQ(ReadFileBytes(t.dir / "VQMkx.dbs"), file);
+    EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"VQMkx.dbs"}));
   }
-  EXPECT_EQ(ReadFileBytes(t.dir / "VQMkx.dbs"), file);
-  EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"VQMkx.dbs"}));
 }
 
 TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {
   auto t = MakeTestProgram();
   WriteFileBytes(t.dir / "VQMkx.dbs", Record(1, "FIRST") + Record(2, "SECOND"));
-  LoadCatalog(t.p);
+  LoadCatalog(t.p.ui, t.p.catalog);
   t.p.catalog.At(2).SetTagMark('#');
   t.p.catalog.TaggedCount = 1;
-  t.p.frame.CatalogChanged = true;
+  t.p.catalog.CatalogChanged = true;
   t.p.frame.ProgramDrive = 'C';
-  t.p.layout.BoxShift = 10;  // the box does not move down in the tall layouts
+  t.p.ui.layout.BoxShift = 10;  // the box does not move down in the tall layouts
   const std::string before = ScreenText(t.m, 23, 12, 33);
 
   std::string shown;
@@ -210,17 +241,17 @@ TEST(SaveCatalog, ShowsTheBoxWritesTheFileAndKeepsTheBackup) {
     }
     return 0;
   };
-  EXPECT_TRUE(SaveCatalog(t.p));
+  EXPECT_TRUE(SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive));
   EXPECT_EQ(shown, std::string(31, ' ') + "| SAVING DATA..." + std::string(16, ' '));
   EXPECT_EQ(ScreenText(t.m, 23, 12, 33), before);
-  EXPECT_FALSE(t.p.frame.CatalogChanged);
+  EXPECT_FALSE(t.p.catalog.CatalogChanged);
   EXPECT_TRUE(t.p.catalog.At(2).Tagged());  // only the file is untagged
   EXPECT_EQ(ReadFileBytes(t.dir / "VQMkx.dbs"),
             Record(1, "FIRST ", ' ') + Record(2, "SECOND ", ' '));
   EXPECT_EQ(ReadFileBytes(t.dir / "vqmkx.old"), Record(1, "FIRST") + Record(2, "SECOND"));
 
   const std::string first_save = ReadFileBytes(t.dir / "VQMkx.dbs");
-  EXPECT_TRUE(SaveCatalog(t.p));
+  EXPECT_TRUE(SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive));
   EXPECT_EQ(ReadFileBytes(t.dir / "vqmkx.old"), first_save);
   EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"VQMkx.dbs", "vqmkx.old"}));
   EXPECT_TRUE(t.dev.ScriptDone());
@@ -233,9 +264,10 @@ TEST(SaveCatalog, AListingGrowsToFortyOverTwoRuns) {
   WriteFileBytes(t.dir / "VQMkx.dbs", Record(1, listing));
   for (int run = 1; run <= 2; ++run) {
     t.p.catalog.slots.clear();
-    LoadCatalog(t.p);
-    ASSERT_TRUE(SaveCatalog(t.p));
-    ASSERT_TRUE(SaveCatalog(t.p));  // as often as it is saved within one run
+    LoadCatalog(t.p.ui, t.p.catalog);
+    ASSERT_TRUE(SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive));
+    ASSERT_TRUE(SaveCatalog(t.p.ui, t.p.catalog,
+                            t.p.frame.ProgramDrive));  // as often as it is saved within one run
     const std::string file = ReadFileBytes(t.dir / "VQMkx.dbs");
     ASSERT_EQ(file.size(), kEntrySize);
     EXPECT_EQ(static_cast<int>(file[2]), 38 + run);
@@ -245,7 +277,7 @@ TEST(SaveCatalog, AListingGrowsToFortyOverTwoRuns) {
 
 TEST(SaveCatalog, AsksForTheProgramDiskOnADisketteDrive) {
   auto t = MakeTestProgram();
-  LoadCatalog(t.p);
+  LoadCatalog(t.p.ui, t.p.catalog);
   t.p.frame.ProgramDrive = 'B';
   platform::SetWindow(t.m, 1, 25, 80, 25);
   t.dev.Then([&] {
@@ -253,7 +285,7 @@ TEST(SaveCatalog, AsksForTheProgramDiskOnADisketteDrive) {
     EXPECT_FALSE(fs::exists(t.dir / "vqmkx.old"));
   });
   t.dev.Key("Enter");
-  EXPECT_TRUE(SaveCatalog(t.p));
+  EXPECT_TRUE(SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive));
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_TRUE(fs::exists(t.dir / "vqmkx.old"));
 }
@@ -299,13 +331,13 @@ TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
     }
     WriteFileBytes(t.m.dir / "VQMkx.dbs", Record(1, "ON DISK"));
     const std::string on_disk = ReadFileBytes(t.m.dir / "VQMkx.dbs");
-    LoadCatalog(t.p);
+    LoadCatalog(t.p.ui, t.p.catalog);
     CatalogEntry e;
     e.DiskNumber = 2;
     e.Listing = "NEW";
     // Enough entries that the file cannot fit on the small disk.
     for (int i = 0; i < 1000; ++i) AppendEntry(t.p.catalog, e);
-    t.p.frame.CatalogChanged = true;
+    t.p.catalog.CatalogChanged = true;
     if (c.kind == Kind::Injected) {
       t.m.file_fault = [](std::string_view s) { return s == "rename VQMkx.dbs" ? EACCES : 0; };
     }
@@ -320,11 +352,11 @@ TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
       EXPECT_NE(box.find(c.reason), std::string::npos) << box;
     });
     t.dev.Key("Enter");
-    EXPECT_FALSE(SaveCatalog(t.p));
+    EXPECT_FALSE(SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive));
     EXPECT_TRUE(t.dev.ScriptDone());
-    EXPECT_TRUE(t.p.frame.CatalogChanged);
+    EXPECT_TRUE(t.p.catalog.CatalogChanged);
     EXPECT_EQ(t.p.catalog.EntryCount(), 1001);
-    EXPECT_EQ(t.p.boxes.BoxDepth, 0);
+    EXPECT_EQ(t.p.ui.boxes.BoxDepth, 0);
     EXPECT_EQ(ReadFileBytes(t.m.dir / "VQMkx.dbs"), on_disk);
     const auto names = FileNames(t.m.dir);
     EXPECT_EQ(names.count("VQMkx.dbs"), 1u);
@@ -333,8 +365,8 @@ TEST(SaveCatalog, AFailedSaveTellsWhyAndKeepsEverything) {
     // Once the cause is gone the same catalogue saves.
     if (c.kind == Kind::Injected) {
       t.m.file_fault = nullptr;
-      EXPECT_TRUE(SaveCatalog(t.p));
-      EXPECT_FALSE(t.p.frame.CatalogChanged);
+      EXPECT_TRUE(SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive));
+      EXPECT_FALSE(t.p.catalog.CatalogChanged);
       EXPECT_EQ(fs::file_size(t.m.dir / "VQMkx.dbs"), 1001 * kEntrySize);
       EXPECT_EQ(ReadFileBytes(t.m.dir / "vqmkx.old"), on_disk);
     }
@@ -355,11 +387,11 @@ TEST(SaveCatalog, AFileSizeLimitFailsTheSaveAndKeepsEverything) {
     auto t = MakeTestProgram();
     WriteFileBytes(t.dir / "VQMkx.dbs", Record(1, "ON DISK"));
     const std::string on_disk = ReadFileBytes(t.dir / "VQMkx.dbs");
-    LoadCatalog(t.p);
+    LoadCatalog(t.p.ui, t.p.catalog);
     CatalogEntry e;
     e.Listing = "NEW";
     for (int i = 0; i < 50; ++i) AppendEntry(t.p.catalog, e);
-    t.p.frame.CatalogChanged = true;
+    t.p.catalog.CatalogChanged = true;
     const rlimit limit{120, RLIM_INFINITY};
     check(setrlimit(RLIMIT_FSIZE, &limit) == 0, "setrlimit");
     for (const char* headline : {"THE CATALOGUE WAS NOT SAVED.", "THE SETTINGS WERE NOT SAVED."}) {
@@ -371,10 +403,10 @@ TEST(SaveCatalog, AFileSizeLimitFailsTheSaveAndKeepsEverything) {
       });
       t.dev.Key("Enter");
     }
-    check(!SaveCatalog(t.p), "saved");
-    check(!WriteSettingsFile(t.p, true), "settings saved");
+    check(!SaveCatalog(t.p.ui, t.p.catalog, t.p.frame.ProgramDrive), "saved");
+    check(!WriteSettingsFile(t.p.ui, t.p.settings, true), "settings saved");
     check(t.dev.ScriptDone(), "script left");
-    check(t.p.frame.CatalogChanged, "changes forgotten");
+    check(t.p.catalog.CatalogChanged, "changes forgotten");
     check(ReadFileBytes(t.dir / "VQMkx.dbs") == on_disk, "catalogue changed");
     check(FileNames(t.dir) == std::set<std::string>{"VQMkx.dbs"}, "other files left");
     std::cerr << problems;

@@ -1,5 +1,5 @@
-// The scan's line written into its cells: the same text as the line built as a string,
-// on both sides of the widths where fields stop fitting their columns.
+// The scan's line written into its cells, on both sides of the widths where fields stop
+// fitting their columns: laid onto the blank line, or put together field by field.
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,6 @@ TEST(MakeDirectoryLineCells, MatchesTheTextAtEveryFieldWidth) {
       {{"", 0, 10, Date(2010, 3, 4), Time(10, 5)}, "        .          10  03/04/10  10:05a "},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MakeDirectoryLine(c.file), c.line) << c.file.name;
     ShortString<kDirectoryLineLength> cells;
     cells.assign("left over from the line before this one");
     MakeDirectoryLine(c.file, cells);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/directory_lines.h"
+
 namespace katalox {
 namespace {
 
@@ -34,16 +36,20 @@ TEST(MakeDirectoryLine, PutsEachFieldInItsColumns) {
       // a name part longer than its 12 columns pushes its last character behind the size
       {{".HIDDEN", 0, 7, Date(1990, 1, 1), Time(11, 59)},
        "        .HIDDE      7N 01/01/90  11:59a "},
+      // without a date, the date and time columns stay blank, also where fields push
+      {{"OLD.TXT", 0, 28, 0, 0, true}, "OLD     .TXT       28                   "},
+      {{"OLD.TEXT", 0, 28, 0, 0, true}, "OLD     .TEXT      28                   "},
   };
   for (const auto& c : cases) {
-    const std::string line = MakeDirectoryLine(c.file);
+    const std::string line = testing::DirectoryLineText(c.file);
     EXPECT_EQ(line.size(), 40u) << c.file.name;
     EXPECT_EQ(line, c.line) << c.file.name;
   }
 }
 
 TEST(MakeDirectoryLine, ReadmeColumnsAndItsListingLine) {
-  const std::string line = MakeDirectoryLine({"README", 0x20, 512, Date(1992, 1, 5), Time(13, 7)});
+  const std::string line =
+      testing::DirectoryLineText({"README", 0x20, 512, Date(1992, 1, 5), Time(13, 7)});
   EXPECT_EQ(line.substr(0, 6), "README");
   EXPECT_EQ(line.substr(8, 1), ".");
   EXPECT_EQ(line.substr(18, 3), "512");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalog/directory_line.h"
+#include "support/directory_lines.h"
 
 namespace katalox {
 namespace {
@@ -50,7 +51,7 @@ std::string ScannedLarge() {
   file.size = 12345678;
   file.date = static_cast<std::uint16_t>((11 << 9) | (12 << 5) | 31);
   file.time = static_cast<std::uint16_t>((23 << 11) | (59 << 5));
-  return ListingFromDirectoryLine(MakeDirectoryLine(file));
+  return ListingFromDirectoryLine(testing::DirectoryLineText(file));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,9 +9,9 @@
 #include "catalog/catalog_ops.h"
 #include "devices/mouse_state.h"
 #include "devices/screen_writer.h"
+#include "frame/program.h"
 #include "platform/headless_device.h"
 #include "platform/text_layer.h"
-#include "screen/program.h"
 #include "support/test_program.h"
 
 namespace katalox {
@@ -41,9 +41,9 @@ struct SortRun {
   SortRun() {
     auto device = std::make_unique<RecordingDevice>();
     dev = device.get();
-    p.machine = platform::MakeMachine(std::move(device), dir);
-    InitMouse(p.m(), p.mouse);
-    InitScreenWriter(p.m(), p.writer);
+    p.ui.machine = platform::MakeMachine(std::move(device), dir);
+    InitMouse(p.m(), p.ui.mouse);
+    InitScreenWriter(p.m(), p.ui.writer);
   }
   ~SortRun() { fs::remove_all(dir); }
 
@@ -73,18 +73,18 @@ TEST(SortCatalog, ShowsTheBoxWithItsMarkBeepsThriceAndSetsTheFlags) {
   run.Add(1, "A");
   run.Add(2, "B");
   run.p.catalog.ResortPending = true;
-  run.p.frame.CatalogChanged = false;
+  run.p.catalog.CatalogChanged = false;
   const auto screen_before = run.p.m().video;
 
-  SortCatalog(run.p, 'D');
+  SortCatalog(run.p.ui, run.p.catalog, 'D');
 
   EXPECT_EQ(run.dev->bells(), 3);
   EXPECT_TRUE(run.p.catalog.SortedByDisk);
   EXPECT_FALSE(run.p.catalog.ResortPending);
-  EXPECT_FALSE(run.p.frame.CatalogChanged);
+  EXPECT_FALSE(run.p.catalog.CatalogChanged);
   EXPECT_EQ(run.p.catalog.At(1).DiskNumber, 1);
   EXPECT_EQ(run.p.catalog.At(3).DiskNumber, 3);
-  EXPECT_EQ(run.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(run.p.ui.boxes.BoxDepth, 0);
   EXPECT_TRUE(std::equal(std::begin(screen_before.bytes), std::end(screen_before.bytes),
                          std::begin(run.p.m().video.bytes)));
 
@@ -101,12 +101,12 @@ TEST(SortCatalog, ShowsTheBoxWithItsMarkBeepsThriceAndSetsTheFlags) {
 TEST(SortCatalog, TheBoxStaysPutInTallLayoutsAndOtherKeysSortNothing) {
   for (char key : {'X', 'F'}) {
     SortRun run;
-    run.p.layout.BoxShift = 10;
+    run.p.ui.layout.BoxShift = 10;
     run.Add(2, "B");
     run.Add(1, "A");
     run.p.catalog.SortedByDisk = true;
     run.p.catalog.ResortPending = true;
-    SortCatalog(run.p, key);
+    SortCatalog(run.p.ui, run.p.catalog, key);
     EXPECT_FALSE(run.p.catalog.SortedByDisk) << key;
     EXPECT_FALSE(run.p.catalog.ResortPending) << key;
     EXPECT_EQ(run.p.catalog.At(1).Listing.str(), key == 'F' ? "A" : "B") << key;
@@ -116,7 +116,7 @@ TEST(SortCatalog, TheBoxStaysPutInTallLayoutsAndOtherKeysSortNothing) {
   }
   // An empty catalogue: the box and the beeps, nothing else.
   SortRun empty;
-  SortCatalog(empty.p, 'D');
+  SortCatalog(empty.p.ui, empty.p.catalog, 'D');
   EXPECT_EQ(empty.dev->bells(), 3);
   EXPECT_TRUE(empty.p.catalog.SortedByDisk);
 }

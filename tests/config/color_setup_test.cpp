@@ -34,7 +34,7 @@ void RunColorsFromConfigure(TestProgram& t, const std::function<void()>& script,
   for (const char* k : {"Down", "Down", "Down", "Down", "Right"}) t.dev.Key(k);
   script();
   t.dev.Key("Esc");
-  RunConfigureScreen(t.p);
+  RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
 }
 
 std::string Line(const std::string& bytes, int number) {
@@ -84,7 +84,7 @@ TEST(ColorSetup, BoxSamplesAndHints) {
     t.dev.Key("Esc");
   });
   EXPECT_TRUE(t.dev.ScriptDone());
-  EXPECT_EQ(t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1);
 }
 
 struct ColorCase {

@@ -86,9 +86,9 @@ TEST(ConfigureScreen, BoxesTextsAndColours) {
     EXPECT_EQ(AttrAt(t.p, 54, 16), 0x4F);
   });
   t.dev.Key("Esc");
-  RunConfigureScreen(t.p);
+  RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
   EXPECT_TRUE(t.dev.ScriptDone());
-  EXPECT_EQ(t.p.boxes.BoxDepth, 1);  // back to the menu bar alone
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1);  // back to the menu bar alone
 }
 
 // Without a mouse only the current line's value stands out (blue on the run time's yellow
@@ -111,7 +111,7 @@ TEST(ConfigureScreen, TheCurrentValueStandsOutOnlyWithoutAMouse) {
       }
     });
     t.dev.Key("Esc");
-    RunConfigureScreen(t.p);
+    RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
     EXPECT_TRUE(t.dev.ScriptDone()) << mouse;
   }
 }
@@ -239,7 +239,7 @@ TEST(ConfigureScreen, SteppingTheValues) {
     Script(t, c.keys);
     t.dev.Then([&] { EXPECT_EQ(ValueOn(t, c.line), c.shown) << c.what << ScreenDump(t.p); });
     t.dev.Key("Esc");
-    RunConfigureScreen(t.p);
+    RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
     EXPECT_TRUE(t.dev.ScriptDone()) << c.what;
     EXPECT_TRUE(c.holds(t.p)) << c.what;
     EXPECT_EQ(t.dev.bells(), 0) << c.what;  // the empty catalogue is not sorted
@@ -259,7 +259,7 @@ TEST(ConfigureScreen, ADiskNumberFromTheCatalogueAbove9999StepsBack) {
   Script(t, {"Left", "Left"});
   t.dev.Then([&] { EXPECT_EQ(ValueOn(t, 4), "11999"); });
   Script(t, {"Esc"});
-  RunConfigureScreen(t.p);
+  RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_EQ(t.p.catalog.NextDiskNumber, 11999);
 }
@@ -320,7 +320,7 @@ TEST(ConfigureScreen, DiskNumbersOfEveryWidthShowWhole) {
       EXPECT_EQ(AttrAt(t.p, 50, 8), 0x1E) << c.disk;
     });
     t.dev.Key("Esc");
-    RunConfigureScreen(t.p);
+    RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
     EXPECT_TRUE(t.dev.ScriptDone()) << c.disk;
   }
 }
@@ -331,7 +331,7 @@ TEST(ConfigureScreen, OtherKeysBeepAndChangeNothing) {
   const Settings before = t.p.settings;
   Script(t, {"x", "Enter", "F2", "Home", "Space"});
   t.dev.Key("Esc");
-  RunConfigureScreen(t.p);
+  RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
   EXPECT_EQ(t.dev.bells(), 5);
   EXPECT_EQ(SettingsFileText(t.p.settings), SettingsFileText(before));
 }
@@ -354,10 +354,10 @@ TEST(ConfigureScreen, HelpOpensWithF1AndSemicolon) {
     t.dev.Type("s");  // closes the help, is no command
     t.dev.Then([&] {
       EXPECT_EQ(CharAt(t.p, 1, 4), 0xB0) << key;
-      EXPECT_EQ(t.p.boxes.BoxDepth, 3);
+      EXPECT_EQ(t.p.ui.boxes.BoxDepth, 3);
     });
     t.dev.Key("Esc");
-    RunConfigureScreen(t.p);
+    RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
     EXPECT_TRUE(t.dev.ScriptDone()) << key;
     EXPECT_EQ(t.dev.bells(), 0);
   }
@@ -368,7 +368,7 @@ TEST(ConfigureScreen, SaveWritesTheSettingsForTheNextStart) {
   auto t = MakeTestProgram({.rows = 25, .mouse = false});
   OpenMainScreen(t);
   Script(t, {"Right", "Right", "Down", "Right", "Down", "Right", "Up", "Up", "Up", "Right", "s"});
-  RunConfigureScreen(t.p);
+  RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
   EXPECT_TRUE(t.dev.ScriptDone());
   const Settings& s = t.p.settings;
   EXPECT_EQ(s.ActiveDrive, 'C');
@@ -411,7 +411,7 @@ TEST(ConfigureScreen, ACrOnlyFileIsReadWholeAndSavedWithItsValues) {
   EXPECT_EQ(t.p.settings.ActiveDrive, 'D');
   EXPECT_EQ(t.p.settings.Colors.FilesTagged, 79);
   Script(t, {"s"});
-  RunConfigureScreen(t.p);
+  RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg"), SettingsFileText(mine));
 }
@@ -431,7 +431,7 @@ TEST(ConfigureScreen, ASteppedSortOrderSortsOnceOnLeaving) {
     EXPECT_EQ(t.dev.bells(), 0);
   });
   t.dev.Key("Esc");
-  RunConfigureScreen(t.p);
+  RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
   EXPECT_EQ(t.dev.bells(), 3);  // one sort
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(t.p.catalog.At(i).DiskNumber, i);
   EXPECT_TRUE(t.p.catalog.SortedByDisk);
@@ -441,7 +441,7 @@ TEST(ConfigureScreen, ASteppedSortOrderSortsOnceOnLeaving) {
 
   // Left again without a change: no second sort.
   t.dev.Key("Esc");
-  RunConfigureScreen(t.p);
+  RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
   EXPECT_EQ(t.dev.bells(), 3);
 }
 
@@ -457,12 +457,12 @@ TEST(ConfigureScreen, AFailedSaveTellsWhyKeepsTheSettingsAndTheOldFile) {
     EXPECT_TRUE(FindText(t.p, "No space left on device").has_value()) << ScreenDump(t.p);
   });
   t.dev.Key("Enter");
-  RunConfigureScreen(t.p);
+  RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_EQ(t.p.settings.ActiveDrive, 'D');
   EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg"), saved);
   EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"VQMkx.dbs", "dks.cfg"}));
-  EXPECT_EQ(t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1);
   EXPECT_EQ(RowText(t.p, 25).substr(0, 31), "FILES = 0      ACTIVE DRIVE = D");
 }
 
@@ -491,11 +491,11 @@ TEST(ConfigureScreen, Clicks) {
   t.dev.Press(50, 7, MouseButton::Right);
   t.dev.Release(50, 7, MouseButton::Left);
   t.dev.Release(50, 7, MouseButton::Right);
-  RunConfigureScreen(t.p);
+  RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_EQ(t.p.settings.IncludeSubdirs, 'N');  // the chord stepped nothing
   EXPECT_EQ(t.p.catalog.NextDiskNumber, 3);
-  EXPECT_EQ(t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1);
   EXPECT_EQ(RowText(t.p, 25).substr(0, 43), "FILES = 0      ACTIVE DRIVE = D    MOUSE ON");
   EXPECT_EQ(t.m.mouse.max_x, 639);  // the driver is reset: the whole screen again
 }
@@ -505,10 +505,10 @@ TEST(ConfigureScreen, TallLayoutsKeepTheBoxesAndRewriteTheBottomRow) {
   for (const int rows : {43, 50}) {
     auto t = MakeTestProgram({.rows = rows, .mouse = false});
     OpenMainScreen(t);
-    ASSERT_EQ(t.p.layout.ScreenRows, rows);
+    ASSERT_EQ(t.p.ui.layout.ScreenRows, rows);
     t.dev.Then([&] { EXPECT_EQ(TextAt(t.p, 34, 5, 17), "DEFAULT DRIVE : A") << rows; });
     Script(t, {"Right", "Esc"});
-    RunConfigureScreen(t.p);
+    RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
     EXPECT_EQ(RowText(t.p, rows).substr(0, 31), "FILES = 0      ACTIVE DRIVE = B") << rows;
     EXPECT_EQ(t.m.text.min_row, rows - 1);
   }
@@ -521,10 +521,10 @@ TEST(ConfigureScreen, RightHeldThenLeftIsEscapeToo) {
   t.dev.Press(50, 5, MouseButton::Left);
   t.dev.Release(50, 5, MouseButton::Right);
   t.dev.Release(50, 5, MouseButton::Left);
-  RunConfigureScreen(t.p);
+  RunConfigureScreen(t.p.ui, t.p.settings, t.p.catalog);
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_EQ(t.p.settings.ActiveDrive, 'A');
-  EXPECT_EQ(t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(SetStartUpSettings, TheValuesBeforeTheFileIsRead) {
   t.p.catalog.NextDiskNumber = 40;
   t.p.catalog.TaggedCount = 3;
   t.p.catalog.SortedByDisk = true;
-  SetStartUpSettings(t.p);
+  SetStartUpSettings(t.p.settings, t.p.catalog);
   const Settings& s = t.p.settings;
   EXPECT_EQ(s.ActiveDrive, 'A');
   EXPECT_EQ(s.Colors.FilesNormal, 0x0E);
@@ -68,9 +68,8 @@ TEST(SetStartUpSettings, TheValuesBeforeTheFileIsRead) {
 
 TEST(LoadSettings, AMissingFileIsWrittenWithTheDefaults) {
   auto t = MakeTestProgram();
-  SetStartUpSettings(t.p);
-  LoadSettings(t.p);
-  EXPECT_TRUE(t.p.frame.ConfigMissing);
+  SetStartUpSettings(t.p.settings, t.p.catalog);
+  EXPECT_TRUE(LoadSettings(t.p.ui, t.p.settings));
   EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"dks.cfg"}));
   EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg"), kDefaultFile);
   EXPECT_EQ(t.p.settings.CondensedCode.str(), "27,66,3");
@@ -79,18 +78,17 @@ TEST(LoadSettings, AMissingFileIsWrittenWithTheDefaults) {
 
 TEST(LoadSettings, AnExistingFileIsReadWhateverItsCaseAndLeftAlone) {
   auto t = MakeTestProgram();
-  SetStartUpSettings(t.p);
+  SetStartUpSettings(t.p.settings, t.p.catalog);
   std::string file = kDefaultFile;
   file.replace(file.find("\r\nA\r\n"), 5, "\r\nB\r\n");
   WriteFileBytes(t.dir / "DKS.CFG", file);
-  LoadSettings(t.p);
-  EXPECT_FALSE(t.p.frame.ConfigMissing);
+  EXPECT_FALSE(LoadSettings(t.p.ui, t.p.settings));
   EXPECT_EQ(t.p.settings.ActiveDrive, 'B');
   EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"DKS.CFG"}));
   EXPECT_EQ(ReadFileBytes(t.dir / "DKS.CFG"), file);
 
   t.p.settings.SortOrder = 'D';
-  ASSERT_TRUE(WriteSettingsFile(t.p, false));
+  ASSERT_TRUE(WriteSettingsFile(t.p.ui, t.p.settings, false));
   EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"DKS.CFG"}));
   EXPECT_NE(ReadFileBytes(t.dir / "DKS.CFG").find("\r\nD\r\n64\r\n"), std::string::npos);
 }
@@ -111,14 +109,14 @@ TEST(LoadSettings, AFileThatCannotBeReadStopsTheStartAndStaysAsItIs) {
   };
   for (const auto& c : cases) {
     auto t = MakeTestProgram();
-    SetStartUpSettings(t.p);
+    SetStartUpSettings(t.p.settings, t.p.catalog);
     WriteFileBytes(t.dir / "dks.cfg", c.file);
     const std::string step = c.failing_step;
     t.m.file_fault = [step](std::string_view s) {
       return s != step ? 0 : step.starts_with("open") ? EACCES : EIO;
     };
     try {
-      LoadSettings(t.p);
+      LoadSettings(t.p.ui, t.p.settings);
       ADD_FAILURE() << c.what;
     } catch (const platform::ProgramExit& e) {
       EXPECT_EQ(e.status, platform::kExitBadSettings) << c.what;
@@ -133,10 +131,10 @@ TEST(LoadSettings, AFileThatCannotBeReadStopsTheStartAndStaysAsItIs) {
 TEST(LoadSettings, ADirectoryInItsPlaceStopsLikeAnUnreadableFile) {
   for (const char* name : {"dks.cfg", "Dks.Cfg"}) {
     auto t = MakeTestProgram();
-    SetStartUpSettings(t.p);
+    SetStartUpSettings(t.p.settings, t.p.catalog);
     fs::create_directory(t.dir / name);
     try {
-      LoadSettings(t.p);
+      LoadSettings(t.p.ui, t.p.settings);
       ADD_FAILURE() << name;
     } catch (const platform::ProgramExit& e) {
       EXPECT_EQ(e.status, platform::kExitBadSettings);
@@ -150,7 +148,7 @@ TEST(LoadSettings, ADirectoryInItsPlaceStopsLikeAnUnreadableFile) {
 
 TEST(WriteSettingsFile, AFailingWriteTellsWhyAndKeepsThePreviousFile) {
   auto t = MakeTestProgram();
-  SetStartUpSettings(t.p);
+  SetStartUpSettings(t.p.settings, t.p.catalog);
   WriteFileBytes(t.dir / "dks.cfg", kDefaultFile);
   t.p.settings.ActiveDrive = 'D';
   t.m.file_fault = [](std::string_view s) { return s == "flush dks.cfg" ? ENOSPC : 0; };
@@ -161,14 +159,14 @@ TEST(WriteSettingsFile, AFailingWriteTellsWhyAndKeepsThePreviousFile) {
     EXPECT_NE(box.find("flush dks.cfg: No space left on device"), std::string::npos) << box;
   });
   t.dev.Key("Esc");
-  EXPECT_FALSE(WriteSettingsFile(t.p, false));
+  EXPECT_FALSE(WriteSettingsFile(t.p.ui, t.p.settings, false));
   EXPECT_TRUE(t.dev.ScriptDone());
-  EXPECT_EQ(t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 0);
   EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg"), kDefaultFile);
   EXPECT_EQ(FileNames(t.dir), (std::set<std::string>{"dks.cfg"}));
 
   t.m.file_fault = nullptr;
-  EXPECT_TRUE(WriteSettingsFile(t.p, false));
+  EXPECT_TRUE(WriteSettingsFile(t.p.ui, t.p.settings, false));
   EXPECT_EQ(ReadFileBytes(t.dir / "dks.cfg").substr(0, 23), "katalox by brellin\r\nD\r\n");
 }
 

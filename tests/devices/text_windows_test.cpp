@@ -17,22 +17,21 @@ using testing::RowText;
 using testing::ScreenDump;
 using testing::TextAt;
 
-TEST(TextWindows, PutTextAndPutCharsClipToTheWindowRow) {
+TEST(TextWindows, PutCharsClipsToTheWindowRow) {
   struct Case {
     const char* name;
-    int x, y;
-    std::string text;
+    int x, y, count;
     std::string row3;  // columns 20 to 33 of screen row 3 afterwards
   };
   // The window is columns 21 to 30, rows 3 to 5.
   const Case cases[] = {
-      {"cut at the right edge", 1, 1, "ABCDEFGHIJKLMNO", ".ABCDEFGHIJ..."},
-      {"from the middle", 8, 1, "xyz12", "........xyz..."},
-      {"row below the window", 1, 4, "ABC", ".............."},
-      {"column zero", 0, 1, "ABC", ".............."},
-      {"row zero", 1, 0, "ABC", ".............."},
-      {"right of the window", 11, 1, "ABC", ".............."},
-      {"empty text", 1, 1, "", ".............."},
+      {"cut at the right edge", 1, 1, 15, ".xxxxxxxxxx..."},
+      {"from the middle", 8, 1, 5, "........xxx..."},
+      {"row below the window", 1, 4, 3, ".............."},
+      {"column zero", 0, 1, 3, ".............."},
+      {"row zero", 1, 0, 3, ".............."},
+      {"right of the window", 11, 1, 3, ".............."},
+      {"no cells", 1, 1, 0, ".............."},
   };
   for (const Case& c : cases) {
     auto t = MakeTestProgram();
@@ -44,7 +43,7 @@ TEST(TextWindows, PutTextAndPutCharsClipToTheWindowRow) {
     }
     platform::SetWindow(t.m, 21, 3, 30, 5);
     platform::GoToXY(t.m, 2, 2);
-    PutText(t.m, c.x, c.y, c.text, 0x5A);
+    PutChars(t.m, c.x, c.y, c.count, 'x', 0x5A);
     EXPECT_EQ(TextAt(t.p, 20, 3, 14), c.row3) << c.name;
     EXPECT_EQ(RowText(t.p, 6), std::string(80, '.')) << c.name;
     EXPECT_EQ(TextAt(t.p, 20, 4, 14), std::string(14, '.')) << c.name;
@@ -56,8 +55,6 @@ TEST(TextWindows, PutTextAndPutCharsClipToTheWindowRow) {
   PutChars(t.m, 7, 3, 9, 0xB0, 0x17);
   EXPECT_EQ(TextAt(t.p, 26, 5, 6), " ░░░░ ");
   EXPECT_EQ(AttrAt(t.p, 27, 5), 0x17);
-  PutChars(t.m, 1, 1, 0, 'x', 0x17);
-  EXPECT_EQ(TextAt(t.p, 21, 3, 1), " ");
 }
 
 TEST(TextWindows, DrawFrameCentresTheTitleAndShrinksTheWindow) {
@@ -75,11 +72,6 @@ TEST(TextWindows, DrawFrameCentresTheTitleAndShrinksTheWindow) {
   EXPECT_EQ(t.m.text.max_col, 28);
   EXPECT_EQ(t.m.text.max_row, 6);
   EXPECT_EQ(WindowBytes(t.m), 2 * 18 * 3);
-  RemoveFrame(t.m);
-  EXPECT_EQ(t.m.text.min_col, 10);
-  EXPECT_EQ(t.m.text.min_row, 3);
-  EXPECT_EQ(t.m.text.max_col, 29);
-  EXPECT_EQ(t.m.text.max_row, 7);
 }
 
 TEST(TextWindows, TitlesAreCutToFitBetweenTheCorners) {

@@ -34,9 +34,9 @@ TEST(EditCommand, OnlyChangesNotTagsAreSavedAtExit) {
     for (const std::string& k : c.keys) ScriptKey(t.dev, k);
     ScriptKey(t.dev, "Esc");
     MainMenuStep(t.p);
-    EXPECT_EQ(t.p.frame.CatalogChanged, c.changed) << c.keys[0];
+    EXPECT_EQ(t.p.catalog.CatalogChanged, c.changed) << c.keys[0];
     EXPECT_TRUE(FindText(t.p, "  KATALOX by BRELLIN ").has_value()) << ScreenDump(t.p);
-    EXPECT_EQ(t.p.boxes.BoxDepth, 1);  // the menu bar's box alone
+    EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1);  // the menu bar's box alone
 
     if (c.changed) {
       t.dev.Then([&] {

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "config/settings_file.h"
+#include "frame/program.h"
 #include "frame/program_run.h"
+#include "frame/screen_lock.h"
 #include "platform/device.h"
+#include "platform/file_lock.h"
 #include "platform/program_directory.h"
 #include "platform/terminal/terminal_session.h"
-#include "screen/program.h"
 
 namespace {
 
@@ -77,12 +79,18 @@ int main(int argc, char** argv) {
   std::string problem;
   const auto dir = katalox::platform::ProgramDirectory(problem);
   if (!dir) return 1;
+  katalox::platform::FileLock lock;
   return katalox::platform::RunOnTerminal(
-      *dir, katalox::CheckSettingsFile, [&](std::unique_ptr<katalox::platform::Machine> machine) {
+      *dir,
+      [&lock](const std::filesystem::path& d) {
+        katalox::LockScreenCatalogue(d, lock);
+        katalox::CheckSettingsFile(d);
+      },
+      [&](std::unique_ptr<katalox::platform::Machine> machine) {
         machine->device =
             std::make_unique<RecordingDevice>(std::move(machine->device), *dir / "frame");
         katalox::Program p;
-        p.machine = std::move(machine);
+        p.ui.machine = std::move(machine);
         return katalox::RunKatalox(p, args);
       });
 }

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 void AddEntry(TestProgram& t, std::int16_t disk, std::string_view name) {
   t.p.catalog.slots.push_back(std::make_unique<CatalogEntry>(MakeEntry(disk, name)));
-  t.p.frame.CatalogChanged = true;
+  t.p.catalog.CatalogChanged = true;
 }
 
 std::size_t EntriesIn(const fs::path& file) {
@@ -62,7 +62,7 @@ TEST(LinkedFiles, EverySaveGoesThroughTheLinksAndTheLinksStay) {
     EXPECT_EQ(EntriesIn(store / "real.dbs"), 3u);
     EXPECT_FALSE(fs::is_symlink(t.dir / "vqmkx.old"));
     EXPECT_EQ(ReadFileBytes(t.dir / "vqmkx.old"), first);
-    EXPECT_FALSE(t.p.frame.CatalogChanged);
+    EXPECT_FALSE(t.p.catalog.CatalogChanged);
     AddEntry(t, 4, "FOUR");
   });
   // The configure screen: the drive stepped to B and saved.
@@ -162,7 +162,7 @@ TEST(WriteProtectedFiles, EachSaveShowsItsBoxAndLeavesTheFiles) {
   EXPECT_FALSE(ShutDown(t.p));  // back to the main menu with the changes
   EXPECT_TRUE(t.dev.ScriptDone());
 
-  EXPECT_TRUE(t.p.frame.CatalogChanged);
+  EXPECT_TRUE(t.p.catalog.CatalogChanged);
   EXPECT_EQ(t.p.catalog.EntryCount(), 3);
   EXPECT_EQ(t.p.settings.ActiveDrive, 'B');
   EXPECT_EQ(std::pair(ReadFileBytes(t.dir / "VQMkx.dbs"), ReadFileBytes(t.dir / "dks.cfg")),

@@ -40,7 +40,7 @@ TEST(MainScreen, MenuBarBackgroundAndStatusLine) {
     EXPECT_EQ(AttrAt(t.p, 1, row), 0x19);
     EXPECT_EQ(AttrAt(t.p, 80, row), 0x19);
   }
-  EXPECT_EQ(t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1);
   // The menu bar's inside is the current window.
   EXPECT_EQ(t.m.text.min_row, 1);
   EXPECT_EQ(t.m.text.max_row, 1);
@@ -110,7 +110,7 @@ TEST(MainMenuStep, KeysTheCodePageCannotHoldBeepAndDoNothingElse) {
     EXPECT_EQ(ScreenCells(t), before) << typed << ScreenDump(t.p);
     EXPECT_TRUE(t.m.keys.empty()) << typed;
     EXPECT_FALSE(t.p.frame.ExitRequested) << typed;
-    EXPECT_EQ(t.p.boxes.BoxDepth, 1) << typed;
+    EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1) << typed;
   }
 }
 
@@ -126,7 +126,7 @@ TEST(MainMenuStep, LowerAndUpperCaseLettersRunTheSameCommand) {
 
 // The help box: where it is and what it says, for a layout's BoxShift.
 void ExpectHelpShown(const TestProgram& t) {
-  const int top = t.p.layout.BoxShift + 5;
+  const int top = t.p.ui.layout.BoxShift + 5;
   const auto title = FindText(t.p, "HELP");
   ASSERT_TRUE(title.has_value()) << ScreenDump(t.p);
   EXPECT_EQ(title->second, top);
@@ -160,7 +160,7 @@ TEST(Help, OpensWithF1AndHAndItsClosingKeyIsNoCommand) {
     EXPECT_EQ(ScreenCells(t), before) << c.open << ScreenDump(t.p);
     EXPECT_FALSE(t.p.frame.ExitRequested);
     EXPECT_EQ(t.dev.bells(), 0);
-    EXPECT_EQ(t.p.boxes.BoxDepth, 1);
+    EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1);
     // Nothing of the closing key is left for the next step.
     ScriptKey(t.dev, "?");
     MainMenuStep(t.p);
@@ -178,7 +178,7 @@ TEST(Help, WithAMouseTheRightButtonCloses) {
   t.dev.Then([&] { ExpectHelpShown(t); });
   t.dev.RightClick(40, 12);
   MainMenuStep(t.p);
-  EXPECT_EQ(t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1);
   EXPECT_FALSE(FindText(t.p, "HELP").has_value());
 }
 
@@ -268,7 +268,7 @@ TEST(MainMenuStep, ClicksOffTheMenuRowAndOtherButtonsDoNothing) {
   MainMenuStep(t.p);
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_FALSE(t.p.frame.ExitRequested);
-  EXPECT_EQ(t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1);
 }
 
 // After each command the driver is reset and its pointer centred; a click reported at the
@@ -350,16 +350,16 @@ TEST(SortChoice, ByKeyAndByClick) {
       disks.push_back(t.p.catalog.At(i).DiskNumber);
     EXPECT_EQ(disks, c.disks) << c.name;
     EXPECT_EQ(ScreenCells(t), before) << c.name << ScreenDump(t.p);
-    EXPECT_FALSE(t.p.frame.CatalogChanged) << c.name;
+    EXPECT_FALSE(t.p.catalog.CatalogChanged) << c.name;
   }
 }
 
 TEST(ScreenModeCommand, RefusedAfterAChangeAndAllowedAfterASave) {
   auto t = MakeTestProgram({.rows = 43, .mouse = false});
   OpenMainScreen(t);
-  ASSERT_EQ(t.p.layout.ScreenRows, 43);
+  ASSERT_EQ(t.p.ui.layout.ScreenRows, 43);
   const auto before = ScreenCells(t);
-  t.p.frame.CatalogChanged = true;
+  t.p.catalog.CatalogChanged = true;
   t.dev.Type("m");
   t.dev.Then([&] {
     // BoxShift 5 + ListExtraRows 6 + 10.
@@ -375,28 +375,28 @@ TEST(ScreenModeCommand, RefusedAfterAChangeAndAllowedAfterASave) {
   });
   ScriptKey(t.dev, "Down");  // any key, taken whole
   MainMenuStep(t.p);
-  EXPECT_EQ(t.p.layout.ScreenRows, 43);
+  EXPECT_EQ(t.p.ui.layout.ScreenRows, 43);
   EXPECT_EQ(ScreenCells(t), before) << ScreenDump(t.p);
   EXPECT_EQ(t.dev.bells(), 0);
 
   t.dev.Type("v");
   MainMenuStep(t.p);
-  EXPECT_FALSE(t.p.frame.CatalogChanged);
+  EXPECT_FALSE(t.p.catalog.CatalogChanged);
   t.dev.Type("M");
   MainMenuStep(t.p);
   EXPECT_TRUE(t.dev.ScriptDone());
-  EXPECT_EQ(t.p.layout.ScreenRows, 25);
+  EXPECT_EQ(t.p.ui.layout.ScreenRows, 25);
   EXPECT_EQ(t.m.video.rows, 25);
   EXPECT_EQ(RowText(t.p, 25), Padded("FILES = 0      ACTIVE DRIVE = A"));
   EXPECT_EQ(RowBytes(t.p, 24), std::string(80, '\xB0'));
-  EXPECT_EQ(t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1);
   EXPECT_FALSE(t.m.video.cursor_visible);
 }
 
 TEST(ScreenModeCommand, TheSorryBoxWaitsForAKeyNotAClick) {
   auto t = MakeTestProgram({.rows = 50, .mouse = true});
   OpenMainScreen(t);
-  t.p.frame.CatalogChanged = true;
+  t.p.catalog.CatalogChanged = true;
   t.dev.Type("M");
   t.dev.Click(40, 30);
   t.dev.Then([&] { EXPECT_TRUE(FindText(t.p, "SORRY").has_value()) << ScreenDump(t.p); });
@@ -404,7 +404,7 @@ TEST(ScreenModeCommand, TheSorryBoxWaitsForAKeyNotAClick) {
   MainMenuStep(t.p);
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_FALSE(FindText(t.p, "SORRY").has_value());
-  EXPECT_EQ(t.p.layout.ScreenRows, 50);
+  EXPECT_EQ(t.p.ui.layout.ScreenRows, 50);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_P(ClickOutside, DoesNothing) {
   EXPECT_EQ(SettingsFileText(t.p.settings), settings);
   EXPECT_EQ(t.p.catalog.NextDiskNumber, next_disk);
   EXPECT_EQ(t.p.catalog.EntryCount(), 20);
-  EXPECT_EQ(t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1);
 }
 
 constexpr auto kLeft = MouseButton::Left;
@@ -155,7 +155,7 @@ TEST(PointerRange, ARightClickMeansEscapeAnywhere) {
   ScriptKey(t.dev, "Esc");
   MainMenuStep(t.p);
   EXPECT_TRUE(t.dev.ScriptDone());
-  EXPECT_EQ(t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 1);
 }
 
 }  // namespace

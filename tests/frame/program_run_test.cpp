@@ -53,7 +53,7 @@ TEST(Layouts, SwitchesAdapterSizesAndTheMCommand) {
         MainMenuStep(t.p);
       }
       const int rows = c.rows[i];
-      const Layout& l = t.p.layout;
+      const Layout& l = t.p.ui.layout;
       EXPECT_EQ(l.ScreenRows, rows) << name << " step " << i;
       EXPECT_EQ(t.p.frame.InCgaMode, rows == 25) << name << " step " << i;
       const Layout want = rows == 50   ? Layout{50, 10, 8, 13}
@@ -166,7 +166,7 @@ TEST(TitleScreen, OpeningAndClosingColoursAndPrompt) {
       EXPECT_FALSE(t.m.video.cursor_visible);
     });
     t.dev.Click(40, 12);  // a click will do
-    ShowTitleScreen(t.p, c.kind);
+    ShowTitleScreen(t.p.ui, c.kind);
     EXPECT_TRUE(t.dev.ScriptDone());
     EXPECT_EQ(platform::TextAttr(t.m), 0x1E);
   }
@@ -177,7 +177,7 @@ void PrepareChange(TestProgram& t) {
   WriteCatalogue(t.dir, {MakeEntry(1, "ONE"), MakeEntry(2, "TWO")});
   OpenMainScreen(t);
   t.p.catalog.slots.push_back(std::make_unique<CatalogEntry>(MakeEntry(3, "THREE")));
-  t.p.frame.CatalogChanged = true;
+  t.p.catalog.CatalogChanged = true;
 }
 
 TEST(ShutDown, ExitQuestionsSaveOnlyOnY) {
@@ -220,7 +220,7 @@ TEST(ShutDown, ExitQuestionsSaveOnlyOnY) {
     if (c.saved) {
       EXPECT_EQ(after.size(), 300u) << c.answers[0];
       EXPECT_EQ(ReadFileBytes(t.dir / "vqmkx.old"), before);
-      EXPECT_FALSE(t.p.frame.CatalogChanged);
+      EXPECT_FALSE(t.p.catalog.CatalogChanged);
     } else {
       EXPECT_EQ(after, before) << c.answers[0];
       EXPECT_FALSE(std::filesystem::exists(t.dir / "vqmkx.old"));
@@ -253,7 +253,7 @@ TEST(ShutDown, NoQuestionWithoutAChangeAndTheStartModeComesBack) {
     EXPECT_TRUE(ShutDown(t.p));
     EXPECT_TRUE(t.dev.ScriptDone());
     EXPECT_FALSE(std::filesystem::exists(t.dir / "vqmkx.old"));
-    EXPECT_EQ(t.p.boxes.BoxDepth, 0);
+    EXPECT_EQ(t.p.ui.boxes.BoxDepth, 0);
     EXPECT_EQ(t.m.video.rows, 25);
     EXPECT_EQ(platform::CurrentTextMode(t.m), platform::kMode80x25);
     EXPECT_FALSE(t.m.video.bright_background);
@@ -272,9 +272,9 @@ TEST(ShutDown, AFailedSaveGoesBackToTheMenuWithTheChanges) {
   ScriptKey(t.dev, "Enter");  // the box that tells why
   EXPECT_FALSE(ShutDown(t.p));
   EXPECT_TRUE(t.dev.ScriptDone());
-  EXPECT_TRUE(t.p.frame.CatalogChanged);
+  EXPECT_TRUE(t.p.catalog.CatalogChanged);
   EXPECT_EQ(t.p.catalog.EntryCount(), 3);
-  EXPECT_EQ(t.p.boxes.BoxDepth, 0);
+  EXPECT_EQ(t.p.ui.boxes.BoxDepth, 0);
   EXPECT_EQ(ReadFileBytes(t.dir / "VQMkx.dbs"), before);
 
   // The main menu comes back (the first start's configure screen has been shown long ago);

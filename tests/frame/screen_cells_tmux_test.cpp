@@ -19,7 +19,7 @@
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
 #include "platform/cp437.h"
-#include "screen/program.h"
+#include "frame/program.h"
 #include "support/catalogue_files.h"
 #include "support/frame_cells.h"
 #include "support/tmux_client.h"
@@ -60,7 +60,7 @@ class ScreenCellsInTmux : public ::testing::Test {
     }
     WriteCatalogueFile(dir_ / "VQMkx.dbs", entries);
     Program p;
-    SetStartUpSettings(p);
+    SetStartUpSettings(p.settings, p.catalog);
     std::ofstream(dir_ / "dks.cfg", std::ios::binary) << SettingsFileText(p.settings);
     fs::create_directories(dir_ / "disk");
     for (int i = 0; i < 40; ++i)

@@ -9,10 +9,11 @@
 #include "devices/mouse_state.h"
 #include "devices/screen_writer.h"
 #include "devices/text_windows.h"
+#include "frame/program.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/text_layer.h"
 #include "screen/box_stack.h"
 #include "screen/cursor.h"
-#include "screen/program.h"
 #include "screen/wait_key.h"
 
 namespace {
@@ -28,7 +29,9 @@ void ShowLine(Program& p, int row, std::string text) {
   const katalox::platform::TextState& t = p.m().text;
   const auto width = static_cast<std::size_t>(t.max_col - t.min_col + 1);
   text.resize(width, ' ');
-  katalox::PutText(p.m(), 1, row, text, kKeysFrame);
+  katalox::platform::GoToXY(p.m(), 1, row);
+  katalox::platform::SetTextAttr(p.m(), kKeysFrame);
+  katalox::platform::WriteGlyphs(p.m(), text);
 }
 
 // The codes read so far, the oldest dropped once they no longer fit the row.
@@ -42,27 +45,27 @@ void ShowHistory(Program& p, std::string& history, int code) {
 
 int Run(std::unique_ptr<katalox::platform::Machine> machine) {
   Program p;
-  p.machine = std::move(machine);
-  katalox::InitMouse(p.m(), p.mouse);
-  katalox::InitScreenWriter(p.m(), p.writer);
-  katalox::CursorOff(p);
+  p.ui.machine = std::move(machine);
+  katalox::InitMouse(p.m(), p.ui.mouse);
+  katalox::InitScreenWriter(p.m(), p.ui.writer);
+  katalox::CursorOff(p.ui);
 
-  katalox::OpenBox(p, 3, 2, 50, 12, "Beneath", 0x2E, kBeneathFrame);
+  katalox::OpenBox(p.ui, 3, 2, 50, 12, "Beneath", 0x2E, kBeneathFrame);
   katalox::FillWindow(p.m(), ' ', kBeneathFrame);
-  katalox::OpenBox(p, 20, 6, 70, 16, "Keys", kKeysTitle, kKeysFrame);
+  katalox::OpenBox(p.ui, 20, 6, 70, 16, "Keys", kKeysTitle, kKeysFrame);
   katalox::FillWindow(p.m(), ' ', kKeysFrame);
   ShowLine(p, 1, "Last key: none");
   ShowLine(p, 5, "Press keys or click; Q ends.");
 
   std::string history;
   while (true) {
-    katalox::WaitKey(p);
-    const int code = p.boxes.LastKey;
+    katalox::WaitKey(p.ui);
+    const int code = p.ui.boxes.LastKey;
     if (code == 'Q') break;
     ShowLine(p, 1, "Last key: " + std::to_string(code));
     ShowHistory(p, history, code);
   }
-  while (p.boxes.BoxDepth > 0) katalox::CloseBox(p);
+  while (p.ui.boxes.BoxDepth > 0) katalox::CloseBox(p.ui);
   return 0;
 }
 

@@ -21,7 +21,8 @@ TEST(DeviceConfigParse, ReadsEveryKindOfLine) {
       "lpt1 = lp office\n"
       "lpt1\t timeout = 90\n"
       "Mouse = OFF\n"
-      "palette = vga\n",
+      "palette = vga\n"
+      "Entries = 99999\n",
       "/etc/devices.cfg");
   EXPECT_EQ(c.drives[0], "/srv/floppies/a.img");
   EXPECT_EQ(c.drives[1], "disks/b");  // relative paths stay as written
@@ -31,6 +32,7 @@ TEST(DeviceConfigParse, ReadsEveryKindOfLine) {
   EXPECT_EQ(c.lpt1_timeout_s, 90);
   EXPECT_FALSE(c.mouse);
   EXPECT_EQ(c.palette, Palette::Vga);
+  EXPECT_EQ(c.entries, 99999);
   EXPECT_EQ(c.source, "/etc/devices.cfg");
 }
 
@@ -41,6 +43,7 @@ TEST(DeviceConfigParse, EmptyTextGivesDefaultsAndLaterLinesWin) {
   EXPECT_EQ(d.lpt1, std::nullopt);
   EXPECT_EQ(d.lpt1_timeout_s, 30);
   for (const auto& drive : d.drives) EXPECT_EQ(drive, std::nullopt);
+  EXPECT_EQ(d.entries, std::nullopt);
 
   const DeviceConfig c =
       ParseDeviceConfig("LPT1 = /dev/usb/lp0\nLPT1 = lp\nMOUSE=off\nMOUSE=on\n", "f");
@@ -68,6 +71,14 @@ TEST(DeviceConfigParse, BadLinesNameFileLineAndReason) {
       {"LPT1 TIMEOUT = 3601\n", 1, "bad value for LPT1 TIMEOUT"},
       {"LPT1 TIMEOUT = 30s\n", 1, "bad value for LPT1 TIMEOUT"},
       {"LPT1 TIMEOUT = -5\n", 1, "bad value for LPT1 TIMEOUT"},
+      // A number of entries within what the earlier releases read and five digits.
+      {"ENTRIES = 9999\n", 1, "bad value for ENTRIES: \"9999\" (use a number from 10000 to 99999)"},
+      {"ENTRIES = 100000\n", 1, "bad value for ENTRIES: \"100000\""},
+      {"ENTRIES = 99 999\n", 1, "bad value for ENTRIES: \"99 999\""},
+      {"ENTRIES = 5e4\n", 1, "bad value for ENTRIES"},
+      {"ENTRIES = -50000\n", 1, "bad value for ENTRIES"},
+      {"ENTRIES = 0x10000\n", 1, "bad value for ENTRIES"},
+      {"ENTRIES = 99999999999999999999\n", 1, "bad value for ENTRIES"},
       {"A: = x\nAA: = y\n", 2, "unknown key \"AA:\""},
       {"COM1 = /dev/ttyS0\n", 1, "unknown key \"COM1\""},
       {"1: = /x\n", 1, "unknown key"},

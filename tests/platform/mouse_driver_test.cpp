@@ -18,7 +18,7 @@ platform::MouseReport Read(platform::Machine& m) {
 TEST(Mouse, PresentOnlyWithADriver) {
   for (bool mouse : {false, true}) {
     auto t = MakeTestProgram({.mouse = mouse});
-    EXPECT_EQ(t.p.mouse.MousePresent, mouse);
+    EXPECT_EQ(t.p.ui.mouse.MousePresent, mouse);
   }
 }
 

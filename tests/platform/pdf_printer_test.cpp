@@ -19,6 +19,7 @@
 #include "platform/device_config.h"
 #include "platform/headless_device.h"
 #include "platform/printer.h"
+#include "platform/printer/cups_paper.h"
 #include "platform/printer/printer_font.h"
 #include "platform/printer/queue_paper.h"
 #include "support/fake_lp.h"
@@ -305,10 +306,12 @@ TEST_F(PdfFolder, NoFileAppearsBeforeTheJobEnds) {
       EXPECT_EQ(name.rfind(".katalox-", 0), 0u) << name << " is not hidden";
       EXPECT_EQ(name.find(".pdf"), std::string::npos) << name;
     }
+    EXPECT_TRUE(job.End());
   }
   EXPECT_EQ(FileNames(dir_), std::set<std::string>{"katalox-20261224-063000.pdf"});
   {
     platform::PrintJob empty(*m_, kDefaultPrinterCodes);  // nothing sent: nothing printed
+    EXPECT_TRUE(empty.End());
   }
   EXPECT_EQ(FileNames(dir_).size(), 1u);
 }

@@ -10,12 +10,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "platform/device_config.h"
 #include "platform/headless_device.h"
 #include "platform/headless_printer.h"
+#include "platform/text_layer.h"
 #include "support/fake_lp.h"
 #include "support/files.h"
 #include "support/test_program.h"
@@ -260,6 +262,25 @@ TEST(HeadlessPrinter, RecordsJobsAndFailsFromTheNthWrite) {
   ASSERT_EQ(lpt.jobs().size(), 2u);
   EXPECT_EQ(lpt.jobs()[1], "b");
   EXPECT_FALSE(fs::exists(pm.dir / "lpt1.prn"));
+}
+
+// The terminal lost in the middle of a report unwinds through the job: nothing of the half
+// report is handed over, and the hand-over's wait (which reads the terminal) is not entered.
+TEST(HeadlessPrinter, AJobLeftByAnExceptionIsGivenUpNotHandedOver) {
+  PrinterMachine pm;
+  HeadlessPrinter& lpt = UseHeadlessPrinter(*pm.m);
+  lpt.StallEnd();
+  const std::int64_t before = NowMs(*pm.m);
+  EXPECT_THROW(
+      {
+        PrintJob job(*pm.m);
+        job.WriteLine("half a report");
+        throw std::runtime_error("terminal lost");
+      },
+      std::runtime_error);
+  EXPECT_EQ(NowMs(*pm.m), before) << "the hand-over's wait was entered";
+  EXPECT_EQ(lpt.jobs_abandoned(), 1);
+  EXPECT_FALSE(lpt.in_job());
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
+#include <utility>
+
 #include "printing/column_reports.h"
 #include "printing/print_session.h"
 
@@ -213,6 +217,24 @@ TEST(ColumnReports, APrinterThatFailsAtOnceAsksNoHeaderAndPrintsNothing) {
   s.RunMenu({"Space"});
   EXPECT_EQ(s.lpt.bytes(), "");
   EXPECT_EQ(s.lpt.writes(), 1);
+}
+
+TEST(ColumnReports, APdfModuleThatCannotBeHadIsNamedUnderTheMessage) {
+  const std::pair<int, std::string> cases[] = {{ELIBACC, "PDF MODULE NOT INSTALLED"},
+                                               {ELIBBAD, "PDF MODULE CANNOT BE LOADED"}};
+  for (const auto& [error, cause] : cases) {
+    PrintSession s;
+    s.AddNumbered(3);
+    s.lpt.FailBegin(error);
+    s.Keys({"1", "Enter"});
+    s.t.dev.Then([&] {
+      EXPECT_EQ(TextAt(s.t.p, 3, 15, 46), "PRINTER ERROR!!! PLEASE CHECK AND TRY AGAIN!!!");
+      EXPECT_EQ(TextAt(s.t.p, 3, 16, static_cast<int>(cause.size()) + 1), cause + " ");
+      EXPECT_EQ(TextAt(s.t.p, 3, 17, 31), "PRESS ANY KEY TO RETURN TO MENU");
+    });
+    s.RunMenu({"Space"});
+    EXPECT_EQ(s.lpt.bytes(), "");
+  }
 }
 
 TEST(ColumnReports, APrinterThatFailsLaterEndsTheReportWithTheSameMessage) {

@@ -48,7 +48,7 @@ void LoadHostileCatalogue(PrintSession& s) {
   WriteCatalogueFile(s.t.dir / "VQMkx.dbs",
                      {entry("A\033E     ", "PAGE\fBREAK"), entry("B\017SMALL ", "\033E\177"),
                       entry("C\0      "s, "ZERO\0ZERO"s)});
-  LoadCatalog(s.t.p);
+  LoadCatalog(s.t.p.ui, s.t.p.catalog);
   ASSERT_EQ(s.t.p.catalog.EntryCount(), 3);
   for (int i = 1; i <= 3; ++i) s.Tag(i);
 }

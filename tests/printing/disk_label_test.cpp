@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "catalog/text_padding.h"
 #include "platform/text_layer.h"
 #include "printing/print_session.h"
 
@@ -74,7 +77,7 @@ TEST(DiskLabel, FiveFilesGiveThreeRowsAndThreeLines) {
     EXPECT_EQ(AttrAt(s.t.p, 17, 4), 30);
     EXPECT_EQ(TextAt(s.t.p, 49, 15, 3), "┌──") << "the key help box";
     EXPECT_EQ(TextAt(s.t.p, 50, 18, 20), "ENTER to Print Label");
-    EXPECT_EQ(s.t.p.boxes.BoxDepth, 4);
+    EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 4);
     EXPECT_TRUE(s.t.m.video.cursor_visible);
   });
   s.Keys({"Enter"});
@@ -82,7 +85,7 @@ TEST(DiskLabel, FiveFilesGiveThreeRowsAndThreeLines) {
   s.RunMenu({"P", "Esc"});
   EXPECT_EQ(s.lpt.bytes(), Label({F(1) + "  " + F(2), F(3) + "  " + F(4), F(5) + "  "}));
   EXPECT_EQ(s.lpt.jobs().size(), 1u);
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 1);
   EXPECT_FALSE(s.t.m.video.cursor_visible);
 }
 
@@ -244,7 +247,7 @@ TEST(DiskLabel, ThePromptTakesDigitsOnly) {
   s.RunMenu({"Enter"});  // 12345678901 is no disk: after the sort the label printing ends
   EXPECT_EQ(s.t.dev.bells(), 6);
   EXPECT_EQ(s.lpt.writes(), 0);
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 1);
 }
 
 TEST(DiskLabel, EscapeAtThePromptEndsBeforeAnything) {
@@ -280,9 +283,38 @@ TEST(DiskLabel, APrinterErrorIsShown) {
   EXPECT_EQ(s.lpt.writes(), 3);
 }
 
+// A PDF printer whose module cannot be had says so in the advice's place, which the tall
+// layout's box, a line shorter, has room for too.
+TEST(DiskLabel, APdfModuleThatCannotBeHadIsNamedInTheMessage) {
+  struct Case {
+    int rows;
+    int error;
+    const char* cause;
+    int col, row;  // of the box's first line
+  };
+  const Case cases[] = {
+      {25, ELIBACC, "PDF MODULE NOT INSTALLED", 50, 16},
+      {25, ELIBBAD, "PDF MODULE CANNOT BE LOADED", 50, 16},
+      {50, ELIBACC, "PDF MODULE NOT INSTALLED", 16, 39},
+  };
+  for (const Case& c : cases) {
+    PrintSession s({.rows = c.rows});
+    AddDisk7(s, 2);
+    s.lpt.FailBegin(c.error);
+    s.Keys({"L", "7", "Enter", "Enter", "T"});
+    s.t.dev.Then([&] {
+      EXPECT_EQ(TextAt(s.t.p, c.col, c.row, 16), "PRINTER ERROR!!!") << ScreenDump(s.t.p);
+      EXPECT_EQ(TextAt(s.t.p, c.col, c.row + 1, 28), PadRight(c.cause, 28)) << c.rows;
+      EXPECT_EQ(TextAt(s.t.p, c.col, c.row + 2, 26), "PRESS ANY KEY TO CONTINUE.") << c.rows;
+    });
+    s.RunMenu({"x", "Esc"});
+    EXPECT_EQ(s.lpt.bytes(), "");
+  }
+}
+
 TEST(DiskLabel, TheTallLayoutDrawsADisketteAndClosesFourBoxes) {
   PrintSession s({.rows = 50});
-  ASSERT_EQ(s.t.p.layout.ScreenRows, 50);
+  ASSERT_EQ(s.t.p.ui.layout.ScreenRows, 50);
   AddDisk7(s, 3);
   s.Keys({"L"});
   s.t.dev.Then([&] {
@@ -307,10 +339,10 @@ TEST(DiskLabel, TheTallLayoutDrawsADisketteAndClosesFourBoxes) {
     EXPECT_EQ(TextAt(p, 17, 18, 26), F(1) + "  " + F(2));
     EXPECT_EQ(TextAt(p, 17, 38, 6), "FILES:") << "on the key help box's frame";
     EXPECT_EQ(TextAt(p, 16, 39, 27), " E to Edit   |  D to DELETE");
-    EXPECT_EQ(p.boxes.BoxDepth, 6);
+    EXPECT_EQ(p.ui.boxes.BoxDepth, 6);
   });
   s.RunMenu({"Esc"});
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 1);
   EXPECT_EQ(TextAt(s.t.p, 10, 7, 3), "░░░");
 }
 

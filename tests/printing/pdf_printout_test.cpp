@@ -31,7 +31,7 @@ struct PdfSession : PrintSession {
   }
   void LoadDemoCatalogue() {
     fs::copy_file(fs::path(KX_SOURCE_DIR) / "tools/demo/VQMkx.dbs", t.dir / "VQMkx.dbs");
-    LoadCatalog(t.p);
+    LoadCatalog(t.p.ui, t.p.catalog);
   }
   std::vector<fs::path> Pdfs() const {
     std::vector<fs::path> pdfs;

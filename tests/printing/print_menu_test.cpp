@@ -29,10 +29,10 @@ TEST(PrintMenu, BoxFillAndColouredLetters) {
     EXPECT_EQ(AttrAt(p, 54, 9), 0x1E);
     EXPECT_EQ(AttrAt(p, 55, 9), 0x1F);
     EXPECT_EQ(AttrAt(p, 60, 5), 0x01);  // the fill
-    EXPECT_EQ(p.boxes.BoxDepth, 2);
+    EXPECT_EQ(p.ui.boxes.BoxDepth, 2);
   });
   s.RunMenu();
-  EXPECT_EQ(s.t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 1);
   EXPECT_EQ(TextAt(s.t.p, 52, 4, 3), "░░░");
 }
 
@@ -84,13 +84,13 @@ TEST(PrintMenu, KeysAfterTheReductionBy48) {
     }
     for (std::string_view k : c.close) s.Script(k);
     if (c.leaves) {
-      PrintMenu(s.t.p);
+      PrintMenu(s.t.p.ui, s.t.p.catalog, s.t.p.settings);
     } else {
       s.RunMenu();
     }
     EXPECT_TRUE(s.t.dev.ScriptDone()) << c.keys[0];
     EXPECT_EQ(s.t.dev.bells(), c.bells) << c.keys[0];
-    EXPECT_EQ(s.t.p.boxes.BoxDepth, 1) << c.keys[0];
+    EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 1) << c.keys[0];
   }
 }
 
@@ -98,7 +98,7 @@ TEST(PrintMenu, AfterAReportTheMenuTakesTheNextKeyAtOnce) {
   PrintSession s;
   s.Keys({"2", "Esc"});
   s.t.dev.Then([&] {
-    EXPECT_EQ(s.t.p.boxes.BoxDepth, 2) << "the report's two boxes are closed";
+    EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 2) << "the report's two boxes are closed";
     EXPECT_EQ(TextAt(s.t.p, 53, 6, 8), "2COLUMNS");
     EXPECT_EQ(TextAt(s.t.p, 3, 15, 3), "░░░");
   });
@@ -126,9 +126,9 @@ TEST(PrintMenu, LeftClicksByRow) {
     PrintSession s({.mouse = true});
     s.t.dev.Click(53, c.row);  // the box's first inside column, where the pointer is held
     if (c.shown.empty()) {
-      PrintMenu(s.t.p);
+      PrintMenu(s.t.p.ui, s.t.p.catalog, s.t.p.settings);
       EXPECT_TRUE(s.t.dev.ScriptDone());
-      EXPECT_EQ(s.t.p.boxes.BoxDepth, 1);
+      EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 1);
       continue;
     }
     s.t.dev.Then([&] {
@@ -148,7 +148,7 @@ TEST(PrintMenu, LeftClicksByRow) {
 TEST(PrintMenu, ARightClickDoesNothing) {
   PrintSession s({.mouse = true});
   s.t.dev.RightClick(60, 5);
-  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.boxes.BoxDepth, 2); });
+  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.ui.boxes.BoxDepth, 2); });
   s.RunMenu();
   EXPECT_EQ(s.t.dev.bells(), 0);
 }

@@ -11,10 +11,10 @@
 #include "catalog/catalog_ops.h"
 #include "config/start_up_settings.h"
 #include "frame/main_menu.h"
+#include "frame/program.h"
 #include "frame/screen_mode.h"
 #include "platform/headless_printer.h"
 #include "printing/print_menu.h"
-#include "screen/program.h"
 #include "support/screen.h"
 #include "support/test_program.h"
 
@@ -26,7 +26,7 @@ inline constexpr char kFf = '\f';
 struct PrintSession {
   explicit PrintSession(TestOptions options = {})
       : t(options), lpt(platform::UseHeadlessPrinter(t.m)) {
-    SetStartUpSettings(t.p);
+    SetStartUpSettings(t.p.settings, t.p.catalog);
     t.p.settings.NormalCode = "27,64";
     t.p.settings.CondensedCode = "27,66,3";
     t.p.settings.SubscriptOnCode = "27,83,0";
@@ -35,8 +35,8 @@ struct PrintSession {
     t.p.settings.Spacing18Code = "27,48";
     if (options.rows > 25) {
       t.p.frame.InCgaMode = true;
-      t.p.frame.AdapterType = DetectAdapter(t.p);
-      SetScreenMode(t.p);
+      t.p.frame.AdapterType = DetectAdapter(t.p.m());
+      SetScreenMode(t.p.ui, t.p.frame);
     }
     DrawMainScreen(t.p);
   }
@@ -77,7 +77,7 @@ struct PrintSession {
   void RunMenu(std::initializer_list<std::string_view> keys = {}) {
     Keys(keys);
     t.dev.Key("Esc");
-    PrintMenu(t.p);
+    PrintMenu(t.p.ui, t.p.catalog, t.p.settings);
     EXPECT_TRUE(t.dev.ScriptDone()) << ScreenDump(t.p);
   }
   // A key by name, or a text typed when it is no key's name.

@@ -13,7 +13,7 @@
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
 #include "frame/frame_session.h"
-#include "screen/program.h"
+#include "frame/program.h"
 #include "support/fake_lp.h"
 #include "support/tmux_shell.h"
 
@@ -41,7 +41,7 @@ fs::path MakeRunDir(const std::string& tag, const std::string& devices) {
   commented.Comment = "typed in; $(touch pwned) `touch x`";  // stays text on its way out
   WriteCatalogue(dir, {MakeEntry(3, "README"), MakeEntry(3, "SETUP"), commented});
   Program p;
-  SetStartUpSettings(p);
+  SetStartUpSettings(p.settings, p.catalog);
   WriteText(dir / "dks.cfg", SettingsFileText(p.settings));
   WriteText(dir / "devices.cfg", devices);
   return dir;

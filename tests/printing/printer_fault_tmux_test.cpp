@@ -18,7 +18,7 @@
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
 #include "frame/frame_session.h"
-#include "screen/program.h"
+#include "frame/program.h"
 #include "support/tmux_shell.h"
 
 namespace fs = std::filesystem;
@@ -40,7 +40,7 @@ fs::path MakeRunDir(const std::string& tag, int count, const std::string& device
   }
   WriteCatalogue(dir, entries);
   Program p;
-  SetStartUpSettings(p);
+  SetStartUpSettings(p.settings, p.catalog);
   std::ofstream(dir / "dks.cfg", std::ios::binary) << SettingsFileText(p.settings);
   std::ofstream(dir / "devices.cfg", std::ios::binary) << devices << "MOUSE = off\n";
   return dir;

@@ -29,7 +29,7 @@ struct SetupRun {
       s.t.dev.Key("Enter");
       s.Script(answers[i].second);
     }
-    PrinterSetup(s.t.p);
+    PrinterSetup(s.t.p.ui, s.t.p.settings);
     EXPECT_TRUE(s.t.dev.ScriptDone());
   }
   PrintSession s;
@@ -50,7 +50,7 @@ TEST(PrinterSetup, EscapeEverywhereChangesAndWritesNothing) {
   EXPECT_EQ(run.s.t.p.settings.LabelGap, before.LabelGap);
   EXPECT_EQ(run.saves, 0);
   EXPECT_FALSE(std::filesystem::exists(run.s.t.dir / "dks.cfg"));
-  EXPECT_EQ(run.s.t.p.boxes.BoxDepth, 1);
+  EXPECT_EQ(run.s.t.p.ui.boxes.BoxDepth, 1);
 }
 
 TEST(PrinterSetup, ATakenTextIsStoredAsTypedAndSavedOnceAtTheEnd) {
@@ -112,7 +112,7 @@ TEST(PrinterSetup, EachItemShowsItsPromptAndCurrentValue) {
   for (int i = 0; i < 5; ++i) s.Keys({"Enter", "Esc"});
   s.t.dev.Then([&] { EXPECT_EQ(TextAt(s.t.p, 6, 16, 17), "CURRENTLY.  5 :  "); });
   s.Keys({"Enter", "Esc"});
-  PrinterSetup(s.t.p);
+  PrinterSetup(s.t.p.ui, s.t.p.settings);
   EXPECT_EQ(s.t.p.settings.CondensedCode.str(), "27,66,3");
   EXPECT_EQ(s.t.p.settings.NormalCode.str(), "27,64");
   EXPECT_FALSE(s.t.m.video.cursor_visible);

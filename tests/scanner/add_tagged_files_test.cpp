@@ -13,9 +13,9 @@
 
 #include "catalog/catalog_ops.h"
 #include "catalog/load_and_save.h"
+#include "frame/add_method.h"
 #include "platform/text_layer.h"
 #include "scan_session.h"
-#include "scanner/add_method.h"
 #include "scanner/directory_scan.h"
 
 namespace katalox::testing {
@@ -26,14 +26,14 @@ void FillTenLines(Program& p) {
   for (int i = 1; i <= 10; ++i) {
     DirectoryEntryInfo file{"F" + std::to_string(i) + ".DAT", 0x20,
                             static_cast<std::uint32_t>(100 * i), 0x1825, 0x6900};
-    p.scan.ScanLines[static_cast<std::size_t>(i)] = MakeDirectoryLine(file);
+    MakeDirectoryLine(file, p.scanner.list.ScanLines[static_cast<std::size_t>(i)]);
   }
-  p.scan.ScanCount = 10;
+  p.scanner.list.ScanCount = 10;
 }
 
 std::string Label(Program& p, char drive = 'A') {
   std::string label;
-  return ReadVolumeLabel(p, drive, label) ? label : "<none>";
+  return ReadVolumeLabel(p.m(), drive, label) ? label : "<none>";
 }
 
 std::vector<char> FileBytes(const fs::path& file) {
@@ -63,26 +63,27 @@ TEST(AddTaggedFiles, AppendsTheTaggedLinesInListOrder) {
   earlier.Listing = "EARLIER .TXT       1  01/01/90  12:00p";
   ASSERT_TRUE(AppendEntry(p.catalog, earlier));
   FillTenLines(p);
-  for (int i : {2, 5, 9}) p.scan.ScanTags[static_cast<std::size_t>(i)] = 's';
+  for (int i : {2, 5, 9}) p.scanner.list.ScanTags[static_cast<std::size_t>(i)] = 's';
   p.catalog.NextDiskNumber = 7;
   p.settings.ActiveDrive = 'C';  // a label is written only on A and B
   p.settings.AutoVolumeLabel = 'Y';
-  p.scan_screen.ScanVolume = "OLDLABEL";
+  p.scanner.ScanVolume = "OLDLABEL";
   std::vector<std::string> before;
   for (int row = 1; row <= 25; ++row) before.push_back(RowBytes(p, row));
 
   bool done = false;
-  AddTaggedFiles(p, done);
+  ScanScreen screen = s.Screen();
+  AddTaggedFiles(screen, done);
 
   EXPECT_TRUE(done);
-  EXPECT_TRUE(p.frame.CatalogChanged);
+  EXPECT_TRUE(p.catalog.CatalogChanged);
   EXPECT_EQ(p.catalog.NextDiskNumber, 8);
   ASSERT_EQ(p.catalog.EntryCount(), 4);
   EXPECT_EQ(p.catalog.At(1).Listing.str(), earlier.Listing.str());
   const int lines[] = {2, 5, 9};
   for (int k = 0; k < 3; ++k) {
     const CatalogEntry& e = p.catalog.At(k + 2);
-    const auto& line = p.scan.ScanLines[static_cast<std::size_t>(lines[k])];
+    const auto& line = p.scanner.list.ScanLines[static_cast<std::size_t>(lines[k])];
     EXPECT_EQ(e.DiskNumber, 7);
     EXPECT_EQ(e.Listing.str(), ListingFromDirectoryLine(line.view()));
     EXPECT_EQ(e.Listing.length, 38);
@@ -90,7 +91,8 @@ TEST(AddTaggedFiles, AppendsTheTaggedLinesInListOrder) {
     EXPECT_EQ(e.VolumeLabel.str(), "OLDLABEL");
     EXPECT_FALSE(e.Tagged());
   }
-  for (int i = 1; i <= 10; ++i) EXPECT_EQ(p.scan.ScanTags[static_cast<std::size_t>(i)], 'r') << i;
+  for (int i = 1; i <= 10; ++i)
+    EXPECT_EQ(p.scanner.list.ScanTags[static_cast<std::size_t>(i)], 'r') << i;
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowBytes(p, row), before[row - 1]) << row;
 }
 
@@ -99,9 +101,10 @@ TEST(AddTaggedFiles, NothingTaggedChangesNothing) {
   Program& p = s.t.p;
   FillTenLines(p);
   bool done = false;
-  AddTaggedFiles(p, done);
+  ScanScreen screen = s.Screen();
+  AddTaggedFiles(screen, done);
   EXPECT_FALSE(done);
-  EXPECT_FALSE(p.frame.CatalogChanged);
+  EXPECT_FALSE(p.catalog.CatalogChanged);
   EXPECT_EQ(p.catalog.EntryCount(), 0);
   EXPECT_EQ(p.catalog.NextDiskNumber, 1);
   EXPECT_EQ(s.t.dev.presents(), 0);
@@ -140,8 +143,9 @@ TEST_P(AddWithLabel, ThreeTaggedLinesOfDiskSeven) {
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(p.catalog.At(i).DiskNumber, 7);
     EXPECT_EQ(p.catalog.At(i).VolumeLabel.str(), c.volume);
-    EXPECT_EQ(p.catalog.At(i).Listing.str(),
-              ListingFromDirectoryLine(p.scan.ScanLines[static_cast<std::size_t>(i)].view()));
+    EXPECT_EQ(
+        p.catalog.At(i).Listing.str(),
+        ListingFromDirectoryLine(p.scanner.list.ScanLines[static_cast<std::size_t>(i)].view()));
   }
   EXPECT_EQ(p.catalog.NextDiskNumber, 8);
   EXPECT_EQ(TextAt(p, 1, 25, 9), "FILES = 3");
@@ -184,7 +188,7 @@ TEST_P(WriteLabel, CreatesReplacesRemovesOrRefuses) {
   platform::SetTransferAddress(s.t.m, own_dta);
   std::array<std::uint8_t, platform::kExtendedFcbSize> block{};
 
-  WriteVolumeLabel(p, 1, c.text, block);
+  WriteVolumeLabel(p.m(), 1, c.text, block);
 
   EXPECT_EQ(Label(p), c.label_after);
   EXPECT_EQ(platform::GetTransferAddress(s.t.m), own_dta);
@@ -218,7 +222,7 @@ TEST(AddTaggedFiles, FullCatalogueRefusesTheRestAndKeepsRunning) {
   }
   p.catalog.NextDiskNumber = 5;
   FillTenLines(p);
-  for (int i : {1, 4, 6}) p.scan.ScanTags[static_cast<std::size_t>(i)] = 's';
+  for (int i : {1, 4, 6}) p.scanner.list.ScanTags[static_cast<std::size_t>(i)] = 's';
   s.t.dev.Then([&] {
     // The adding box, with the label line, under the message.
     EXPECT_EQ(CharAt(p, 19, 6), 177) << s.Dump();
@@ -234,7 +238,8 @@ TEST(AddTaggedFiles, FullCatalogueRefusesTheRestAndKeepsRunning) {
   s.t.dev.Key("Enter");
   platform::SetTextAttr(s.t.m, p.settings.Colors.FilesNormal);  // as the file list leaves it
   bool done = false;
-  AddTaggedFiles(p, done);
+  ScanScreen screen = s.Screen();
+  AddTaggedFiles(screen, done);
   EXPECT_TRUE(s.t.dev.ScriptDone());
   EXPECT_EQ(s.t.dev.bells(), 1);
   EXPECT_TRUE(done);
@@ -242,9 +247,9 @@ TEST(AddTaggedFiles, FullCatalogueRefusesTheRestAndKeepsRunning) {
   EXPECT_EQ(p.catalog.At(kCatalogCapacity).DiskNumber, 5);
   EXPECT_EQ(p.catalog.At(kCatalogCapacity).VolumeLabel.str(), "0005");
   EXPECT_EQ(p.catalog.At(kCatalogCapacity - 1).Listing.str(), old.Listing.str());
-  EXPECT_EQ(p.scan.ScanTags[1], 'r');
-  EXPECT_EQ(p.scan.ScanTags[4], 's');
-  EXPECT_EQ(p.scan.ScanTags[6], 's');
+  EXPECT_EQ(p.scanner.list.ScanTags[1], 'r');
+  EXPECT_EQ(p.scanner.list.ScanTags[4], 's');
+  EXPECT_EQ(p.scanner.list.ScanTags[6], 's');
   EXPECT_EQ(p.catalog.NextDiskNumber, 6);
   EXPECT_FALSE(FindText(p, "CATALOGUE FULL").has_value());
 }
@@ -262,7 +267,7 @@ TEST(AddTaggedFiles, AFullCatalogueChangesNothingAtAll) {
   for (int i = 1; i <= kCatalogCapacity; ++i) ASSERT_TRUE(AppendEntry(p.catalog, old));
   p.catalog.NextDiskNumber = 5;
   FillTenLines(p);
-  for (int i : {2, 3, 9}) p.scan.ScanTags[static_cast<std::size_t>(i)] = 's';
+  for (int i : {2, 3, 9}) p.scanner.list.ScanTags[static_cast<std::size_t>(i)] = 's';
   s.t.dev.Then([&] {
     EXPECT_EQ(TextAt(p, 19, 20, 34), "    CATALOGUE FULL: 10000 FILES   ") << s.Dump();
     EXPECT_EQ(TextAt(p, 19, 21, 29), "    3 TAGGED FILES NOT ADDED ");
@@ -271,15 +276,16 @@ TEST(AddTaggedFiles, AFullCatalogueChangesNothingAtAll) {
   });
   s.t.dev.Key("Enter");
   bool done = false;
-  AddTaggedFiles(p, done);
+  ScanScreen screen = s.Screen();
+  AddTaggedFiles(screen, done);
   EXPECT_TRUE(s.t.dev.ScriptDone());
   EXPECT_FALSE(done);
-  EXPECT_FALSE(p.frame.CatalogChanged);
+  EXPECT_FALSE(p.catalog.CatalogChanged);
   EXPECT_EQ(p.catalog.EntryCount(), kCatalogCapacity);
   EXPECT_EQ(p.catalog.NextDiskNumber, 5);
   EXPECT_EQ(Label(p), "CATALOGDISK");
   EXPECT_EQ(FileBytes(image), before);
-  for (int i : {2, 3, 9}) EXPECT_EQ(p.scan.ScanTags[static_cast<std::size_t>(i)], 's');
+  for (int i : {2, 3, 9}) EXPECT_EQ(p.scanner.list.ScanTags[static_cast<std::size_t>(i)], 's');
   EXPECT_FALSE(FindText(p, "CATALOGUE FULL").has_value());
 }
 
@@ -305,12 +311,12 @@ TEST(AddTaggedFiles, DiskNumber32767IsTheLastAndGoesToOneDiskette) {
     record[0] = static_cast<char>(c.highest_on_file & 0xFF);
     record[1] = static_cast<char>(c.highest_on_file >> 8);
     std::ofstream(s.t.dir / "VQMkx.dbs", std::ios::binary) << record;
-    LoadCatalog(p);
+    LoadCatalog(p.ui, p.catalog);
     EXPECT_EQ(p.catalog.NextDiskNumber, std::min(c.highest_on_file + 1, 32767));
     FillTenLines(p);
     int entries = 1;
     for (const int disk : c.added_as) {
-      p.scan.ScanTags[1] = 's';
+      p.scanner.list.ScanTags[1] = 's';
       const std::string label = Label(p);
       if (disk == 0) {
         s.t.dev.Then([&] {
@@ -319,9 +325,10 @@ TEST(AddTaggedFiles, DiskNumber32767IsTheLastAndGoesToOneDiskette) {
         });
         s.t.dev.Key("Enter");
       }
-      const bool changed = p.frame.CatalogChanged;
+      const bool changed = p.catalog.CatalogChanged;
       bool done = false;
-      AddTaggedFiles(p, done);
+      ScanScreen screen = s.Screen();
+      AddTaggedFiles(screen, done);
       EXPECT_TRUE(s.t.dev.ScriptDone());
       EXPECT_EQ(done, disk != 0);
       if (disk != 0) {
@@ -329,9 +336,9 @@ TEST(AddTaggedFiles, DiskNumber32767IsTheLastAndGoesToOneDiskette) {
         EXPECT_EQ(p.catalog.At(entries).DiskNumber, disk);
         EXPECT_EQ(Label(p), std::to_string(disk));
       } else {
-        EXPECT_EQ(p.frame.CatalogChanged, changed);
+        EXPECT_EQ(p.catalog.CatalogChanged, changed);
         EXPECT_EQ(Label(p), label);
-        EXPECT_EQ(p.scan.ScanTags[1], 's');
+        EXPECT_EQ(p.scanner.list.ScanTags[1], 's');
       }
       EXPECT_EQ(p.catalog.EntryCount(), entries);
       EXPECT_EQ(p.catalog.NextDiskNumber, disk == 0 ? 32767 : std::min(disk + 1, 32767)) << disk;

@@ -25,8 +25,8 @@ const fs::path kFixtures = fs::path(KX_SOURCE_DIR) / "tests/fixtures/fat";
 // The file names of the scanned lines (columns 1-12, padding and a bare dot dropped).
 std::vector<std::string> ScannedNames(const Program& p) {
   std::vector<std::string> out;
-  for (int i = 1; i <= p.scan.ScanCount; ++i) {
-    std::string name(p.scan.ScanLines[static_cast<std::size_t>(i)].view().substr(0, 12));
+  for (int i = 1; i <= p.scanner.list.ScanCount; ++i) {
+    std::string name(p.scanner.list.ScanLines[static_cast<std::size_t>(i)].view().substr(0, 12));
     std::string compact;
     for (char c : name)
       if (c != ' ') compact += c;
@@ -40,8 +40,8 @@ void Scan(Program& p, char drive, char subdirs, std::string_view start = ":\\") 
   p.settings.ActiveDrive = drive;
   p.settings.IncludeSubdirs = subdirs;
   p.settings.FileMask = "*.*";
-  p.scan.ScanCount = 0;
-  ReadDirectoryTree(p, start);
+  p.scanner.list.ScanCount = 0;
+  ReadDirectoryTree(p.m(), p.scanner.list, p.settings, start);
 }
 
 struct Case {
@@ -139,7 +139,7 @@ TEST(DirectoryScanDamage, AnImageCutAfterItsUsedClustersIsReadWhole) {
   Scan(t.p, 'A', 'Y');
   EXPECT_EQ(ScannedNames(t.p), (std::vector<std::string>{"FILE1", "A", "B", "FILE2"}));
   std::string label;
-  EXPECT_TRUE(ReadVolumeLabel(t.p, 'A', label));
+  EXPECT_TRUE(ReadVolumeLabel(t.m, 'A', label));
   EXPECT_EQ(label, "CATALOGDISK");
 }
 
@@ -147,29 +147,29 @@ TEST(DirectoryScanLimit, StopsCleanlyAt512AtEveryLevel) {
   auto t = testing::MakeTestProgram();
   t.m.config.drives[0] = (kFixtures / "many12.img").string();
   // Lines beyond the scan are left as an earlier scan left them.
-  t.p.scan.ScanLines[ScanCapacity] = "earlier";
+  t.p.scanner.list.ScanLines[ScanCapacity] = "earlier";
   Scan(t.p, 'A', 'Y');
-  ASSERT_EQ(t.p.scan.ScanCount, ScanCapacity);
+  ASSERT_EQ(t.p.scanner.list.ScanCount, ScanCapacity);
   const std::vector<std::string> names = ScannedNames(t.p);
   // The files were written F1 .. F600 in walk order.
   for (int i = 0; i < ScanCapacity; ++i)
     ASSERT_EQ(names[static_cast<std::size_t>(i)], "F" + std::to_string(i + 1) + ".DAT");
-  EXPECT_EQ(t.p.scan.ScanLines[1].view().substr(0, 21), "F1      .DAT        2");
+  EXPECT_EQ(t.p.scanner.list.ScanLines[1].view().substr(0, 21), "F1      .DAT        2");
 
   // A scan that starts full reads nothing at all.
-  ReadDirectoryTree(t.p, ":\\");
-  EXPECT_EQ(t.p.scan.ScanCount, ScanCapacity);
+  ReadDirectoryTree(t.m, t.p.scanner.list, t.p.settings, ":\\");
+  EXPECT_EQ(t.p.scanner.list.ScanCount, ScanCapacity);
 }
 
 TEST(DirectoryScanLimit, UnmappedDriveAndEmptyMaskGiveNothing) {
   auto t = testing::MakeTestProgram();
   Scan(t.p, 'Q', 'Y');
-  EXPECT_EQ(t.p.scan.ScanCount, 0);
+  EXPECT_EQ(t.p.scanner.list.ScanCount, 0);
   t.m.config.drives[0] = (kFixtures / "tree12.img").string();
   t.p.settings.FileMask = "";
   t.p.settings.ActiveDrive = 'A';
-  ReadDirectoryTree(t.p, ":\\");
-  EXPECT_EQ(t.p.scan.ScanCount, 0);
+  ReadDirectoryTree(t.m, t.p.scanner.list, t.p.settings, ":\\");
+  EXPECT_EQ(t.p.scanner.list.ScanCount, 0);
 }
 
 TEST(DirectoryScanHost, WalksAFolderAndLeavesOutPathsThatDoNotFit) {
@@ -209,11 +209,11 @@ TEST(VolumeLabel, ComesBackWithoutTheDot) {
     SCOPED_TRACE(c.place);
     t.m.config.drives[0] = (kFixtures / c.place).string();
     std::string label = "stale";
-    EXPECT_EQ(ReadVolumeLabel(t.p, 'A', label), c.found);
+    EXPECT_EQ(ReadVolumeLabel(t.m, 'A', label), c.found);
     EXPECT_EQ(label, c.label);
   }
   std::string label;
-  EXPECT_FALSE(ReadVolumeLabel(t.p, 'Q', label));
+  EXPECT_FALSE(ReadVolumeLabel(t.m, 'Q', label));
 }
 
 long PeakKilobytes() {
@@ -238,7 +238,7 @@ TEST(DirectoryScanHuge, ReadsOnlyTheFatSectorsASearchNeeds) {
   want.push_back("FILE0");
   EXPECT_EQ(ScannedNames(t.p), want);
   std::string label;
-  EXPECT_TRUE(ReadVolumeLabel(t.p, 'A', label));
+  EXPECT_TRUE(ReadVolumeLabel(t.m, 'A', label));
   EXPECT_EQ(label, "HUGE");
   EXPECT_LT(grown, 16 * 1024) << "kilobytes";
   fs::remove(image);

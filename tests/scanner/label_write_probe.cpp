@@ -11,7 +11,6 @@
 #include "platform/headless_device.h"
 #include "platform/machine.h"
 #include "scanner/add_tagged_files.h"
-#include "screen/program.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
@@ -20,11 +19,10 @@ int main(int argc, char** argv) {
   }
   katalox::platform::DeviceConfig config;
   config.drives[0] = argv[1];
-  katalox::Program p;
-  p.machine = katalox::platform::MakeMachine(std::make_unique<katalox::platform::HeadlessDevice>(),
-                                             ".", config);
+  const auto machine = katalox::platform::MakeMachine(
+      std::make_unique<katalox::platform::HeadlessDevice>(), ".", config);
   std::array<std::uint8_t, katalox::platform::kExtendedFcbSize> block{};
-  katalox::WriteVolumeLabel(p, 1, argc == 3 ? std::string_view(argv[2]) : std::string_view(),
+  katalox::WriteVolumeLabel(*machine, 1, argc == 3 ? std::string_view(argv[2]) : std::string_view(),
                             block);
   return 0;
 }

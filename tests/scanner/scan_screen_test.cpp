@@ -4,6 +4,7 @@
 #include "scanner/scan_screen.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -11,10 +12,10 @@
 #include <vector>
 
 #include "catalog/catalog_ops.h"
+#include "frame/add_method.h"
 #include "frame/screen_mode.h"
 #include "platform/text_layer.h"
 #include "scan_session.h"
-#include "scanner/add_method.h"
 #include "scanner/scan_list_view.h"
 #include "screen/beep.h"
 
@@ -57,7 +58,7 @@ TEST_P(ScanWalk, ListsTheFilesInWalkOrderUnderTheLabel) {
   s.t.dev.Key("Esc");
   ChooseAddMethod(s.t.p);
   EXPECT_TRUE(s.t.dev.ScriptDone());
-  EXPECT_EQ(s.t.p.scan_screen.ScanVolume.str(), "CATALOGDISK");
+  EXPECT_EQ(s.t.p.scanner.ScanVolume.str(), "CATALOGDISK");
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 0);
 }
 
@@ -134,7 +135,7 @@ TEST(ScanScreen, PromptWithoutInsertLineOffTheDisketteDrives) {
 TEST(ScanScreen, PromptBeepsAtOtherKeysAndEscapeReadsNothing) {
   ScanSession s;
   s.MapImage("tree12.img");
-  s.t.p.scan.ScanCount = 3;  // left from an earlier scan
+  s.t.p.scanner.list.ScanCount = 3;  // left from an earlier scan
   s.t.dev.Type("d");
   s.t.dev.Type("x");
   s.t.dev.Key("Down");
@@ -145,13 +146,14 @@ TEST(ScanScreen, PromptBeepsAtOtherKeysAndEscapeReadsNothing) {
   s.t.dev.Key("Esc");
   ChooseAddMethod(s.t.p);
   EXPECT_EQ(s.t.dev.bells(), 2);
-  EXPECT_EQ(s.t.p.scan.ScanCount, 3);
+  EXPECT_EQ(s.t.p.scanner.list.ScanCount, 3);
   EXPECT_FALSE(FindText(s.t.p, "PRESS ENTER").has_value());
 }
 
 struct ErrorCase {
   const char* name;
   std::function<void(ScanSession&)> map;
+  const char* reason;  // the cause the box names under its first line
 };
 
 class DiskError : public ::testing::TestWithParam<ErrorCase> {};
@@ -159,17 +161,21 @@ class DiskError : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(DiskError, ShowsTheBoxAndChangesNothing) {
   ScanSession s;
   GetParam().map(s);
-  s.t.p.scan.ScanCount = 3;
+  s.t.p.scanner.list.ScanCount = 3;
   s.t.dev.Type("d");
   s.t.dev.Key("Enter");
   s.t.dev.Then([&] {
     EXPECT_EQ(TextAt(s.t.p, 19, 20, 39), "    DISK ERROR   PLEASE CHECK AND RETRY") << s.Dump();
-    EXPECT_EQ(TextAt(s.t.p, 19, 21, 32), "          PRESS ANY TO CONTINUE.");
+    const std::string reason = GetParam().reason;
+    const std::size_t left = (45 - reason.size()) / 2;
+    EXPECT_EQ(TextAt(s.t.p, 19, 21, 45),
+              std::string(left, ' ') + reason + std::string(45 - left - reason.size(), ' '));
+    EXPECT_EQ(TextAt(s.t.p, 19, 22, 32), "          PRESS ANY TO CONTINUE.");
   });
   s.t.dev.Type("q");
   ChooseAddMethod(s.t.p);
   EXPECT_TRUE(s.t.dev.ScriptDone());
-  EXPECT_EQ(s.t.p.scan.ScanCount, 0);
+  EXPECT_EQ(s.t.p.scanner.list.ScanCount, 0);
   EXPECT_EQ(s.t.p.catalog.EntryCount(), 0);
   EXPECT_EQ(s.t.p.catalog.NextDiskNumber, 1);
   EXPECT_FALSE(FindText(s.t.p, "DISK ERROR").has_value());
@@ -179,9 +185,32 @@ TEST_P(DiskError, ShowsTheBoxAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Drives, DiskError,
     ::testing::Values(
-        ErrorCase{"EmptyImage", [](ScanSession& s) { s.MapImage("empty12.img"); }},
-        ErrorCase{"Unmapped", [](ScanSession& s) { s.t.p.settings.ActiveDrive = 'D'; }},
-        ErrorCase{"MissingImage", [](ScanSession& s) { s.Map('A', s.t.dir / "gone.img"); }}),
+        ErrorCase{"EmptyImage", [](ScanSession& s) { s.MapImage("empty12.img"); },
+                  "NO FILES FOUND"},
+        ErrorCase{"NothingMatches",
+                  [](ScanSession& s) {
+                    s.MapImage("tree12.img");
+                    s.t.p.settings.FileMask = "*.BAS";
+                  },
+                  "NO FILES MATCH *.BAS"},
+        ErrorCase{"NoStartDirectory",
+                  [](ScanSession& s) {
+                    s.MapImage("tree12.img");
+                    s.t.p.settings.StartPath = ":\\NOPE\\";
+                  },
+                  "START DIRECTORY NOT FOUND"},
+        ErrorCase{"Unmapped", [](ScanSession& s) { s.t.p.settings.ActiveDrive = 'D'; },
+                  "NO DRIVE D: IN devices.cfg"},
+        ErrorCase{"MissingImage", [](ScanSession& s) { s.Map('A', s.t.dir / "gone.img"); },
+                  "NO FILE OR DIRECTORY FOR A: IN devices.cfg"},
+        ErrorCase{"Pipe",
+                  [](ScanSession& s) {
+                    ASSERT_EQ(mkfifo((s.t.dir / "pipe").c_str(), 0600), 0);
+                    s.Map('A', s.t.dir / "pipe");
+                  },
+                  "DRIVE A: NOT READY"},
+        ErrorCase{"DamagedFileSystem", [](ScanSession& s) { s.MapImage("trunc12.img"); },
+                  "DAMAGED IMAGE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScanScreen, HiddenSystemAndReadOnlyFilesAreListedNotTheLabel) {
@@ -190,7 +219,7 @@ TEST(ScanScreen, HiddenSystemAndReadOnlyFilesAreListedNotTheLabel) {
   s.t.dev.Type("d");
   s.t.dev.Key("Enter");
   s.t.dev.Then([&] {
-    const auto names = ShownNames(s, s.t.p.scan.ScanCount);
+    const auto names = ShownNames(s, s.t.p.scanner.list.ScanCount);
     for (const char* want : {"PLAIN   .TXT", "HIDDEN  .TXT", "SYSTEM  .SYS", "READONLY.DOC"}) {
       EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want << s.Dump();
     }
@@ -198,8 +227,8 @@ TEST(ScanScreen, HiddenSystemAndReadOnlyFilesAreListedNotTheLabel) {
   });
   s.t.dev.Key("Esc");
   ChooseAddMethod(s.t.p);
-  EXPECT_FALSE(s.t.p.scan_screen.LabelFound);
-  EXPECT_EQ(s.t.p.scan_screen.ScanVolume.str(), "");
+  EXPECT_FALSE(s.t.p.scanner.LabelFound);
+  EXPECT_EQ(s.t.p.scanner.ScanVolume.str(), "");
 }
 
 TEST(ScanScreen, SixHundredFilesListTheFirst512) {
@@ -210,7 +239,7 @@ TEST(ScanScreen, SixHundredFilesListTheFirst512) {
   s.t.dev.Then([&] { EXPECT_EQ(TextAt(s.t.p, 2, 8, 4), "512 ") << s.Dump(); });
   s.t.dev.Key("Esc");
   ChooseAddMethod(s.t.p);
-  EXPECT_EQ(s.t.p.scan.ScanCount, 512);
+  EXPECT_EQ(s.t.p.scanner.list.ScanCount, 512);
 }
 
 // Keys, each followed by the indices the list rows show and the cursor's row.
@@ -233,8 +262,8 @@ class PageKeys : public ::testing::TestWithParam<PageCase> {};
 TEST_P(PageKeys, MoveTheCursorAndThePage) {
   ScanSession s({.rows = GetParam().screen_rows});
   if (GetParam().screen_rows != 25) {
-    s.t.p.frame.AdapterType = DetectAdapter(s.t.p);
-    SetScreenMode(s.t.p);
+    s.t.p.frame.AdapterType = DetectAdapter(s.t.p.m());
+    SetScreenMode(s.t.p.ui, s.t.p.frame);
   }
   const int rows = s.ListRows();
   s.MapFiles(GetParam().files);
@@ -249,7 +278,7 @@ TEST_P(PageKeys, MoveTheCursorAndThePage) {
     s.t.dev.Then([&] {
       EXPECT_EQ(s.ShownIndices(), Lines(step.first, step.last, rows)) << s.Dump();
       EXPECT_EQ(s.CursorRow(), step.cursor_row) << s.Dump();
-      EXPECT_EQ(s.t.p.scan_screen.ScanCursor, step.cursor_line);
+      EXPECT_EQ(s.t.p.scanner.ScanCursor, step.cursor_line);
     });
   }
   s.t.dev.Key("Esc");
@@ -312,9 +341,9 @@ TEST(ScanScreen, ScrollingKeepsThreeDigitLinesWhole) {
   s.t.dev.Key("Enter");
   for (int i = 0; i < 9; ++i) s.t.dev.Key("PgDn");  // top line 100
   const auto rows_match = [&] {
-    const int top = s.t.p.scan_screen.ScanCursor - (*s.CursorRow()) + 1;
+    const int top = s.t.p.scanner.ScanCursor - (*s.CursorRow()) + 1;
     for (int r = 1; r <= 11; ++r) {
-      const std::string want = ScanListText(s.t.p, top + r - 1);
+      const std::string want = ScanListText(s.t.p.scanner.list, top + r - 1);
       EXPECT_EQ(TextAt(s.t.p, 19, 5 + r, 45), want + std::string(45 - want.size(), ' '))
           << "row " << r << s.Dump();
     }
@@ -336,7 +365,7 @@ TEST(ScanScreen, ControlBytesInNamesStayOnTheirRows) {
   ScanSession s;
   s.MapImage("ctrl12.img");
   const auto rows_hold_their_lines = [&](int cursor) {
-    EXPECT_EQ(s.t.p.scan_screen.ScanCursor, cursor) << s.Dump();
+    EXPECT_EQ(s.t.p.scanner.ScanCursor, cursor) << s.Dump();
     EXPECT_EQ(s.CursorRow(), cursor) << s.Dump();
     EXPECT_EQ(s.ShownIndices(), Lines(1, 5)) << s.Dump();
     const char bytes[] = {'\n', '\r', '\b', '\a'};
@@ -367,7 +396,7 @@ TEST(ScanScreen, ControlBytesInNamesStayOnTheirRows) {
   s.t.dev.Key("Enter");
   ChooseAddMethod(s.t.p);
   EXPECT_TRUE(s.t.dev.ScriptDone());
-  const auto& tags = s.t.p.scan.ScanTags;
+  const auto& tags = s.t.p.scanner.list.ScanTags;
   EXPECT_EQ(std::count(tags.begin(), tags.end(), 's'), 0);  // reset by the add
   // The catalogue keeps the names' bytes as they were read.
   ASSERT_EQ(s.t.p.catalog.EntryCount(), 1);
@@ -377,7 +406,7 @@ TEST(ScanScreen, ControlBytesInNamesStayOnTheirRows) {
 TEST(ScanScreen, SpaceAndTagAllAndUntagAll) {
   ScanSession s;
   s.MapFiles(30);
-  const auto& tags = s.t.p.scan.ScanTags;
+  const auto& tags = s.t.p.scanner.list.ScanTags;
   const auto tagged = [&] {
     int n = 0;
     for (int i = 1; i <= 30; ++i) n += tags[static_cast<std::size_t>(i)] == 's';
@@ -389,14 +418,14 @@ TEST(ScanScreen, SpaceAndTagAllAndUntagAll) {
   s.t.dev.Then([&] {
     EXPECT_EQ(tags[1], 's');
     EXPECT_EQ(tagged(), 1);
-    EXPECT_EQ(s.t.p.scan_screen.ScanCursor, 2);
+    EXPECT_EQ(s.t.p.scanner.ScanCursor, 2);
     EXPECT_EQ(AttrAt(s.t.p, 19, 6), 12) << s.Dump();  // light red, plain form
     EXPECT_EQ(s.CursorRow(), 2);
   });
   s.t.dev.Key("Ctrl+T");
   s.t.dev.Then([&] {
     EXPECT_EQ(tagged(), 30);
-    EXPECT_EQ(s.t.p.scan_screen.ScanCursor, 2);
+    EXPECT_EQ(s.t.p.scanner.ScanCursor, 2);
     EXPECT_EQ(AttrAt(s.t.p, 19, 7), s.t.p.settings.Colors.FilesTagged) << s.Dump();
     for (int row : {6, 8, 16}) EXPECT_EQ(AttrAt(s.t.p, 19, row), 12) << row;
   });
@@ -413,7 +442,7 @@ TEST(ScanScreen, SpaceAndTagAllAndUntagAll) {
   s.t.dev.Key(' ');
   s.t.dev.Then([&] {
     EXPECT_EQ(tags[30], 's');
-    EXPECT_EQ(s.t.p.scan_screen.ScanCursor, 30);
+    EXPECT_EQ(s.t.p.scanner.ScanCursor, 30);
     EXPECT_EQ(AttrAt(s.t.p, 19, 16), s.t.p.settings.Colors.FilesTagged) << s.Dump();
   });
   s.t.dev.Key("Esc");
@@ -462,7 +491,7 @@ TEST(ScanScreen, MouseZonesOfTheValidKeys) {
   s.t.dev.Click(43, 20);
   s.t.dev.Click(42, 20);  // up arrow
   s.t.dev.Then([&] {
-    EXPECT_EQ(s.t.p.scan_screen.ScanCursor, 2) << s.Dump();
+    EXPECT_EQ(s.t.p.scanner.ScanCursor, 2) << s.Dump();
     EXPECT_EQ(s.t.dev.bells(), 0);
   });
   s.t.dev.Click(40, 20);  // between the arrows and PG: a beep
@@ -473,11 +502,11 @@ TEST(ScanScreen, MouseZonesOfTheValidKeys) {
   s.t.dev.Click(46, 20);  // PgUp
   s.t.dev.Then([&] { EXPECT_EQ(s.ShownIndices(), Lines(1, 11)) << s.Dump(); });
   s.t.dev.Click(25, 20);  // Space
-  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.scan.ScanTags[1], 's'); });
+  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.scanner.list.ScanTags[1], 's'); });
   s.t.dev.Click(30, 21);  // Ctrl+T
-  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.scan.ScanTags[30], 's'); });
+  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.scanner.list.ScanTags[30], 's'); });
   s.t.dev.Click(50, 21);  // Ctrl+U
-  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.scan.ScanTags[30], 'r'); });
+  s.t.dev.Then([&] { EXPECT_EQ(s.t.p.scanner.list.ScanTags[30], 'r'); });
   s.t.dev.Click(25, 20);  // tag the line under the cursor again
   s.t.dev.Click(30, 10);  // on the list itself: Enter, which adds
   ChooseAddMethod(s.t.p);
@@ -501,14 +530,14 @@ class MouseZone : public ::testing::TestWithParam<ZoneCase> {};
 std::string ZoneEffect(const ScanSession& s) {
   const Program& p = s.t.p;
   const int n = s.ListRows();
-  const auto tag = [&](int i) { return p.scan.ScanTags[static_cast<std::size_t>(i)]; };
+  const auto tag = [&](int i) { return p.scanner.list.ScanTags[static_cast<std::size_t>(i)]; };
   if (p.catalog.EntryCount() == 1) return "Enter";
   if (!s.t.dev.ScriptDone()) return "Escape";  // the screen ended before the last Esc
   if (s.t.dev.bells() > 0) return "Beep";
   if (tag(60) == 's') return "Ctrl+T";
   if (tag(n + 1) == 'r') return "Ctrl+U";
   if (tag(n + 2) == 's') return "Space";
-  const int cursor = p.scan_screen.ScanCursor;
+  const int cursor = p.scanner.ScanCursor;
   if (cursor == n + 1) return "Up";
   if (cursor == n + 3) return "Down";
   if (cursor == 1) return "PgUp";
@@ -520,16 +549,16 @@ TEST_P(MouseZone, GivesItsKey) {
   const ZoneCase& c = GetParam();
   ScanSession s({.rows = c.rows, .mouse = true});
   if (c.rows != 25) {
-    s.t.p.frame.AdapterType = DetectAdapter(s.t.p);
-    SetScreenMode(s.t.p);
+    s.t.p.frame.AdapterType = DetectAdapter(s.t.p.m());
+    SetScreenMode(s.t.p.ui, s.t.p.frame);
   }
-  const int shift = s.t.p.layout.BoxShift + s.t.p.layout.ListExtraRows;
+  const int shift = s.t.p.ui.layout.BoxShift + s.t.p.ui.layout.ListExtraRows;
   s.MapFiles(60);
   s.t.dev.Type("d");
   s.t.dev.Key("Enter");
   s.t.dev.Key("PgDn");
   s.t.dev.Key(' ');
-  s.t.dev.Then([&] { ASSERT_EQ(s.t.p.scan_screen.ScanCursor, s.ListRows() + 2) << s.Dump(); });
+  s.t.dev.Then([&] { ASSERT_EQ(s.t.p.scanner.ScanCursor, s.ListRows() + 2) << s.Dump(); });
   s.t.dev.Click(c.col, c.row + shift);
   s.t.dev.Key("Esc");
   s.t.LeaveScriptUnrun();  // a click that leaves the screen leaves the Esc unread: ZoneEffect
@@ -581,9 +610,9 @@ TEST(ScanScreen, MouseEscapeZoneAndRightClickLeave) {
 
 TEST(ScanScreen, TallLayoutMovesTheBoxesAndZones) {
   ScanSession s({.rows = 43, .mouse = true});
-  s.t.p.frame.AdapterType = DetectAdapter(s.t.p);
-  SetScreenMode(s.t.p);
-  ASSERT_EQ(s.t.p.layout.ListExtraRows, 6);
+  s.t.p.frame.AdapterType = DetectAdapter(s.t.p.m());
+  SetScreenMode(s.t.p.ui, s.t.p.frame);
+  ASSERT_EQ(s.t.p.ui.layout.ListExtraRows, 6);
   s.MapFiles(30);
   s.t.dev.Type("d");
   s.t.dev.Then([&] { EXPECT_TRUE(FindText(s.t.p, "PRESS ENTER") == std::make_pair(29, 26)); });

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "config/start_up_settings.h"
-#include "screen/program.h"
+#include "frame/program.h"
+#include "scanner/scan_screen.h"
 #include "support/screen.h"
 #include "support/test_program.h"
 
@@ -24,7 +25,7 @@ inline const fs::path kFatFixtures = fs::path(KX_SOURCE_DIR) / "tests/fixtures/f
 
 struct ScanSession {
   explicit ScanSession(TestOptions options = {}) : t(options) {
-    SetStartUpSettings(t.p);
+    SetStartUpSettings(t.p.settings, t.p.catalog);
     t.p.settings.IncludeSubdirs = 'Y';
   }
 
@@ -47,14 +48,17 @@ struct ScanSession {
     t.m.config.drives[static_cast<std::size_t>(letter - 'A')] = place.string();
   }
 
+  // What the scan screen's parts work on, for running one of them alone.
+  ScanScreen Screen() { return {t.p.ui, t.p.scanner, t.p.catalog, t.p.settings}; }
+
   // The list index shown on a row of the file list (from 1), or 0 for a blank row.
   int IndexOnRow(int list_row) const {
     const std::string text = TextAt(t.p, 19, ListTop() + list_row - 1, 4);
     return std::atoi(text.c_str());
   }
   // Screen row of the file list's first line.
-  int ListTop() const { return 6 + t.p.layout.BoxShift; }
-  int ListRows() const { return 11 + t.p.layout.ListExtraRows; }
+  int ListTop() const { return 6 + t.p.ui.layout.BoxShift; }
+  int ListRows() const { return 11 + t.p.ui.layout.ListExtraRows; }
   // The indices on the list's rows, top to bottom, 0 for blank rows.
   std::vector<int> ShownIndices() const {
     std::vector<int> shown;

@@ -13,7 +13,7 @@
 #include "catalog/catalog_entry.h"
 #include "config/settings_file.h"
 #include "config/start_up_settings.h"
-#include "screen/program.h"
+#include "frame/program.h"
 #include "support/catalogue_files.h"
 #include "support/tmux_shell.h"
 
@@ -34,7 +34,7 @@ TEST(ScanTerminalRun, AddsTwoTaggedFilesAndLabelsTheImage) {
   std::ofstream(dir / "devices.cfg") << "A: = disk.img\nMOUSE = off\n";
   {
     Program p;
-    SetStartUpSettings(p);
+    SetStartUpSettings(p.settings, p.catalog);
     p.settings.AutoVolumeLabel = 'Y';
     p.settings.IncludeSubdirs = 'Y';
     std::ofstream(dir / "dks.cfg", std::ios::binary) << SettingsFileText(p.settings);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/program.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
 #include "support/test_program.h"
 
 namespace katalox {
@@ -16,10 +16,10 @@ TEST(Input, KeysComeWholeWithOrWithoutAMouse) {
     auto t = MakeTestProgram({.mouse = mouse});
     t.dev.Type("a");
     t.dev.Key("Down");
-    const Input a = NextInput(t.p);
+    const Input a = NextInput(t.p.ui);
     EXPECT_TRUE(a.IsKey());
     EXPECT_EQ(a.code, 'a') << "keys come as typed; each screen decides on upper case";
-    const Input down = NextInput(t.p);
+    const Input down = NextInput(t.p.ui);
     EXPECT_TRUE(down.IsExtended());
     EXPECT_EQ(down.code, kDown);
     EXPECT_TRUE(t.dev.ScriptDone());
@@ -33,7 +33,7 @@ TEST(Input, AClickIsItsButtonWhereItWasPressedAndReleased) {
   t.dev.Release(9, 4, testing::MouseButton::Right);
   t.dev.Release(12, 6);
   t.dev.RightClick(2, 2);
-  const Input left = NextInput(t.p);
+  const Input left = NextInput(t.p.ui);
   ASSERT_TRUE(left.IsClick());
   EXPECT_EQ(left.button, kLeftButton);
   EXPECT_EQ(left.press.x / 8 + 1, 5);
@@ -41,7 +41,7 @@ TEST(Input, AClickIsItsButtonWhereItWasPressedAndReleased) {
   EXPECT_EQ(left.Col(), 12);
   EXPECT_EQ(left.Row(), 6);
   EXPECT_EQ(left.seen, kLeftButton | kRightButton);
-  const Input right = NextInput(t.p);
+  const Input right = NextInput(t.p.ui);
   ASSERT_TRUE(right.IsClick());
   EXPECT_EQ(right.button, kRightButton);
   EXPECT_EQ(right.seen, kRightButton);
@@ -52,7 +52,7 @@ TEST(Input, ButtonsThatDoNotCountLeaveTheKeyToBeRead) {
   auto t = MakeTestProgram({.mouse = true});
   t.dev.RightClick(4, 4);
   t.dev.Type("x");
-  const Input in = NextInput(t.p, {.buttons = kLeftButton});
+  const Input in = NextInput(t.p.ui, {.buttons = kLeftButton});
   EXPECT_TRUE(in.IsKey());
   EXPECT_EQ(in.code, 'x');
   EXPECT_TRUE(t.dev.ScriptDone());
@@ -63,12 +63,12 @@ TEST(Input, AKeyFirstPollLeavesTheMouseUnread) {
   t.dev.set_step_gap_ms(0);
   t.dev.Type("k");
   t.dev.Click(3, 3);
-  EXPECT_TRUE(KeyWaiting(t.p));
-  const Input key = PollInput(t.p, {.key_first = true});
+  EXPECT_TRUE(KeyWaiting(t.p.ui));
+  const Input key = PollInput(t.p.ui, {.key_first = true});
   EXPECT_TRUE(key.IsKey());
-  const Input press = PollInput(t.p);
+  const Input press = PollInput(t.p.ui);
   ASSERT_TRUE(press.IsClick()) << "the click waits for the next look";
-  EXPECT_FALSE(FollowClick(t.p, press).mouse.left);
+  EXPECT_FALSE(FollowClick(t.p.ui, press).mouse.left);
   EXPECT_TRUE(t.dev.ScriptDone());
 }
 
@@ -83,10 +83,10 @@ TEST(Input, WaitingWithAMouseSleepsUntilTheNextInput) {
     t.dev.MoveMouse(7, 7);
     t.dev.Click(3, 3);
     t.dev.Key("Down");
-    EXPECT_EQ(NextInput(t.p, r).code, 'a');
-    EXPECT_TRUE(NextInput(t.p, r).IsClick());
-    EXPECT_EQ(NextInput(t.p, r).code, kDown);
-    EXPECT_FALSE(KeyWaiting(t.p));
+    EXPECT_EQ(NextInput(t.p.ui, r).code, 'a');
+    EXPECT_TRUE(NextInput(t.p.ui, r).IsClick());
+    EXPECT_EQ(NextInput(t.p.ui, r).code, kDown);
+    EXPECT_FALSE(KeyWaiting(t.p.ui));
     EXPECT_TRUE(t.dev.ScriptDone());
     EXPECT_EQ(t.dev.timed_out_waits(), 0) << r.key_first << int(r.buttons);
   }
@@ -99,11 +99,11 @@ TEST(Input, AKeyTypedDuringAClickIsReadAfterIt) {
   t.dev.Press(5, 5);
   t.dev.Type("k");
   t.dev.Release(6, 5);
-  const Input click = NextInput(t.p);
+  const Input click = NextInput(t.p.ui);
   ASSERT_TRUE(click.IsClick());
   EXPECT_EQ(click.Col(), 6);
-  EXPECT_TRUE(KeyWaiting(t.p));
-  EXPECT_EQ(NextInput(t.p).code, 'k');
+  EXPECT_TRUE(KeyWaiting(t.p.ui));
+  EXPECT_EQ(NextInput(t.p.ui).code, 'k');
   EXPECT_TRUE(t.dev.ScriptDone());
   EXPECT_EQ(t.dev.timed_out_waits(), 0);
 }

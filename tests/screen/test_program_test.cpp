@@ -5,7 +5,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "screen/program.h"
+#include "frame/program.h"
 #include "screen/wait_key.h"
 
 namespace katalox {
@@ -24,8 +24,8 @@ TEST(TestProgram, AScriptLeftUnreadFailsTheTestUnlessTheTestSaysSo) {
   auto t = MakeTestProgram();
   t.dev.Key("Esc");
   t.dev.Key("Enter");
-  WaitKey(t.p);
-  EXPECT_EQ(t.p.boxes.LastKey, 27);
+  WaitKey(t.p.ui);
+  EXPECT_EQ(t.p.ui.boxes.LastKey, 27);
   t.LeaveScriptUnrun();
 }
 

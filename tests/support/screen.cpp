@@ -9,7 +9,7 @@ namespace katalox::testing {
 namespace {
 
 const platform::Machine& M(const Program& p) {
-  return *p.machine;
+  return *p.ui.machine;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "screen/program.h"
+#include "frame/program.h"
 
 namespace katalox::testing {
 

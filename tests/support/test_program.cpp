@@ -16,10 +16,10 @@ namespace {
 
 std::unique_ptr<Program> BuildProgram(const std::filesystem::path& dir, TestOptions options) {
   auto program = std::make_unique<Program>();
-  program->machine =
+  program->ui.machine =
       platform::MakeMachine(std::make_unique<HeadlessDevice>(options.rows, options.mouse), dir);
-  InitMouse(program->m(), program->mouse);
-  InitScreenWriter(program->m(), program->writer);
+  InitMouse(program->m(), program->ui.mouse);
+  InitScreenWriter(program->m(), program->ui.writer);
   return program;
 }
 
@@ -37,8 +37,8 @@ TestProgram::TestProgram(TestOptions options)
     : dir(MakeTempDir()),
       program_(BuildProgram(dir, options)),
       p(*program_),
-      dev(static_cast<HeadlessDevice&>(*program_->machine->device)),
-      m(*program_->machine) {}
+      dev(static_cast<HeadlessDevice&>(*program_->ui.machine->device)),
+      m(*program_->ui.machine) {}
 
 TestProgram::~TestProgram() {
   if (!script_may_be_left_ && !dev.ScriptDone()) {

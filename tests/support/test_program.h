@@ -27,8 +27,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "frame/program.h"
 #include "platform/headless_device.h"
-#include "screen/program.h"
 
 namespace katalox::testing {
 

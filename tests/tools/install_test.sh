@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Usage: install_test.sh BUILD_DIR VERSION
-# Installs into a fresh prefix and checks that exactly the programs, their manual pages and
-# the README land there, and that the installed programs answer from another directory.
+# Usage: install_test.sh BUILD_DIR VERSION MODULE_DIR
+# Installs into a fresh prefix and checks that exactly the programs, their modules (in
+# MODULE_DIR under the prefix), their manual pages and the README land there, and that the
+# installed programs answer from another directory.
 set -euo pipefail
 build=$1
 version=$2
+modules=$3
 prefix=$(mktemp -d)
 elsewhere=$(mktemp -d)
 trap 'rm -rf "$prefix" "$elsewhere"' EXIT
@@ -12,13 +14,19 @@ fail() { echo "install: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-expected="bin/convert100
+expected=$(LC_ALL=C sort <<EOF
+bin/convert100
 bin/convert43
 bin/katalox
+$modules/archival.so
+$modules/pdf.so
+$modules/queue-paper.so
 share/doc/katalox/README.md
 share/man/man1/convert100.1
 share/man/man1/convert43.1
-share/man/man1/katalox.1"
+share/man/man1/katalox.1
+EOF
+)
 installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "installed files differ:
 $(diff <(echo "$expected") <(echo "$installed") || true)"

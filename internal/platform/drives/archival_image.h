@@ -1,7 +1,8 @@
 #pragma once
 // A diskette kept in an archival image format (sector images with per-track headers,
-// compressed or not), read sector by sector through libdsk and offered to the FAT reader
-// as a run of bytes.  Such a drive is always write-protected.
+// compressed or not), read sector by sector and offered to the FAT reader as a run of bytes:
+// ImageDisk by our own reader, the others through libdsk.  Such a drive is always
+// write-protected.
 
 #include <sys/stat.h>
 
@@ -12,16 +13,17 @@
 
 namespace katalox::platform {
 
-// The libdsk driver for an image whose first bytes are these, or nullptr when they are not
-// an archival format's signature (a raw image, an ISO 9660 one, anything else).
-const char* ArchivalDriverFor(std::span<const std::uint8_t> head);
-
+struct ArchivalFormat;
 struct ArchivalImage;
 
-// Opens the image behind fd with the given driver and learns its geometry from its boot
-// sector.  The library's parsers trust what they read, so the whole file passes its format's
-// structure check first.  0, or an error code (31 for a damaged or refused image).
-int OpenArchivalImage(int fd, const char* driver, const struct stat& st,
+// The format of an image whose first bytes are these, or nullptr when they are not an
+// archival format's signature (a raw image, an ISO 9660 one, anything else).
+const ArchivalFormat* ArchivalFormatFor(std::span<const std::uint8_t> head);
+
+// Opens the image behind fd in its format and learns its geometry from its boot sector.  The
+// library's parsers trust what they read, so the whole file passes its format's structure check
+// first.  0, or an error code (31 for a damaged or refused image).
+int OpenArchivalImage(int fd, const ArchivalFormat& format, const struct stat& st,
                       std::shared_ptr<ArchivalImage>& out);
 
 // Whether an open image is still the file that st describes (same file, unchanged).

@@ -1,10 +1,13 @@
 #include "platform/dos_services.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "common/ascii_case.h"
 #include "platform/drives/block_source.h"
 #include "platform/drives/cdrom_image.h"
 #include "platform/drives/drive_map.h"
@@ -53,6 +56,7 @@ void Deliver(SearchRec& rec) {
   rec.size = f.size;
   rec.time = f.time;
   rec.date = f.date;
+  rec.undated = f.undated;
   rec.device = f.device;
   rec.node = f.node;
 }
@@ -71,9 +75,7 @@ bool ExtendedLabelBlock(std::span<const std::uint8_t, kExtendedFcbSize> fcb) {
 Name11 FcbName(std::span<const std::uint8_t, kExtendedFcbSize> fcb, std::size_t at = 8) {
   Name11 name;
   for (std::size_t i = 0; i < 11; ++i) {
-    std::uint8_t c = fcb[at + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
-    name[i] = c;
+    name[i] = ToUpperAscii(fcb[at + i]);
   }
   return name;
 }
@@ -92,19 +94,51 @@ bool OpenLabelMedium(Machine& m, std::span<const std::uint8_t, kExtendedFcbSize>
   return IdentifyMedium(m, drive, medium) == kFound && !WriteProtectedMedium(medium.kind);
 }
 
-}  // namespace
+// Why a search of an opened drive failed with rc.
+DiskFault FaultOf(int rc, const DriveHandle& drive, MediumKind kind) {
+  constexpr std::uint64_t kSector = 512;
+  const bool image_file = !drive.directory && S_ISREG(drive.st.st_mode);
+  switch (rc) {
+    case kFound:
+    case kFileNotFound:
+    case kNoMoreFiles:
+      return DiskFault::kNone;
+    case kPathNotFound:
+      return DiskFault::kPathNotFound;
+    case kAccessDenied:
+      return DiskFault::kNoPermission;
+    case kDriveNotReady:
+      return DiskFault::kNotReady;
+    case kUnknownMedia:
+      // A raw image holds whole sectors: a file in no archival format that does not is in
+      // some format katalox does not know, not a diskette of another system.
+      if (kind == MediumKind::kRaw && image_file &&
+          (drive.size < kSector || drive.size % kSector != 0))
+        return DiskFault::kUnknownFormat;
+      return DiskFault::kNotDos;
+    case kReadFault:
+      return DiskFault::kReadFault;
+    case kNoMediumModule:
+      return DiskFault::kNoImageModule;
+    case kMediumModuleUnusable:
+      return DiskFault::kImageModuleUnusable;
+    default:
+      if (drive.directory) return DiskFault::kReadFault;
+      return image_file ? DiskFault::kDamagedImage : DiskFault::kDamagedDiskette;
+  }
+}
 
-int FindFirst(Machine& m, std::string_view pattern, int attr, SearchRec& rec) {
-  rec.pending.clear();
-  rec.next = 0;
-  const ParsedPattern p = ParsePattern(m, pattern);
+int SearchDrive(Machine& m, const ParsedPattern& p, int attr, SearchRec& rec, DiskFault& fault) {
   DriveHandle drive;
-  if (const int rc = OpenDrive(m, p.drive, false, drive); rc != kFound) return rc;
+  if (const int rc = OpenDrive(m, p.drive, false, drive); rc != kFound) {
+    fault = drive.fault;
+    return rc;
+  }
   int rc;
+  DriveMedium medium;
   if (drive.directory) {
     rc = SearchHostDirectory(drive.fd, p.components, p.name, attr, rec.pending);
   } else {
-    DriveMedium medium;
     rc = IdentifyMedium(m, drive, medium);
     if (rc == kFound && medium.kind == MediumKind::kCdRom) {
       rc = SearchCdRomImage(drive.fd, drive.size, p.components, p.name, attr, rec.pending);
@@ -112,10 +146,22 @@ int FindFirst(Machine& m, std::string_view pattern, int attr, SearchRec& rec) {
       rc = SearchFatVolume(medium.source, p.components, p.name, attr, rec.pending);
     }
   }
+  fault = FaultOf(rc, drive, medium.kind);
+  return rc;
+}
+
+}  // namespace
+
+int FindFirst(Machine& m, std::string_view pattern, int attr, SearchRec& rec) {
+  rec.pending.clear();
+  rec.next = 0;
+  DiskFault& fault = m.dos.search_fault;
+  const int rc = SearchDrive(m, ParsePattern(m, pattern), attr, rec, fault);
   if (rc != kFound) {
     rec.pending.clear();
     return rc;
   }
+  fault = DiskFault::kNone;
   Deliver(rec);
   return kFound;
 }
@@ -152,6 +198,10 @@ std::uint8_t FcbDelete(Machine& m, std::span<const std::uint8_t, kExtendedFcbSiz
   DriveMedium medium;
   if (!OpenLabelMedium(m, fcb, drive, medium)) return kFcbFail;
   return DeleteFatLabels(medium.source, FcbName(fcb));
+}
+
+DiskFault LastSearchFault(const Machine& m) {
+  return m.dos.search_fault;
 }
 
 std::uint8_t* GetTransferAddress(const Machine& m) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "common/ascii_case.h"
 #include "platform/dos_services.h"
 
 namespace katalox::platform {
@@ -22,6 +23,31 @@ int OpenErrorCode(int e) {
     default:  // ENOENT, ENXIO, ENOMEDIUM, ...: nothing there to read
       return kDriveNotReady;
   }
+}
+
+// Why a place could not be opened.  A floppy device that A: or B: stands for without a
+// mapping is no drive at all when the machine has none.
+DiskFault OpenFault(int e, bool mapped) {
+  switch (e) {
+    case EACCES:
+    case EPERM:
+      return DiskFault::kNoPermission;
+    case EIO:
+      return DiskFault::kReadFault;
+    case ENOENT:
+    case ENOTDIR:
+    case ENXIO:
+    case ENODEV:
+      return mapped ? DiskFault::kNoSuchPlace : DiskFault::kNoSuchDrive;
+    default:
+      return DiskFault::kNotReady;
+  }
+}
+
+// The open's failure from errno e: its error code, and its cause kept in drive.
+int Failed(DriveHandle& drive, int e, bool mapped) {
+  drive.fault = OpenFault(e, mapped);
+  return OpenErrorCode(e);
 }
 
 // The file name of the letter's place, or nullptr; storage holds it when it has to be
@@ -42,7 +68,7 @@ const char* PlaceName(const Machine& m, char letter, std::string& storage) {
 }  // namespace
 
 std::optional<std::filesystem::path> DrivePlace(const Machine& m, char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = ToUpperAscii(letter);
   if (letter < 'A' || letter > 'Z') return std::nullopt;
   std::string storage;
   const char* name = PlaceName(m, letter, storage);
@@ -55,20 +81,23 @@ DriveHandle::~DriveHandle() {
 }
 
 int OpenDrive(const Machine& m, char letter, bool for_write, DriveHandle& drive) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = ToUpperAscii(letter);
+  drive.fault = DiskFault::kNoSuchDrive;
   if (letter < 'A' || letter > 'Z') return kInvalidDrive;
   std::string storage;
   const char* place = PlaceName(m, letter, storage);
   if (place == nullptr) return kDriveNotReady;
+  const bool mapped = m.config.drives[static_cast<std::size_t>(letter - 'A')].has_value();
   // Non-blocking first, so that a FIFO in the drive's place cannot hang the open.
   int fd = open(place, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return OpenErrorCode(errno);
+  if (fd < 0) return Failed(drive, errno, mapped);
   struct stat st {};
   if (fstat(fd, &st) != 0) {
     const int e = errno;
     close(fd);
-    return OpenErrorCode(e);
+    return Failed(drive, e, mapped);
   }
+  drive.fault = DiskFault::kNone;
   if (S_ISDIR(st.st_mode)) {
     drive.fd = fd;
     drive.directory = true;
@@ -76,6 +105,7 @@ int OpenDrive(const Machine& m, char letter, bool for_write, DriveHandle& drive)
   }
   if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) {
     close(fd);
+    drive.fault = DiskFault::kNotReady;
     return kDriveNotReady;
   }
   // An image whose owner may not write it is a write-protected diskette, even for root.
@@ -103,7 +133,7 @@ int OpenDrive(const Machine& m, char letter, bool for_write, DriveHandle& drive)
     if (end < 0) {
       const int e = errno;
       close(fd);
-      return OpenErrorCode(e);
+      return Failed(drive, e, mapped);
     }
     drive.size = static_cast<std::uint64_t>(end);
   }

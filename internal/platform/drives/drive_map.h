@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/disk_fault.h"
 #include "platform/machine.h"
 
 namespace katalox::platform {
@@ -22,7 +23,8 @@ struct DriveHandle {
   bool directory = false;
   std::uint64_t size = 0;  // image or device bytes
   bool writable = false;
-  struct stat st {};  // of the opened place
+  struct stat st {};                   // of the opened place
+  DiskFault fault = DiskFault::kNone;  // why the open failed
   DriveHandle() = default;
   DriveHandle(const DriveHandle&) = delete;
   DriveHandle& operator=(const DriveHandle&) = delete;

@@ -24,12 +24,12 @@ int IdentifyMedium(Machine& m, const DriveHandle& drive, DriveMedium& out) {
   std::array<std::uint8_t, kHeadBytes> head{};
   std::size_t got = 0;
   if (ReadFromFile(drive.fd, 0, head, got) != 0) return kReadFault;
-  if (const char* driver = ArchivalDriverFor({head.data(), got})) {
+  if (const ArchivalFormat* format = ArchivalFormatFor({head.data(), got})) {
     out.kind = MediumKind::kArchival;
     std::shared_ptr<ArchivalImage>& kept = m.dos.archival;
     if (!kept || !SameArchivalFile(*kept, st)) {
       kept.reset();
-      if (const int rc = OpenArchivalImage(drive.fd, driver, st, kept); rc != kFound) {
+      if (const int rc = OpenArchivalImage(drive.fd, *format, st, kept); rc != kFound) {
         kept.reset();
         return rc;
       }

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ascii_case.h"
 #include "platform/dos_services.h"
 
 namespace katalox::platform {
 namespace {
-
-std::uint8_t Upper(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
-}
 
 // Fills one part (name or extension) of an 11-byte pattern.
 void FillPart(std::string_view text, std::uint8_t* out, std::size_t width) {
@@ -21,7 +18,7 @@ void FillPart(std::string_view text, std::uint8_t* out, std::size_t width) {
       for (; i < width; ++i) out[i] = '?';
       break;
     }
-    out[i++] = Upper(static_cast<std::uint8_t>(ch));
+    out[i++] = ToUpperAscii(static_cast<std::uint8_t>(ch));
   }
 }
 
@@ -49,7 +46,7 @@ bool MatchName11(const Name11& pattern, const std::uint8_t* name) {
   for (std::size_t i = 0; i < 11; ++i) {
     std::uint8_t c = name[i];
     if (i == 0 && c == 0x05) c = 0xE5;
-    if (pattern[i] != '?' && pattern[i] != Upper(c)) return false;
+    if (pattern[i] != '?' && pattern[i] != ToUpperAscii(c)) return false;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ascii_case.h"
 #include "platform/dos_services.h"
 #include "platform/drives/fat_names.h"
 
@@ -61,13 +62,17 @@ int ReadVolume(const FatVolume& vol, std::uint64_t offset, std::span<std::uint8_
 int OpenFatVolume(const BlockSource& src, FatVolume& vol) {
   vol = FatVolume{};
   vol.src = src;
-  if (src.size < 512) return kGeneralFailure;
+  if (src.size < 512) return kUnknownMedia;
   const auto head_size = static_cast<std::size_t>(std::min<std::uint64_t>(src.size, kHeadBytes));
   vol.head_storage = std::make_unique_for_overwrite<std::uint8_t[]>(head_size);
   if (const int rc = ReadAt(src, 0, std::span(vol.head_storage.get(), head_size)); rc != kFound)
     return rc;
   vol.head = std::span(vol.head_storage.get(), head_size);
   const std::uint8_t* b = vol.head.data();
+  // A boot sector that no check finds a FAT volume in: damaged where it is the disk
+  // operating system's (its jump and its signature), a medium of another system else.
+  const bool dos_boot = (b[0] == 0xEB || b[0] == 0xE9) && b[510] == 0x55 && b[511] == 0xAA;
+  const int no_fat = dos_boot ? kGeneralFailure : kUnknownMedia;
   vol.bytes_per_sector = U16(b + 0x0B);
   const std::uint32_t per_cluster = b[0x0D];
   const std::uint32_t reserved = U16(b + 0x0E);
@@ -80,18 +85,18 @@ int OpenFatVolume(const BlockSource& src, FatVolume& vol) {
   if (total == 0) total = U32(b + 0x20);
 
   const std::uint32_t bps = vol.bytes_per_sector;
-  if (!PowerOfTwo(bps) || bps < 512 || bps > 4096) return kGeneralFailure;
-  if (!PowerOfTwo(per_cluster) || per_cluster > 128) return kGeneralFailure;
-  if (reserved == 0 || vol.fat_count == 0 || fat_sectors == 0) return kGeneralFailure;
-  if (media != 0xF0 && media < 0xF8) return kGeneralFailure;
+  if (!PowerOfTwo(bps) || bps < 512 || bps > 4096) return no_fat;
+  if (!PowerOfTwo(per_cluster) || per_cluster > 128) return no_fat;
+  if (reserved == 0 || vol.fat_count == 0 || fat_sectors == 0) return no_fat;
+  if (media != 0xF0 && media < 0xF8) return no_fat;
 
   const std::uint64_t root_sectors = (std::uint64_t{vol.root_entries} * 32 + bps - 1) / bps;
   const std::uint64_t first_data = reserved + vol.fat_count * fat_sectors + root_sectors;
-  if (first_data >= total) return kGeneralFailure;
+  if (first_data >= total) return no_fat;
   // An image may be shorter than the volume: imaging tools cut off an unused tail.  Every
   // read is bounds-checked, so what lies inside serves and a read past the end fails.
   const std::uint64_t clusters = (total - first_data) / per_cluster;
-  if (clusters == 0 || clusters > 0x0FFFFFF5) return kGeneralFailure;
+  if (clusters == 0 || clusters > 0x0FFFFFF5) return no_fat;
   vol.clusters = static_cast<std::uint32_t>(clusters);
   vol.type = clusters < 4085 ? FatType::Fat12 : clusters < 65525 ? FatType::Fat16 : FatType::Fat32;
 
@@ -102,16 +107,16 @@ int OpenFatVolume(const BlockSource& src, FatVolume& vol) {
   vol.data_offset = first_data * bps;
 
   if (vol.type == FatType::Fat32) {
-    if (vol.root_entries != 0) return kGeneralFailure;
+    if (vol.root_entries != 0) return no_fat;
     vol.root_cluster = U32(b + 0x2C);
-    if (vol.root_cluster < 2 || vol.root_cluster > vol.clusters + 1) return kGeneralFailure;
+    if (vol.root_cluster < 2 || vol.root_cluster > vol.clusters + 1) return no_fat;
     const std::uint32_t fsinfo = U16(b + 0x30);
     const std::uint32_t backup = U16(b + 0x32);
     if (fsinfo > 0 && fsinfo < reserved) vol.fsinfo_sector = fsinfo;
     if (backup > 0 && backup < reserved) vol.backup_boot_sector = backup;
     if (b[0x42] == 0x29) vol.boot_label_offset = 0x47;
   } else {
-    if (vol.root_entries == 0) return kGeneralFailure;
+    if (vol.root_entries == 0) return no_fat;
     if (b[0x26] == 0x29) vol.boot_label_offset = 0x2B;
   }
 
@@ -119,7 +124,7 @@ int OpenFatVolume(const BlockSource& src, FatVolume& vol) {
   const std::uint64_t need = vol.type == FatType::Fat12   ? (entries * 3 + 1) / 2
                              : vol.type == FatType::Fat16 ? entries * 2
                                                           : entries * 4;
-  if (need > vol.fat_bytes) return kGeneralFailure;
+  if (need > vol.fat_bytes) return no_fat;
   if (vol.fat_offset + vol.fat_bytes > vol.head.size())
     vol.fat_cache = std::make_unique<FatCache>();
   return kFound;
@@ -309,9 +314,8 @@ int ResolveFatPath(const FatVolume& vol, const std::vector<std::string_view>& co
       if (e[0] == '.') continue;  // the dot entries are handled above
       // A stored 05h is the E5h that the search delivers in the name.
       const auto same = [&](std::size_t k) {
-        std::uint8_t c = (k == 0 && e[0] == 0x05) ? 0xE5 : e[k];
-        if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
-        return wanted[k] == c;
+        const std::uint8_t c = (k == 0 && e[0] == 0x05) ? 0xE5 : e[k];
+        return wanted[k] == ToUpperAscii(c);
       };
       bool equal = true;
       for (std::size_t k = 0; k < wanted.size() && equal; ++k) equal = same(k);

@@ -65,7 +65,8 @@ struct FatDirectory {
   std::uint32_t first_cluster = 0;          // 0 for the root
 };
 
-// Checks the boot sector and reads the FAT.  0 or an error code.
+// Checks the boot sector and reads the FAT.  0 or an error code: 26 for a boot sector in
+// which no check finds a FAT volume, 31 where it is the disk operating system's.
 int OpenFatVolume(const BlockSource& src, FatVolume& vol);
 
 // Entry n of the first FAT (n from 0 to clusters + 1).  0 or an error code for a failed read.

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 
+#include "common/ascii_case.h"
 #include "platform/drives/dos_time.h"
 #include "platform/drives/fat_names.h"
 #include "platform/drives/short_names.h"
@@ -98,13 +99,6 @@ int ListDirectory(int dir_fd, std::vector<HostEntry>& entries) {
   return kFound;
 }
 
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-           return up(x) == up(y);
-         });
-}
-
 FoundEntry ToFound(const Name11& name, const struct stat& st, bool directory, bool hidden) {
   FoundEntry f;
   f.name = FormatName11(name.data(), false);
@@ -142,7 +136,7 @@ int SearchHostDirectory(int dir_fd, const std::vector<std::string_view>& compone
     if (const int rc = ListDirectory(path.back().get(), entries); rc != kFound) return rc;
     const Name11 wanted = PatternToName11(component);
     const auto it = std::find_if(entries.begin(), entries.end(), [&](const HostEntry& e) {
-      return e.directory && (e.name == wanted || SameNameNoCase(e.real_name, component));
+      return e.directory && (e.name == wanted || EqualNoCase(e.real_name, component));
     });
     if (it == entries.end()) return kPathNotFound;
     const int next = openat(path.back().get(), it->real_name.c_str(),

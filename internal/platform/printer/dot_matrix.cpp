@@ -20,17 +20,11 @@ constexpr std::uint8_t kEm = 25;   // ESC EM n: the sheet feeder
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kDel = 127;
 
-constexpr double kPoint = 1;
-constexpr double kInch = 72 * kPoint;
 constexpr double kCondensedColumns = 137;  // on the same 8 inches: about 17 per inch
 constexpr int kTabColumns = 8;             // the printers' tab stops at power-on
 constexpr double kEpsilon = 1e-6;
 constexpr std::size_t kMostTabs = 32;
 constexpr std::size_t kMostVerticalTabs = 16;
-
-// The paper was aligned so that the first line of each form prints half an inch below the
-// perforation, clear of the margin that today's printers cannot reach.
-constexpr double kTopOfForm = kInch / 2;
 
 // The length of the escape sequence at data[i] (data[i] is ESC) with its parameters, or
 // nullopt when the data ends inside it.
@@ -133,20 +127,6 @@ std::optional<std::size_t> EscapeLength(std::span<const std::uint8_t> data, std:
 }
 
 }  // namespace
-
-PageGeometry GeometryOf(Paper paper) {
-  if (paper == Paper::A4) return GeometryOfSheet(210 / 25.4 * kInch, 297 / 25.4 * kInch);
-  return GeometryOfSheet(8.5 * kInch, 11 * kInch);
-}
-
-PageGeometry GeometryOfSheet(double width, double height) {
-  PageGeometry g;
-  g.width = width;
-  g.height = height;
-  g.left = (g.width - kLineWidth) / 2;
-  g.top = kTopOfForm;
-  return g;
-}
 
 double CellWidth(Pitch pitch) {
   return pitch == Pitch::Condensed ? kLineWidth / kCondensedColumns : kLineWidth / 80;

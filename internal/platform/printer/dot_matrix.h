@@ -15,6 +15,13 @@ namespace katalox::platform {
 
 enum class Paper { Letter, A4 };
 
+inline constexpr double kInch = 72;               // lengths are in points
+inline constexpr double kLineWidth = 8 * kInch;   // 80 columns at 10 characters per inch
+inline constexpr double kLineHeight = kInch / 6;  // the print head's reach: one line at 1/6 inch
+// The paper was aligned so that the first line of each form prints half an inch below the
+// perforation, clear of the margin that today's printers cannot reach.
+inline constexpr double kTopOfForm = kInch / 2;
+
 // Lengths in points (1/72 inch), measured from the sheet's top-left corner.
 struct PageGeometry {
   double width = 0;
@@ -22,12 +29,15 @@ struct PageGeometry {
   double left = 0;  // left edge of column 1: the 8-inch line centred on the sheet
   double top = 0;   // top of the first line of a form: where the paper was aligned
 };
-PageGeometry GeometryOf(Paper paper);
-// A sheet of any size (points), the line centred on it as on the named papers.
-PageGeometry GeometryOfSheet(double width, double height);
 
-inline constexpr double kLineWidth = 8 * 72;   // 80 columns at 10 characters per inch
-inline constexpr double kLineHeight = 72 / 6;  // the print head's reach: one line at 1/6 inch
+// A sheet of any size (points), the line centred on it as on the named papers.
+inline PageGeometry GeometryOfSheet(double width, double height) {
+  return {width, height, (width - kLineWidth) / 2, kTopOfForm};
+}
+inline PageGeometry GeometryOf(Paper paper) {
+  if (paper == Paper::A4) return GeometryOfSheet(210 / 25.4 * kInch, 297 / 25.4 * kInch);
+  return GeometryOfSheet(8.5 * kInch, 11 * kInch);
+}
 
 enum class Pitch : std::uint8_t { Pica, Condensed };
 enum class Script : std::uint8_t { None, Sub, Super };

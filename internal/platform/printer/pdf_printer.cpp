@@ -8,9 +8,11 @@
 #include <string_view>
 #include <utility>
 
+#include "common/ascii_case.h"
 #include "platform/files.h"
+#include "platform/module_loader.h"
 #include "platform/printer/lp_command.h"
-#include "platform/printer/pdf_document.h"
+#include "platform/printer/pdf_module.h"
 #include "platform/printer/queue_paper.h"
 
 namespace katalox::platform {
@@ -23,30 +25,40 @@ constexpr int kMaxNamesPerSecond = 9999;
 // A job's temporary is ".katalox-job.tmp<pid>-<n>": hidden, and no PDF by its name.
 constexpr std::string_view kJobBase = "katalox-job";
 
-// One job being drawn into a PDF on an open file.
+// One job being drawn into a PDF on an open file, by the PDF module.
 class PdfJob {
  public:
-  PdfJob(int fd, const PageGeometry& geometry, const PrinterCodes& codes)
-      : geometry_(geometry),
-        document_(fd, geometry_),
-        printer_(geometry_, codes, [this](const PrintedPage& page) { document_.AddPage(page); }) {}
+  PdfJob() = default;
+  ~PdfJob() {
+    if (pages_ != nullptr) pdf_->end(pages_);
+  }
+  PdfJob(const PdfJob&) = delete;
+  PdfJob& operator=(const PdfJob&) = delete;
 
+  // 0, or an errno: the module's when it is missing or unusable, the drawing's otherwise.
+  int Begin(int fd, const PageGeometry& geometry, const PrinterCodes& codes) {
+    // The module is loaded by the first PDF job of the process.
+    int error = 0;
+    pdf_ = OpenModule<PdfModule>(kPdfModuleName, kPdfModuleEntry, kPdfModuleVersion, error);
+    if (pdf_ == nullptr) return error;
+    PdfCodeText texts[kPdfCodeTexts];
+    for (std::size_t i = 0; i < kPdfCodeTexts; ++i) {
+      const std::string& text = codes.*kPdfCodeFields[i];
+      texts[i] = {text.data(), text.size()};
+    }
+    pages_ = pdf_->begin(fd, &geometry, texts, &error);
+    return pages_ != nullptr ? 0 : error;
+  }
   int Write(std::span<const std::uint8_t> bytes) {
-    if (document_.error() == 0) printer_.Feed(bytes);
     if (!bytes.empty()) sent_anything_ = true;
-    return document_.error();
+    return pdf_->feed(pages_, bytes.data(), bytes.size());
   }
-  int Finish() {
-    if (document_.error() == 0) printer_.Finish();
-    return document_.Finish();
-  }
-  int error() const { return document_.error(); }
+  int Finish() { return pdf_->finish(pages_); }
   bool sent_anything() const { return sent_anything_; }
 
  private:
-  PageGeometry geometry_;
-  PdfDocument document_;
-  DotMatrixPrinter printer_;
+  const PdfModule* pdf_ = nullptr;
+  PdfPages* pages_ = nullptr;
   bool sent_anything_ = false;
 };
 
@@ -80,8 +92,8 @@ class PdfFolderPrinter : public PrinterFace {
     // The PDF is a file like any the user makes, and the temporary already is one.
     fd_ = CreateTemporary(dir_, kJobBase, temp_);
     if (fd_ < 0) return errno;
-    job_ = std::make_unique<PdfJob>(fd_, GeometryOf(paper_), codes);
-    if (const int e = job_->error(); e != 0) {
+    job_ = std::make_unique<PdfJob>();
+    if (const int e = job_->Begin(fd_, GeometryOf(paper_), codes); e != 0) {
       Abandon();
       return e;
     }
@@ -219,8 +231,8 @@ class LpPdfPrinter : public PrinterFace {
   int Open(const PageGeometry& geometry, const PrinterCodes& codes) {
     fd_ = MakeJobFile();
     if (fd_ < 0) return errno;
-    job_ = std::make_unique<PdfJob>(fd_, geometry, codes);
-    if (const int e = job_->error(); e != 0) {
+    job_ = std::make_unique<PdfJob>();
+    if (const int e = job_->Begin(fd_, geometry, codes); e != 0) {
       AbandonJob();
       return e;
     }
@@ -241,8 +253,7 @@ class LpPdfPrinter : public PrinterFace {
 }  // namespace
 
 std::optional<Paper> PaperNamed(std::string_view word) {
-  std::string lower;
-  for (const char c : word) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  const std::string lower = LowerCaseText(word);
   if (lower == "a4") return Paper::A4;
   if (lower == "letter") return Paper::Letter;
   return std::nullopt;

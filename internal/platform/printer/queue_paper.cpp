@@ -1,6 +1,5 @@
 #include "platform/printer/queue_paper.h"
 
-#include <cups/cups.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/module_loader.h"
+#include "platform/printer/queue_paper_module.h"
 #include "platform/printer_face.h"
 #include "platform/write_all.h"
 
@@ -19,20 +20,8 @@ namespace katalox::platform {
 
 namespace {
 
-constexpr double kPointsPerHundredthMm = 72.0 / 2540;
-// A sheet smaller than a label or larger than a poster is no paper a report is printed on:
-// a size the print system got wrong.
-constexpr double kSmallestSheet = 3 * 72;
-constexpr double kLargestSheet = 50 * 72;
 // How long a stopped look-up is given to go before it is left to the system.
 constexpr int kStopWaitMs = 200;
-
-std::optional<SheetSize> SheetOf(int width, int length) {
-  const SheetSize sheet{width * kPointsPerHundredthMm, length * kPointsPerHundredthMm};
-  const auto fits = [](double d) { return d >= kSmallestSheet && d <= kLargestSheet; };
-  if (!fits(sheet.width) || !fits(sheet.height)) return std::nullopt;
-  return sheet;
-}
 
 // What the child tells: "WIDTH HEIGHT" in points, or nothing at all.
 std::string AnswerOf(const std::optional<SheetSize>& sheet) {
@@ -45,8 +34,7 @@ std::string AnswerOf(const std::optional<SheetSize>& sheet) {
 std::optional<SheetSize> SheetOfAnswer(const std::string& answer) {
   SheetSize sheet;
   if (std::sscanf(answer.c_str(), "%lf %lf", &sheet.width, &sheet.height) != 2) return {};
-  const auto fits = [](double d) { return d >= kSmallestSheet && d <= kLargestSheet; };
-  if (!fits(sheet.width) || !fits(sheet.height)) return std::nullopt;
+  if (!PaperSheet(sheet)) return std::nullopt;
   return sheet;
 }
 
@@ -70,39 +58,15 @@ std::optional<SheetSize> SheetOfAnswer(const std::string& answer) {
 
 }  // namespace
 
-std::optional<SheetSize> SheetOfMedia(const std::string& media) {
-  std::string_view rest = media;
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    const std::string word(rest.substr(0, comma));
-    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-    const pwg_media_t* size = pwgMediaForPWG(word.c_str());
-    if (size == nullptr) size = pwgMediaForLegacy(word.c_str());
-    if (size == nullptr) size = pwgMediaForPPD(word.c_str());
-    if (size != nullptr) return SheetOf(size->width, size->length);
-  }
-  return std::nullopt;
-}
-
 std::optional<SheetSize> QueuePaperFromCups(const std::optional<std::string>& queue) {
-  cups_dest_t* dest =
-      cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue ? queue->c_str() : nullptr, nullptr);
-  if (dest == nullptr) return std::nullopt;
-  std::optional<SheetSize> sheet;
-  // The queue's default media reaches its options as "media", as an lpoptions choice does.
-  if (const char* media = cupsGetOption("media", dest->num_options, dest->options)) {
-    sheet = SheetOfMedia(media);
-  }
-  if (!sheet) {
-    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-      cups_size_t size{};
-      if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) != 0) {
-        sheet = SheetOf(size.width, size.length);
-      }
-      cupsFreeDestInfo(info);
-    }
-  }
-  cupsFreeDests(1, dest);
+  int error = 0;
+  const QueuePaperModule* cups = OpenModule<QueuePaperModule>(
+      kQueuePaperModuleName, kQueuePaperModuleEntry, kQueuePaperModuleVersion, error);
+  // Without the module the paper is the fallback, as without a print server.
+  SheetSize sheet;
+  if (cups == nullptr ||
+      !cups->queue_paper(queue ? queue->c_str() : nullptr, &sheet.width, &sheet.height))
+    return std::nullopt;
   return sheet;
 }
 

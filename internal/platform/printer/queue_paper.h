@@ -1,6 +1,7 @@
 #pragma once
 // The paper of a print queue, as the print system tells it, for the PDF lp face when no
-// paper word is given: the queue's default media, asked through libcups.
+// paper word is given: the queue's default media, asked through libcups in the queue-paper
+// module (queue_paper_module.h), by a child process.
 
 #include <sys/types.h>
 
@@ -19,15 +20,18 @@ struct SheetSize {
   bool operator==(const SheetSize&) const = default;
 };
 
-// The sheet a media name stands for: a PWG name ("iso_a4_210x297mm"), or a legacy or PPD
-// one ("A4", "Letter"); the first size in a list of media words ("A4,tray-1").  None for
-// names of no known size and for sizes no report could be printed on.
-std::optional<SheetSize> SheetOfMedia(const std::string& media);
+// A sheet smaller than a label or larger than a poster is no paper a report is printed on:
+// a size the print system got wrong.
+inline bool PaperSheet(const SheetSize& sheet) {
+  const auto fits = [](double d) { return d >= 3 * 72 && d <= 50 * 72; };
+  return fits(sheet.width) && fits(sheet.height);
+}
 
 // The default paper of queue (the default destination when none), asked of the print
 // system: the queue's "media" option, else its default media as the printer describes it.
-// None when it cannot tell: no print server, no such queue, a size it does not know.  It
-// waits as long as the server makes it: the face asks through a QueuePaperLookup.
+// None when it cannot tell: no print server, no such queue, a size it does not know, no
+// queue-paper module.  It waits as long as the server makes it, and loads libcups into the
+// process that calls it: the face asks through a QueuePaperLookup.
 std::optional<SheetSize> QueuePaperFromCups(const std::optional<std::string>& queue);
 
 using QueuePaperSource = std::function<std::optional<SheetSize>(const std::optional<std::string>&)>;

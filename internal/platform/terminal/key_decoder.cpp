@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/ascii_case.h"
 #include "platform/cp437.h"
 
 namespace katalox::platform::terminal {
@@ -33,8 +34,9 @@ void Extended(std::vector<InputEvent>& out, std::uint8_t scan) {
 std::optional<std::uint8_t> AltScan(std::uint8_t c) {
   static constexpr std::uint8_t kLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  if (c >= 'a' && c <= 'z') return kLetters[c - 'a'];
-  if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
+  if (const std::uint8_t letter = ToUpperAscii(c); letter >= 'A' && letter <= 'Z') {
+    return kLetters[letter - 'A'];
+  }
   if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + c - '1');
   if (c == '0') return 129;
   if (c == '-') return 130;

@@ -1,5 +1,6 @@
 #pragma once
-// Program-frame flags and the layout values of the current screen mode.
+// The frame's own flags: the layout switches, the adapter and the start's video mode, the
+// program drive, the first start, the Exit command and the menu bar's colours.
 
 #include <cstdint>
 
@@ -16,16 +17,8 @@ struct FrameState {
   char ProgramDrive = 'C';
   bool ConfigMissing = false;
   bool ExitRequested = false;
-  bool CatalogChanged = false;
   std::uint8_t MenuHotColor = kWhite;
   std::uint8_t MenuTextColor = kLightGray;
-};
-
-struct Layout {
-  std::int16_t ScreenRows = 25;
-  std::int16_t BoxShift = 0;
-  std::int16_t ListExtraRows = 0;
-  std::uint8_t PreviewExtraRows = 0;
 };
 
 }  // namespace katalox

@@ -1,8 +1,10 @@
-#include "scanner/add_method.h"
+#include "frame/add_method.h"
 
 #include <cstdint>
 
 #include "browser/browse_catalog.h"
+#include "common/ascii_case.h"
+#include "frame/program.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_layer.h"
 #include "scanner/scan_screen.h"
@@ -11,8 +13,6 @@
 #include "screen/glyphs.h"
 #include "screen/input.h"
 #include "screen/key_codes.h"
-#include "screen/program.h"
-#include "screen/text_case.h"
 
 namespace katalox {
 
@@ -20,27 +20,27 @@ namespace {
 
 // Typed entry of new catalogue entries: the browser without its list.
 void EnterNewEntries(Program& p) {
-  BrowseCatalog(p, kNewEntriesMode);
+  BrowseCatalog(p.ui, p.catalog, p.settings, p.search, kNewEntriesMode);
 }
 
 // A left click decides by the row it is released on; the right button during it, or a
 // release off the screen (held at its edge), cancels.
 char ClickChoice(Program& p, const Input& press) {
-  const Input click = FollowClick(p, press);
+  const Input click = FollowClick(p.ui, press);
   if ((click.seen & kRightButton) != 0 || !click.InRange()) return kEscape;
   return click.Row() == 5 ? 'D' : click.Row() == 6 ? 'M' : kEscape;
 }
 
 // An extended key gives 0, so that no arrow or function key can pass for a letter here.
 char ChoiceKey(const Input& key) {
-  return key.IsKey() ? static_cast<char>(UpperCaseKey(key.code)) : 0;
+  return key.IsKey() ? static_cast<char>(ToUpperAscii(key.code)) : 0;
 }
 
 }  // namespace
 
 void ChooseAddMethod(Program& p) {
   auto& m = p.m();
-  OpenBox(p, 1, 4, 10, 7, "", kChoiceBox);
+  OpenBox(p.ui, 1, 4, 10, 7, "", kChoiceBox);
   FillWindow(m, kFullBlock, Attr(kBlue, kBlack));
   platform::GoToXY(m, 1, 1);
   platform::SetTextColor(m, kYellow);
@@ -55,15 +55,15 @@ void ChooseAddMethod(Program& p) {
 
   char choice = 0;
   while (choice != kEscape && choice != 'D' && choice != 'M') {
-    if (p.mouse.MousePresent) ShowMouse(m);
-    const Input in = PollInput(p, {.buttons = kLeftButton});
+    if (p.ui.mouse.MousePresent) ShowMouse(m);
+    const Input in = PollInput(p.ui, {.buttons = kLeftButton});
     choice = in.IsClick() ? ClickChoice(p, in) : ChoiceKey(in);
   }
-  if (p.mouse.MousePresent) HideMouse(m);
-  CloseBox(p);
+  if (p.ui.mouse.MousePresent) HideMouse(m);
+  CloseBox(p.ui);
 
   if (choice == 'D') {
-    RunScanScreen(p);
+    RunScanScreen(p.ui, p.scanner, p.catalog, p.settings);
   } else if (choice == 'M') {
     EnterNewEntries(p);
   }

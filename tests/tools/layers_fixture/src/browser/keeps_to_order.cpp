@@ -1,0 +1,5 @@
+#include "browser/browse_page.h"
+#include "catalog/catalog.h"
+#include "common/short_string.h"
+#include "platform/machine.h"
+#include "screen/box_stack.h"

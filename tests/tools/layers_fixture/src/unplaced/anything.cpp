@@ -1,0 +1,1 @@
+#include "common/short_string.h"
