@@ -351,6 +351,31 @@ TEST(Presenter, AnUnchangedFrameWritesNothing) {
   ExpectShows(run, list.frame, "the cursor moved", false);
 }
 
+// The blank under the cursor is drawn in its own foreground, which many terminals give the
+// cursor, as the PC does; other blanks keep whatever foreground saves bytes.
+TEST(Presenter, TheCursorsBlankShowsItsOwnForeground) {
+  if (!HaveEntry("xterm-256color")) GTEST_SKIP() << "no terminfo entry xterm-256color";
+  OnTerminal run(Kind{"xterm-256color"});
+  ListScreen list;
+  list.frame.cursor_visible = true;
+  list.frame.cursor_row = 20;
+  list.frame.cursor_col = 2;
+  list.Draw();
+  // Yellow on blue, then blanks of green on blue: the pen the glyph leaves would do for them.
+  list.Put(20, 1, "X", 0x1E);
+  list.Put(20, 2, "    ", 0x1A);
+  run.Present(list.frame);
+  const auto fg_of = [&](std::uint8_t attr) {
+    return ExpectedCell(LooksOf(run.s), 'X', attr, false).fg;
+  };
+  EXPECT_EQ(run.vt.At(20, 2).fg, fg_of(0x1A));
+  ExpectShows(run, list.frame, "the cursor on a blank", false);
+  list.frame.cursor_col = 4;
+  run.Present(list.frame);
+  EXPECT_EQ(run.vt.At(20, 4).fg, fg_of(0x1A));
+  ExpectShows(run, list.frame, "the cursor moved", false);
+}
+
 // Too small: the notice, in place of the screen, and the screen whole again after it.
 TEST(Presenter, TheNoticeStandsInForTheScreenWhileTheTerminalIsTooSmall) {
   if (!HaveEntry("xterm-256color")) GTEST_SKIP() << "no terminfo entry xterm-256color";

@@ -65,10 +65,18 @@ int PointerCell(const Frame& f, int rows) {
              : -1;
 }
 
+int CursorCell(const Frame& f, int rows) {
+  return f.cursor_visible && f.cursor_col >= 0 && f.cursor_col < kColumns && f.cursor_row >= 0 &&
+                 f.cursor_row < rows
+             ? f.cursor_row * kColumns + f.cursor_col
+             : -1;
+}
+
 // The shown cells of row r of the frame s holds.
 void ConvertRow(PresenterState& s, int r) {
   const VideoMemory& v = s.last;
   const int pointer = PointerCell(s.last_frame, v.rows);
+  const int cursor = CursorCell(s.last_frame, v.rows);
   const auto& looks = s.looks[v.bright_background ? 1 : 0];
   for (int i = r * kColumns; i < (r + 1) * kColumns; ++i) {
     // The text pointer shows as its cell with the attribute's colours turned over.
@@ -76,7 +84,9 @@ void ConvertRow(PresenterState& s, int r) {
     std::uint8_t code = v.bytes[2 * i];
     if (code == 0) code = kSpace;  // the PC shows 0 as a space
     const bool blank = code == kSpace || code == 0xFF;
-    s.next[static_cast<std::size_t>(i)] = code | looks[attr * 2u + (blank ? 1 : 0)];
+    const bool whole = blank && i == cursor;
+    s.next[static_cast<std::size_t>(i)] =
+        code | looks[attr * 2u + (blank && !whole ? 1 : 0)] | (whole ? kWholeLook : 0);
   }
 }
 
@@ -156,11 +166,14 @@ std::string PaletteSequence(const PresenterState& s) {
 void PresentFrame(PresenterState& s, const Frame& frame, std::string& out) {
   if (frame.video == nullptr) return;
   const VideoMemory& v = *frame.video;
-  // Only the rows that changed, and those the pointer leaves or enters, are looked at anew.
+  // Only the rows that changed, and those the pointer or the cursor leaves or enters, are
+  // looked at anew.
   const bool all =
       !s.have_frame || v.rows != s.last.rows || v.bright_background != s.last.bright_background;
   const int was = s.have_frame ? PointerCell(s.last_frame, s.last.rows) : -1;
   const int is = PointerCell(frame, v.rows);
+  const int cursor_was = s.have_frame ? CursorCell(s.last_frame, s.last.rows) : -1;
+  const int cursor_is = CursorCell(frame, v.rows);
   const auto row_bytes = static_cast<std::size_t>(2 * kColumns);
   std::array<bool, kMaxRows> changed{};
   for (int r = 0; r < v.rows; ++r) {
@@ -168,6 +181,8 @@ void PresentFrame(PresenterState& s, const Frame& frame, std::string& out) {
     std::uint8_t* before = s.last.bytes + r * 2 * kColumns;
     changed[static_cast<std::size_t>(r)] = all || (was >= 0 && was / kColumns == r) ||
                                            (is >= 0 && is / kColumns == r) ||
+                                           (cursor_was >= 0 && cursor_was / kColumns == r) ||
+                                           (cursor_is >= 0 && cursor_is / kColumns == r) ||
                                            std::memcmp(now, before, row_bytes) != 0;
     if (changed[static_cast<std::size_t>(r)]) std::memcpy(before, now, row_bytes);
   }

@@ -13,6 +13,9 @@ using ShownCell = std::uint32_t;
 inline constexpr ShownCell kUnknownCell = 0xFFFFFFFF;
 
 inline constexpr std::uint8_t kSpace = 0x20;
+// A blank drawn in its own foreground all the same: the one under the cursor, which many
+// terminals draw in that colour, as the PC does.
+inline constexpr ShownCell kWholeLook = 1u << 19;
 
 inline ShownCell ShownCellOf(std::uint8_t code, const CellLook& look) {
   if (code == 0) code = kSpace;  // the PC shows 0 as a space
@@ -41,7 +44,7 @@ inline CellLook LookOfCell(ShownCell cell) {
 // A blank that shows only its background: its foreground is of no account.
 inline bool IsBlank(ShownCell cell) {
   const std::uint8_t code = GlyphOf(cell);
-  return (code == kSpace || code == 0xFF) && (cell >> 18 & 1) == 0;
+  return (code == kSpace || code == 0xFF) && (cell >> 18 & 1) == 0 && (cell & kWholeLook) == 0;
 }
 
 }  // namespace katalox::platform::terminal
