@@ -179,11 +179,10 @@ void PresentFrame(PresenterState& s, const Frame& frame, std::string& out) {
   for (int r = 0; r < v.rows; ++r) {
     const std::uint8_t* now = v.bytes + r * 2 * kColumns;
     std::uint8_t* before = s.last.bytes + r * 2 * kColumns;
-    changed[static_cast<std::size_t>(r)] = all || (was >= 0 && was / kColumns == r) ||
-                                           (is >= 0 && is / kColumns == r) ||
-                                           (cursor_was >= 0 && cursor_was / kColumns == r) ||
-                                           (cursor_is >= 0 && cursor_is / kColumns == r) ||
-                                           std::memcmp(now, before, row_bytes) != 0;
+    changed[static_cast<std::size_t>(r)] =
+        all || (was >= 0 && was / kColumns == r) || (is >= 0 && is / kColumns == r) ||
+        (cursor_was >= 0 && cursor_was / kColumns == r) ||
+        (cursor_is >= 0 && cursor_is / kColumns == r) || std::memcmp(now, before, row_bytes) != 0;
     if (changed[static_cast<std::size_t>(r)]) std::memcpy(before, now, row_bytes);
   }
   s.last.rows = v.rows;
