@@ -4,7 +4,9 @@
 // katalox sends for each of those two Down keys, beside the rows that they change.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include "config/start_up_settings.h"
 #include "frame/program.h"
 #include "platform/headless_device.h"
+#include "platform/terminal/presenter.h"
 #include "platform/text_layer.h"
 #include "pty_program.h"
 
@@ -205,6 +208,58 @@ BENCHMARK(BM_BrowseBytesForDown)
     ->Arg(1)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
+
+// What the presenter takes to turn one browse step into the bytes for xterm-256color: the
+// frame after a Down inside the page, and after one on the last row, which scrolls the page.
+// Counter: the bytes each frame makes.
+void BM_PresentBrowseStep(benchmark::State& state) {
+  const bool scroll = state.range(0) != 0;
+  Headless h(kEntries);
+  BrowseScreen& b = h.b;
+  auto& m = h.p.m();
+  const int fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+  platform::terminal::TerminalStrings strings;
+  if (platform::terminal::LoadTerminfo("xterm-256color", fd))
+    strings = platform::terminal::ReadTerminalStrings();
+  platform::terminal::UnloadTerminfo();
+  close(fd);
+  if (strings.cup.empty()) {
+    state.SkipWithError("no terminfo entry for xterm-256color");
+    return;
+  }
+  platform::terminal::PresenterState s;
+  platform::terminal::InitPresenter(s, std::move(strings), platform::terminal::Utf8Glyphs(),
+                                    platform::Palette::Terminal);
+  s.terminal_rows = 25;
+  s.terminal_cols = 80;
+  platform::Frame frame;
+  frame.video = &m.video;
+  std::string out;
+  const auto place = [&] {
+    RebuildPage(b, 1);
+    for (int i = 1; scroll && i < PageRows(b); ++i) CursorDown(b);
+    platform::terminal::PresentFrame(s, frame, out);
+  };
+  DrawBrowsePage(b, 1);
+  place();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!scroll || b.state.CurrentIndex >= b.catalog.EntryCount()) place();
+    if (!scroll) {
+      RebuildPage(b, 1);
+      platform::terminal::PresentFrame(s, frame, out);
+    }
+    CursorDown(b);
+    out.clear();
+    state.ResumeTiming();
+    platform::terminal::PresentFrame(s, frame, out);
+    bytes += out.size();
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PresentBrowseStep)->ArgName("scroll")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace katalox

@@ -170,7 +170,8 @@ struct TmuxClient {
 std::string StartInTmux(TmuxClient& t, Screen screen, const fs::path& dir) {
   if (dir.empty()) return "no temporary directory";
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) return "tmux is not installed";
-  t.server = "kx-bench-" + std::to_string(getpid());
+  t.server =
+      "kx-bench-" + std::to_string(getpid()) + "-" + std::to_string(static_cast<int>(screen));
   const bool less = screen == Screen::Less;
   const std::string inner = less ? "exec less " + (dir / "text.txt").string()
                                  : "exec env TERM=xterm-256color LANG=C.UTF-8 " + kKatalox + " /m";
@@ -199,52 +200,67 @@ std::int64_t LastByteNs(PtyProgram& p, int quiet_ms) {
   }
 }
 
-// From a key to the last byte of its screen, through tmux.  Arg 0: the help key at the main
-// menu, 1: less's help key; 2: a Down that scrolls the browse list, 3: a Down in less.  The
-// help box is closed with Space, not Escape, which tmux would hold for its escape time.
+// The time from a key to the last byte of its screen, through tmux; 0 when nothing came.
+// back, when not empty, undoes the step and is read away.
+double KeyToLastByteMs(TmuxClient& t, const std::string& key, const std::string& back) {
+  constexpr int kQuietMs = 40;
+  const std::int64_t start = bench::NowNs();
+  bench::Send(t.pty, key);
+  const std::int64_t last = LastByteNs(t.pty, kQuietMs);
+  if (!back.empty()) {
+    bench::Send(t.pty, back);
+    LastByteNs(t.pty, kQuietMs);
+  }
+  return last == 0 ? 0 : static_cast<double>(last - start) / 1e6;
+}
+
+// From a key to the last byte of its screen, through tmux, katalox and less taking turns, so
+// that both meet the same load on a shared machine.  Arg 0: the help key at the main menu
+// beside less's help key; 1: a Down that scrolls the browse list beside a Down in less.  The
+// help boxes are closed with Space and q, not Escape, which tmux would hold for its escape
+// time.  Counters: the medians and katalox's over less's.
 void BM_KeyThroughTmux(benchmark::State& state) {
-  const int step = static_cast<int>(state.range(0));
-  const Screen screen = step == 0 ? Screen::MainMenu : step == 2 ? Screen::Browse : Screen::Less;
-  const std::string key = step <= 1 ? "h" : "\x1b[B";
-  const std::string back = step == 0 ? " " : step == 1 ? "q" : "";
-  TmuxClient t;
+  const bool help = state.range(0) == 0;
+  const std::string key = help ? "h" : "\x1b[B";
+  TmuxClient k, l;
   const fs::path dir = MakeSessionDir(true);
-  if (const std::string error = StartInTmux(t, screen, dir); !error.empty()) {
+  std::string error = StartInTmux(k, help ? Screen::MainMenu : Screen::Browse, dir);
+  if (error.empty()) error = StartInTmux(l, Screen::Less, dir);
+  if (!error.empty()) {
     state.SkipWithError(error.c_str());
     return;
   }
-  if (step == 2) {  // to the last row of the page, where each Down scrolls
-    for (int i = 0; i < 9; ++i) bench::Send(t.pty, "\x1b[B");
-    LastByteNs(t.pty, 200);
+  if (!help) {  // to the last row of the page, where each Down scrolls
+    for (int i = 0; i < 9; ++i) bench::Send(k.pty, "\x1b[B");
+    LastByteNs(k.pty, 200);
   }
-  constexpr int kQuietMs = 40;
-  std::vector<double> times;
+  std::vector<double> times, anchor;
   for (auto _ : state) {
-    const std::int64_t start = bench::NowNs();
-    bench::Send(t.pty, key);
-    const std::int64_t last = LastByteNs(t.pty, kQuietMs);
-    if (last == 0) {
+    const double ms = KeyToLastByteMs(k, key, help ? " " : "");
+    const double less_ms = KeyToLastByteMs(l, key, help ? "q" : "");
+    if (ms == 0 || less_ms == 0) {
       state.SkipWithError("the key never showed");
       break;
     }
-    state.SetIterationTime(static_cast<double>(last - start) / 1e9);
-    times.push_back(static_cast<double>(last - start) / 1e6);
-    if (!back.empty()) {
-      bench::Send(t.pty, back);
-      LastByteNs(t.pty, kQuietMs);
-    }
+    state.SetIterationTime(ms / 1e3);
+    times.push_back(ms);
+    anchor.push_back(less_ms);
   }
   fs::remove_all(dir);
   // On a shared machine the mean carries every stall of the scheduler; the median does not.
   if (!times.empty()) {
     std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
+    std::sort(anchor.begin(), anchor.end());
+    const double median = times[times.size() / 2], less_median = anchor[anchor.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["less_median_ms"] = less_median;
+    state.counters["ratio"] = median / less_median;
   }
 }
 BENCHMARK(BM_KeyThroughTmux)
-    ->ArgName("step")
-    ->DenseRange(0, 3)
-    ->Iterations(60)
+    ->ArgName("help0_down1")
+    ->DenseRange(0, 1)
+    ->Iterations(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

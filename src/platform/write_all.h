@@ -1,5 +1,6 @@
 #pragma once
-// The whole of a buffer written to a descriptor, across short writes and interrupted calls.
+// The whole of a buffer written to a descriptor, across short writes, interrupted calls and a
+// descriptor that is non-blocking.
 
 #include <cstdint>
 #include <span>

@@ -1,12 +1,11 @@
 
 #include "platform/terminal/terminal_device.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,8 @@
 
 #include "platform/exit_status.h"
 #include "platform/program_exit.h"
+#include "platform/terminal/glyph_bytes.h"
+#include "platform/terminal/terminal_strings.h"
 #include "platform/write_all.h"
 
 namespace katalox::platform::terminal {
@@ -30,33 +31,16 @@ constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 constexpr int kEscapeWaitMs = 40;     // a lone ESC is Escape after this
 constexpr int kSequenceWaitMs = 200;  // the rest of a started sequence may come this late (ssh)
 constexpr int kDrainMs = 200;
+// What a terminal that tells no size and whose entry names none is taken to be.
+constexpr int kDefaultRows = 24;
 
 std::int64_t Now() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A terminfo string, or empty when the terminal has none.
-std::string Capability(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  std::string out;
-  // Padding ("$<5>") only matters to slow hardware terminals.
-  for (const char* p = value; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end != nullptr) {
-        p = end;
-        continue;
-      }
-    }
-    out += *p;
-  }
-  return out;
-}
-
 bool TerminalReportsMouse() {
-  if (!Capability("kmous").empty()) return true;
+  if (!TerminfoString("kmous").empty()) return true;
   const char* term = std::getenv("TERM");
   if (term == nullptr) return false;
   const std::string_view t = term;
@@ -66,32 +50,29 @@ bool TerminalReportsMouse() {
   return false;
 }
 
-// The screen never uses more than 80 x 50 cells.  A terminal that claims more (65535 x 65535
-// from a broken emulator or a stray stty) is taken as that large, so that ncurses keeps
-// cells for nobody to see neither by the gigabyte nor past what it can allocate.
-int UsableRows(int rows) {
-  return std::min(rows, kMaxRows);
-}
-int UsableCols(int cols) {
-  return std::min(cols, kColumns);
+// The size the terminal reports; where it tells none, the size its entry names.
+void ReadSize(int tty_fd, const TerminalStrings& t, int& rows, int& cols) {
+  winsize size{};
+  if (ioctl(tty_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows = size.ws_row;
+    cols = size.ws_col;
+    return;
+  }
+  rows = t.entry_rows > 0 ? t.entry_rows : kDefaultRows;
+  cols = t.entry_cols > 0 ? t.entry_cols : kColumns;
 }
 
-// ncurses reads the terminal's size at newterm and again whenever it resumes after endwin
-// (at the start, and after every stop), then resizes to it unchecked.  So it learns the size
-// through LINES and COLUMNS only, always cut to what the screen can use and kept up to date
-// at every resize.  False when the terminal tells no size: ncurses then falls back on its
-// terminfo entry.
-// The size the terminal reports comes back in size, for the too-small notice.
-bool TellSize(int tty_fd, winsize& size) {
-  size = winsize{};
-  if (ioctl(tty_fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
-    unsetenv("LINES");
-    unsetenv("COLUMNS");
-    return false;
-  }
-  setenv("LINES", std::to_string(UsableRows(size.ws_row)).c_str(), 1);
-  setenv("COLUMNS", std::to_string(UsableCols(size.ws_col)).c_str(), 1);
-  return true;
+// Every key reaches the program: no echo, no line editing, no signals from Ctrl+C or Ctrl+Z,
+// no flow control, carriage returns as they come; and a line feed the program writes moves
+// down only.
+termios ProgramModes(const termios& original) {
+  termios t = original;
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL);
+  t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
 }
 
 // The glyphs need a UTF-8 locale.  An unset or plain C locale is nearly always a UTF-8
@@ -112,15 +93,10 @@ TerminalDevice::TerminalDevice(const DeviceConfig& config)
     throw TerminalUnavailable(std::string("katalox needs a terminal: /dev/tty: ") +
                               std::strerror(errno));
   }
-  tty_ = fdopen(tty_fd_, "r+");
   int wake[2];
-  if (tty_ == nullptr || pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+  if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
     const std::string reason = std::strerror(errno);
-    if (tty_ != nullptr) {
-      std::fclose(tty_);
-    } else {
-      close(tty_fd_);
-    }
+    close(tty_fd_);
     throw TerminalUnavailable("katalox cannot set up the terminal: " + reason);
   }
   wake_read_ = wake[0];
@@ -130,72 +106,63 @@ TerminalDevice::TerminalDevice(const DeviceConfig& config)
   r.tty_fd = tty_fd_;
   r.have_original = tcgetattr(tty_fd_, &r.original) == 0;
   r.wake_fd = wake_write_;
-  // Before newterm, so that ncurses sees handlers in place and installs none of its own.
   InstallSignalHandlers(r);
 
   // Gives everything taken so far back and refuses the terminal.
   const auto refuse = [&](const std::string& why) {
-    if (screen_ != nullptr) {
-      endwin();
-      delscreen(screen_);
-      screen_ = nullptr;
-      if (r.have_original) tcsetattr(tty_fd_, TCSAFLUSH, &r.original);
-    }
+    UnloadTerminfo();
     RemoveSignalHandlers(r);
-    std::fclose(tty_);
+    close(tty_fd_);
     close(wake_read_);
     close(wake_write_);
     const char* term = std::getenv("TERM");
     throw TerminalUnavailable(std::string("katalox cannot use the terminal type \"") +
                               (term ? term : "") + "\"" + why);
   };
-  // The size comes from the terminal itself, as after a resize: a LINES or COLUMNS left in
-  // the environment would choose the layout and the adapter for a screen that is not there.
-  winsize size{};
-  TellSize(tty_fd_, size);
-  use_env(TRUE);
-  use_tioctl(FALSE);
-  screen_ = newterm(nullptr, tty_, tty_);
-  if (screen_ == nullptr) refuse("");
-  set_term(screen_);
+  if (!LoadTerminfo(nullptr, tty_fd_)) refuse("");
+  TerminalStrings strings = ReadTerminalStrings();
   // Without cursor addressing (a dumb terminal, an editor's shell buffer) nothing of the
   // screen could be seen while every key went to it.
-  if (Capability("cup").empty()) refuse(": it cannot place the cursor");
-  raw();  // Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q are keys, not signals or flow control
-  noecho();
-  nonl();
-  meta(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);  // the terminal sends the keypad strings its terminfo entry names
+  if (strings.cup.empty()) refuse(": it cannot place the cursor");
 
   mouse_available_ = config.mouse && TerminalReportsMouse();
-  if (mouse_available_) {
-    AppendRestoreSequence(r, kMouseOff);
-    WrapSuspendHandler(r, kMouseOff, kMouseOn);
-  }
-  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"})
-    AppendRestoreSequence(r, Capability(cap));
-
   for (const KeyCapability& cap : TerminfoKeyCapabilities()) {
-    std::string seq = Capability(cap.name);
+    std::string seq = TerminfoString(cap.name);
     if (seq.size() >= 2 && seq[0] == '\x1b')
       decoder_.bindings.push_back({seq, cap.code, cap.extended});
   }
+  // Terminfo is not asked again: what a frame needs is in the strings now.
+  UnloadTerminfo();
 
-  InitPresenter(presenter_, config.palette);
-  presenter_.terminal_rows = size.ws_row;
-  presenter_.terminal_cols = size.ws_col;
-  if (presenter_.mode == ColorMode::VgaRedefined) AppendRestoreSequence(r, Capability("oc"));
-  start_rows_ = LINES;
+  InitPresenter(presenter_, std::move(strings), GlyphsForLocale(), config.palette);
+  const TerminalStrings& t = presenter_.strings;
+  ReadSize(tty_fd_, t, presenter_.terminal_rows, presenter_.terminal_cols);
+  start_rows_ = std::min(presenter_.terminal_rows, kMaxRows);
 
-  // Until a screen has once been left and resumed, ncurses flushes its output after every
-  // cursor move, so a frame would reach the terminal in many small writes: leave it here,
-  // and the refresh below resumes it.
-  endwin();
-  // Clear once now: ncurses' first refresh would otherwise wipe whatever comes before it.
-  wnoutrefresh(stdscr);
-  doupdate();
-  if (mouse_available_) WriteAll(tty_fd_, kMouseOn);
+  if (mouse_available_) AppendRestoreSequence(r, kMouseOff);
+  for (const std::string* cap : {&t.sgr0, &t.cnorm, &t.rmkx, &t.rmcup})
+    AppendRestoreSequence(r, *cap);
+  if (presenter_.mode == ColorMode::VgaRedefined) AppendRestoreSequence(r, t.oc);
+
+  // The alternate screen, the keypad's own strings, eight-bit input, the whole screen as the
+  // scroll region and the palette: given back by the restore sequence, taken again after a stop.
+  std::string take = t.smcup + t.smm + t.smkx;
+  if (!t.csr.empty()) {
+    const UpdateContext c{t, presenter_.sgr, presenter_.glyphs, presenter_.terminal_rows,
+                          presenter_.terminal_cols};
+    take += FullScrollRegion(c);
+  }
+  take += PaletteSequence(presenter_);
+  const std::string resume = take + std::string(mouse_available_ ? kMouseOn : "");
+  if (r.have_original) {
+    const termios modes = ProgramModes(r.original);
+    tcsetattr(tty_fd_, TCSADRAIN, &modes);
+    InstallStopHandler(r, modes, resume);
+  }
+  taken_ = true;
+  RedrawAll(presenter_, take);
+  if (mouse_available_) take += kMouseOn;
+  Send(take);
   // Written messages wait until the terminal is back.
   CollectStderr(r);
 }
@@ -205,7 +172,8 @@ TerminalDevice::~TerminalDevice() {
 }
 
 void TerminalDevice::Release() {
-  if (screen_ == nullptr) return;
+  if (!taken_) return;
+  taken_ = false;
   RestoreRecord& r = *restore_;
   if (!r.restored.exchange(true)) {
     if (!lost_) {
@@ -213,15 +181,18 @@ void TerminalDevice::Release() {
         WriteAll(tty_fd_, kMouseOff);
         DrainInput(kDrainMs);
       }
-      if (presenter_.mode == ColorMode::VgaRedefined) WriteAll(tty_fd_, Capability("oc"));
+      // The shell's prompt comes below the screen where the terminal has no screen of its own
+      // to leave.
+      std::string bye;
+      presenter_.strings.cup.Append(bye, presenter_.terminal_rows - 1, 0);
+      bye.append(r.sequence, r.sequence_length.load());
+      WriteAll(tty_fd_, bye);
     }
-    endwin();
+    if (r.have_original) tcsetattr(tty_fd_, TCSAFLUSH, &r.original);
     RestoreStderr(r);
   }
   RemoveSignalHandlers(r);
-  delscreen(screen_);
-  screen_ = nullptr;
-  std::fclose(tty_);
+  close(tty_fd_);
   close(wake_read_);
   close(wake_write_);
 }
@@ -259,27 +230,37 @@ void TerminalDevice::DrainWake() {
   }
 }
 
-void TerminalDevice::HandleResize() {
+void TerminalDevice::Send(std::string_view bytes) {
+  if (lost_ || bytes.empty()) return;
+  if (WriteAll(tty_fd_, bytes) != 0) lost_ = true;
+}
+
+void TerminalDevice::TakeNewSize() {
   DrainWake();
-  const int old_rows = LINES, old_cols = COLS;
-  winsize size{};
-  if (TellSize(tty_fd_, size)) {
-    presenter_.terminal_rows = size.ws_row;
-    presenter_.terminal_cols = size.ws_col;
-    // Without memory for the new size, ncurses keeps drawing at the size it had.
-    if (resize_term(UsableRows(size.ws_row), UsableCols(size.ws_col)) == ERR &&
-        resize_term(old_rows, old_cols) == OK) {
-      setenv("LINES", std::to_string(old_rows).c_str(), 1);
-      setenv("COLUMNS", std::to_string(old_cols).c_str(), 1);
-    }
-  }
-  RedrawAll(presenter_);
+  RestoreRecord& r = *restore_;
+  // Continued after a stop that nothing here saw coming (SIGSTOP): the shell may have set the
+  // terminal's modes to its own meanwhile.
+  if (r.continued.exchange(false) && r.have_program_modes)
+    tcsetattr(tty_fd_, TCSADRAIN, &r.program_modes);
+  ReadSize(tty_fd_, presenter_.strings, presenter_.terminal_rows, presenter_.terminal_cols);
+}
+
+void TerminalDevice::HandleResize() {
+  TakeNewSize();
+  out_.clear();
+  RedrawAll(presenter_, out_);
+  Send(out_);
 }
 
 void TerminalDevice::Present(const Frame& frame) {
-  if (restore_->resized.exchange(false)) HandleResize();
+  out_.clear();
+  if (restore_->resized.exchange(false)) {
+    TakeNewSize();
+    ForgetTerminal(presenter_);
+  }
   if (frame.video != nullptr) decoder_.rows = frame.video->rows;
-  PresentFrame(presenter_, frame);
+  PresentFrame(presenter_, frame, out_);
+  Send(out_);
 }
 
 void TerminalDevice::Deliver(std::vector<InputEvent>& decoded, std::vector<InputEvent>& events) {
@@ -307,7 +288,8 @@ void TerminalDevice::Poll(std::vector<InputEvent>& events, int timeout_ms, WakeF
   if (lost_) TerminalLost();
   const std::size_t before = events.size();
   const std::int64_t deadline = timeout_ms < 0 ? -1 : Now() + timeout_ms;
-  std::vector<InputEvent> decoded;
+  std::vector<InputEvent>& decoded = decoded_;
+  decoded.clear();
   bool looked = false;  // even with no time to wait, what has already come in is read
   while (true) {
     if (restore_->resized.exchange(false)) HandleResize();
@@ -342,7 +324,8 @@ void TerminalDevice::Poll(std::vector<InputEvent>& events, int timeout_ms, WakeF
 }
 
 void TerminalDevice::Bell() {
-  beep();
+  const TerminalStrings& t = presenter_.strings;
+  Send(!t.bel.empty() ? t.bel : t.flash);
 }
 
 void TerminalDevice::Sleep(int ms) {

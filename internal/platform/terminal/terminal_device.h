@@ -1,10 +1,11 @@
 #pragma once
-// The real face of the machine: the user's terminal through ncursesw.
+// The real face of the machine: the user's terminal, described by its terminfo entry.
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/device.h"
@@ -12,8 +13,6 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/presenter.h"
 #include "platform/terminal/terminal_restore.h"
-
-struct screen;  // ncurses' SCREEN
 
 namespace katalox::platform::terminal {
 
@@ -43,8 +42,14 @@ class TerminalDevice : public Device {
   bool MouseAvailable() override { return mouse_available_; }
 
  private:
+  // The terminal may show something else (a resize, a continue after a stop): its size and
+  // modes afresh.
+  void TakeNewSize();
   void HandleResize();
   void DrainWake();
+  // Writes to the terminal; a terminal that is gone is noted, and the next wait for input ends
+  // the program, as a read would.
+  void Send(std::string_view bytes);
   void ReadInput(std::vector<InputEvent>& events);
   void Deliver(std::vector<InputEvent>& decoded, std::vector<InputEvent>& events);
   void DrainInput(int ms);
@@ -52,14 +57,15 @@ class TerminalDevice : public Device {
   void Release();
 
   std::unique_ptr<RestoreRecord> restore_;
-  std::FILE* tty_ = nullptr;
   int tty_fd_ = -1;
   int wake_read_ = -1;
   int wake_write_ = -1;
-  screen* screen_ = nullptr;
+  bool taken_ = false;  // the terminal is the program's until Release
   KeyDecoder decoder_;
+  std::vector<InputEvent> decoded_;  // what a wait has read, kept for the next wait's
   std::int64_t pending_deadline_ = 0;
   PresenterState presenter_;
+  std::string out_;  // a frame's bytes, kept for the next frame's
   int start_rows_ = 25;
   bool mouse_available_ = false;
   bool lost_ = false;

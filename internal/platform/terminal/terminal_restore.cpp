@@ -23,7 +23,6 @@ std::atomic<RestoreRecord*> active_record{nullptr};
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kResizeSignals[] = {SIGWINCH, SIGCONT};
 
 void WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -35,14 +34,25 @@ void WriteAll(int fd, const char* data, std::size_t size) {
   }
 }
 
+void Wake(RestoreRecord& r) {
+  r.resized.store(true);
+  if (r.wake_fd >= 0) {
+    const char byte = 'w';
+    [[maybe_unused]] const ssize_t n = write(r.wake_fd, &byte, 1);  // full pipe: already awake
+  }
+}
+
 void OnResize(int) {
   const int saved_errno = errno;
+  if (RestoreRecord* r = active_record.load()) Wake(*r);
+  errno = saved_errno;
+}
+
+void OnContinue(int) {
+  const int saved_errno = errno;
   if (RestoreRecord* r = active_record.load()) {
-    r->resized.store(true);
-    if (r->wake_fd >= 0) {
-      const char byte = 'w';
-      [[maybe_unused]] const ssize_t n = write(r->wake_fd, &byte, 1);  // full pipe: already awake
-    }
+    r->continued.store(true);
+    Wake(*r);
   }
   errno = saved_errno;
 }
@@ -58,20 +68,32 @@ void OnFatal(int sig) {
   raise(sig);
 }
 
-void OnSuspend(int sig, siginfo_t* info, void* context) {
+void OnStop(int) {
   const int saved_errno = errno;
   RestoreRecord* r = active_record.load();
-  if (r != nullptr && r->tty_fd >= 0) WriteAll(r->tty_fd, r->suspend_sequence, r->suspend_length);
-  // ncurses' handler leaves its screen, stops the process and, once continued, takes the
-  // screen back and repaints it.
-  if (r != nullptr) {
-    const struct sigaction& next = r->suspend_next;
-    if ((next.sa_flags & SA_SIGINFO) != 0) {
-      next.sa_sigaction(sig, info, context);
-    } else {
-      next.sa_handler(sig);
-    }
-    if (r->tty_fd >= 0) WriteAll(r->tty_fd, r->resume_sequence, r->resume_length);
+  // Once the terminal is given back for good, a stop leaves it as it is.
+  const bool ours = r != nullptr && r->tty_fd >= 0 && !r->restored.load();
+  if (ours) {
+    WriteAll(r->tty_fd, r->sequence, r->sequence_length.load());
+    if (r->have_original) tcsetattr(r->tty_fd, TCSADRAIN, &r->original);
+  }
+  // Stop as the default action does, with this handler back in place once continued.
+  struct sigaction stop {
+  }, mine{};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &mine);
+  sigset_t only_stop, before;
+  sigemptyset(&only_stop);
+  sigaddset(&only_stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &only_stop, &before);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGTSTP, &mine, nullptr);
+  if (ours) {
+    if (r->have_program_modes) tcsetattr(r->tty_fd, TCSADRAIN, &r->program_modes);
+    WriteAll(r->tty_fd, r->resume_sequence, r->resume_length);
+    Wake(*r);
   }
   errno = saved_errno;
 }
@@ -137,28 +159,20 @@ void InstallSignalHandlers(RestoreRecord& r) {
   InstallEndHooks();
   for (int sig : kEndingSignals) Install(r, sig, OnFatal, true, 0);
   for (int sig : kCrashSignals) Install(r, sig, OnFatal, false, SA_ONSTACK);
-  for (int sig : kResizeSignals) Install(r, sig, OnResize, false, SA_RESTART);
+  Install(r, SIGWINCH, OnResize, false, SA_RESTART);
+  Install(r, SIGCONT, OnContinue, false, SA_RESTART);
 }
 
-void WrapSuspendHandler(RestoreRecord& r, std::string_view suspend, std::string_view resume) {
-  if (suspend.size() > sizeof r.suspend_sequence || resume.size() > sizeof r.resume_sequence)
-    return;
+void InstallStopHandler(RestoreRecord& r, const termios& program_modes, std::string_view resume) {
+  if (resume.size() > sizeof r.resume_sequence) return;
   struct sigaction current {};
   if (sigaction(SIGTSTP, nullptr, &current) != 0) return;
-  const bool function = (current.sa_flags & SA_SIGINFO) != 0
-                            ? current.sa_sigaction != nullptr
-                            : current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN;
-  if (!function) return;
-  std::memcpy(r.suspend_sequence, suspend.data(), suspend.size());
-  r.suspend_length = suspend.size();
+  if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN) return;
+  r.program_modes = program_modes;
+  r.have_program_modes = true;
   std::memcpy(r.resume_sequence, resume.data(), resume.size());
   r.resume_length = resume.size();
-  r.suspend_next = current;
-  struct sigaction sa {};
-  sa.sa_sigaction = OnSuspend;
-  sa.sa_mask = current.sa_mask;
-  sa.sa_flags = (current.sa_flags & ~SA_RESETHAND) | SA_SIGINFO;
-  if (sigaction(SIGTSTP, &sa, &r.previous[SIGTSTP]) == 0) r.installed[SIGTSTP] = true;
+  Install(r, SIGTSTP, OnStop, true, SA_RESTART);
 }
 
 void RemoveSignalHandlers(RestoreRecord& r) {

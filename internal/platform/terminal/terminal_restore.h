@@ -19,17 +19,17 @@ struct RestoreRecord {
   // alternate screen left.
   char sequence[512] = {};
   std::atomic<std::size_t> sequence_length{0};
-  // Our own modes that ncurses does not know of (mouse reporting): off while the program
-  // is stopped, on again when it continues.
-  char suspend_sequence[64] = {};
-  std::size_t suspend_length = 0;
-  char resume_sequence[64] = {};
+  // The tty modes of the program, and what takes the terminal again after a stop (the
+  // restore sequence gives it back before).
+  termios program_modes{};
+  bool have_program_modes = false;
+  char resume_sequence[1024] = {};
   std::size_t resume_length = 0;
-  struct sigaction suspend_next {};  // ncurses' own stop handler, which does the rest
-  int real_stderr = -1;              // fd 2 as it was, while fd 2 collects into a file
-  int collected_stderr = -1;         // that file
-  int wake_fd = -1;                  // write end of the pipe that wakes the input wait
-  std::atomic<bool> resized{false};
+  int real_stderr = -1;                // fd 2 as it was, while fd 2 collects into a file
+  int collected_stderr = -1;           // that file
+  int wake_fd = -1;                    // write end of the pipe that wakes the input wait
+  std::atomic<bool> resized{false};    // the terminal may show something else: redraw
+  std::atomic<bool> continued{false};  // ... after a stop: its modes may be the shell's
   std::atomic<bool> restored{false};
   struct sigaction previous[32] = {};
   bool installed[32] = {};
@@ -42,12 +42,15 @@ struct RestoreRecord {
 void AppendRestoreSequence(RestoreRecord& r, std::string_view text);
 
 // Makes the record the one the signal handlers use and installs them: termination and crash
-// signals restore and then die of the same signal; SIGWINCH and SIGCONT only note a resize.
+// signals restore and then die of the same signal; SIGWINCH and SIGCONT only note a resize
+// (and SIGCONT that the process was stopped).
 // A signal the process ignores (as under nohup) stays ignored.
 void InstallSignalHandlers(RestoreRecord& r);
-// After newterm: wraps ncurses' handler of SIGTSTP so that the suspend and resume sequences
-// (set them first) go out around the stop.  Nothing when ncurses installed none.
-void WrapSuspendHandler(RestoreRecord& r, std::string_view suspend, std::string_view resume);
+// Once the terminal is the program's: SIGTSTP gives it back (the restore sequence, the tty
+// modes of the start), stops the process, and once it continues takes it again (the program's
+// tty modes, resume) and asks for a redraw as after a resize.  Nothing when the process
+// ignores SIGTSTP or resume does not fit.
+void InstallStopHandler(RestoreRecord& r, const termios& program_modes, std::string_view resume);
 // Puts the previous handlers back.
 void RemoveSignalHandlers(RestoreRecord& r);
 
