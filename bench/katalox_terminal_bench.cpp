@@ -37,6 +37,7 @@ constexpr int kIdleSeconds = 10;
 constexpr int kEntries = 10000;
 constexpr int kDiskFiles = 40;  // on drive A:, for the scan list
 const std::string kKatalox = std::string(KX_BINARY_DIR) + "/katalox";
+const std::string kReplayProbe = std::string(KX_BINARY_DIR) + "/bench/key_replay_probe";
 
 // A directory with a full catalogue, settings of an earlier run (no configure screen), drive
 // A: holding kDiskFiles files and a text file for less.
@@ -72,7 +73,7 @@ fs::path MakeSessionDir(bool mouse) {
   return dir;
 }
 
-enum class Screen { MainMenu, Browse, Scan, Less };
+enum class Screen { MainMenu, Browse, Scan, Less, Replay };
 
 // The keys from the title screen to the screen, and the text it shows when it is there.
 struct Way {
@@ -89,6 +90,8 @@ Way WayTo(Screen screen) {
       return {{" ", "a", "d", "\r"}, "  .TXT"};
     case Screen::Less:
       return {{}, "line 0 of"};
+    case Screen::Replay:
+      return {{}, ""};
   }
   return {};
 }
@@ -167,19 +170,27 @@ struct TmuxClient {
   }
 };
 
-std::string StartInTmux(TmuxClient& t, Screen screen, const fs::path& dir) {
+// The screen in tmux; the replay plays what dir/replay holds (RecordReplay) of the screen
+// replayed.
+std::string StartInTmux(TmuxClient& t, Screen screen, const fs::path& dir,
+                        Screen replayed = Screen::MainMenu) {
   if (dir.empty()) return "no temporary directory";
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) return "tmux is not installed";
   t.server =
       "kx-bench-" + std::to_string(getpid()) + "-" + std::to_string(static_cast<int>(screen));
-  const bool less = screen == Screen::Less;
+  const bool less = screen == Screen::Less, replay = screen == Screen::Replay;
   const std::string inner = less ? "exec less " + (dir / "text.txt").string()
-                                 : "exec env TERM=xterm-256color LANG=C.UTF-8 " + kKatalox + " /m";
+                            : replay
+                                ? "exec " + kReplayProbe + " " + (dir / "replay").string()
+                                : "exec env TERM=xterm-256color LANG=C.UTF-8 " + kKatalox + " /m";
   const std::string error = bench::Start(
       t.pty, "/usr/bin/tmux",
       // Without the status line the pane has all 25 rows of the terminal.
       {"-L", t.server, "-f", "/dev/null", "set", "-g", "status", "off", ";", "new-session", inner},
-      dir, less ? "line" : "PRESS");
+      dir,
+      less     ? "line"
+      : replay ? WayTo(replayed).shows
+               : "PRESS");
   if (!error.empty()) return error;
   for (const std::string& key : WayTo(screen).keys) {
     bench::Send(t.pty, key);
@@ -214,18 +225,54 @@ double KeyToLastByteMs(TmuxClient& t, const std::string& key, const std::string&
   return last == 0 ? 0 : static_cast<double>(last - start) / 1e6;
 }
 
+// What katalox writes on its way to the screen, and for the key and the step back, into
+// dir/replay for the replay probe: katalox run on a pty of its own, in a session directory
+// like dir's.  Empty on success, else the reason.
+std::string RecordReplay(Screen screen, const fs::path& dir, const std::string& key,
+                         const std::string& back, int steps_down) {
+  PtyProgram p;
+  const std::string error = StartOn(p, screen, MakeSessionDir(true));
+  if (!error.empty()) {
+    bench::Stop(p, "");
+    return error;
+  }
+  for (int i = 0; i < steps_down; ++i) bench::Send(p, "\x1b[B");
+  bench::Drain(p, 200, 3000);
+  const fs::path replay = dir / "replay";
+  fs::create_directories(replay);
+  std::ofstream(replay / "start", std::ios::binary) << p.first_output << p.output;
+  const auto record = [&](const std::string& keys) {
+    if (keys.empty()) return;
+    p.output.clear();
+    bench::Send(p, keys);
+    bench::Drain(p, 200, 3000);
+    char name[16];
+    std::snprintf(name, sizeof name, "key-%02X", static_cast<unsigned char>(keys.back()));
+    std::ofstream(replay / name, std::ios::binary) << p.output;
+  };
+  record(key);
+  record(back);
+  bench::Stop(p, "");
+  return {};
+}
+
 // From a key to the last byte of its screen, through tmux, katalox and less taking turns, so
 // that both meet the same load on a shared machine.  Arg 0: the help key at the main menu
 // beside less's help key; 1: a Down that scrolls the browse list beside a Down in less.  The
 // help boxes are closed with Space and q, not Escape, which tmux would hold for its escape
-// time.  Counters: the medians and katalox's over less's.
+// time.  A third turn is the floor: a program that does nothing but write katalox's own
+// bytes for the key, which is what tmux alone takes for them.  Counters: the medians,
+// katalox's over less's, and the floor's over less's.
 void BM_KeyThroughTmux(benchmark::State& state) {
   const bool help = state.range(0) == 0;
   const std::string key = help ? "h" : "\x1b[B";
-  TmuxClient k, l;
+  TmuxClient k, l, r;
   const fs::path dir = MakeSessionDir(true);
-  std::string error = StartInTmux(k, help ? Screen::MainMenu : Screen::Browse, dir);
+  const Screen screen = help ? Screen::MainMenu : Screen::Browse;
+  std::string error = RecordReplay(screen, dir, key, help ? " " : "", help ? 0 : 9);
+  if (error.empty()) error = StartInTmux(k, screen, dir);
   if (error.empty()) error = StartInTmux(l, Screen::Less, dir);
+  if (error.empty()) error = StartInTmux(r, Screen::Replay, dir, screen);
   if (!error.empty()) {
     state.SkipWithError(error.c_str());
     return;
@@ -234,27 +281,32 @@ void BM_KeyThroughTmux(benchmark::State& state) {
     for (int i = 0; i < 9; ++i) bench::Send(k.pty, "\x1b[B");
     LastByteNs(k.pty, 200);
   }
-  std::vector<double> times, anchor;
+  std::vector<double> times, anchor, floor;
   for (auto _ : state) {
     const double ms = KeyToLastByteMs(k, key, help ? " " : "");
     const double less_ms = KeyToLastByteMs(l, key, help ? "q" : "");
-    if (ms == 0 || less_ms == 0) {
+    const double floor_ms = KeyToLastByteMs(r, key, help ? " " : "");
+    if (ms == 0 || less_ms == 0 || floor_ms == 0) {
       state.SkipWithError("the key never showed");
       break;
     }
     state.SetIterationTime(ms / 1e3);
     times.push_back(ms);
     anchor.push_back(less_ms);
+    floor.push_back(floor_ms);
   }
   fs::remove_all(dir);
   // On a shared machine the mean carries every stall of the scheduler; the median does not.
   if (!times.empty()) {
     std::sort(times.begin(), times.end());
     std::sort(anchor.begin(), anchor.end());
+    std::sort(floor.begin(), floor.end());
     const double median = times[times.size() / 2], less_median = anchor[anchor.size() / 2];
     state.counters["median_ms"] = median;
     state.counters["less_median_ms"] = less_median;
     state.counters["ratio"] = median / less_median;
+    state.counters["floor_median_ms"] = floor[floor.size() / 2];
+    state.counters["floor_ratio"] = floor[floor.size() / 2] / less_median;
   }
 }
 BENCHMARK(BM_KeyThroughTmux)

@@ -111,6 +111,7 @@ std::string Start(PtyProgram& p, const std::string& program, std::vector<std::st
   p.ready_ns = ReadUntil(p, ready, 5000);
   if (p.ready_ns < 0) return "the program did not show " + ready;
   Drain(p, 200, 2000);  // the rest of the first screen
+  p.first_output = std::move(p.output);
   p.output.clear();
   return {};
 }

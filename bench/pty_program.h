@@ -16,7 +16,8 @@ struct PtyProgram {
   int master = -1;
   pid_t pid = -1;
   std::filesystem::path dir;
-  std::string output;  // everything read from the master since it was last cleared
+  std::string output;        // everything read from the master since it was last cleared
+  std::string first_output;  // what came before Start returned, which it drops from output
   // When Start started the program, and when the read that brought its ready text came back.
   std::int64_t started_ns = 0;
   std::int64_t ready_ns = 0;
