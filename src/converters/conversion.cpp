@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/catalogue_lock.h"
 #include "converters/io_error.h"
 #include "converters/record_input.h"
 #include "platform/file_names.h"
@@ -61,6 +62,20 @@ int RunConversion(const Conversion& conversion, const std::filesystem::path& dir
     return kExitFileError;
   }
   const std::filesystem::path target = platform::PathForWrite(dir, conversion.output_name);
+  // Held until the output is in place.
+  platform::FileLock lock;
+  if (conversion.output_is_catalogue) {
+    using Outcome = platform::FileLock::Outcome;
+    const CatalogueLockTry locked = LockCatalogue(target, conversion.program, lock);
+    if (locked.outcome == Outcome::kHeld || locked.outcome == Outcome::kFailed) {
+      console.out << conversion.cannot_create_line << '\n' << std::flush;
+      console.err << conversion.program << ": " << locked.problem << "; nothing was converted"
+                  << (locked.outcome == Outcome::kHeld ? ", run it again once that has ended" : "")
+                  << '\n'
+                  << std::flush;
+      return kExitFileError;
+    }
+  }
   std::optional<platform::FileReplacement> output;
   if (!OutputRefused(target)) output.emplace(target);
   if (!output || !output->status().ok()) {

@@ -24,6 +24,10 @@ struct Conversion {
   std::size_t output_record_size;
   std::string_view cannot_create_line;
   void (*convert)(std::span<const std::uint8_t> in, std::span<std::uint8_t> out);
+  // The output is katalox's catalogue: written only under its one writer's lock, so that a
+  // katalox running there cannot save over the converted entries, nor the conversion over
+  // entries it added.
+  bool output_is_catalogue = false;
   std::string_view help;  // what --help prints: what it does, its files, its exit statuses
 };
 
@@ -33,7 +37,8 @@ struct Console {
   bool out_is_terminal;  // only a terminal is cleared
 };
 
-// Converts in dir, where file names are matched without regard to case.  A partial last
+// Converts in dir, where file names are matched without regard to case.  An output that is
+// the catalogue of a running katalox is refused like one that cannot be created.  A partial last
 // record ends the run with an I/O error report, the output holding the records before it;
 // a failed write leaves any earlier output as it was.  Returns the exit status.
 int RunConversion(const Conversion& conversion, const std::filesystem::path& dir,

@@ -35,8 +35,8 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status:\n"
     "  0  the records were converted\n"
-    "  1  NEWkx.dbs is missing or cannot be read, or VQMkx.dbs cannot be created:\n"
-    "     nothing was converted\n"
+    "  1  NEWkx.dbs is missing or cannot be read, or VQMkx.dbs cannot be created or\n"
+    "     is in use by a running katalox: nothing was converted\n"
     "  2  a read failed or NEWkx.dbs ends in a partial record (VQMkx.dbs then holds\n"
     "     the records before it), or a write failed (an earlier VQMkx.dbs is left\n"
     "     as it was)\n";
@@ -54,6 +54,7 @@ int RunConvert100(const std::vector<std::string>& args, const std::filesystem::p
       .output_record_size = kEntrySize,
       .cannot_create_line = "file error! can not open VQMkx.dbs",
       .convert = WidenRecord,
+      .output_is_catalogue = true,
       .help = kHelp,
   };
   return RunConverterCommand(conversion, args, dir, console);

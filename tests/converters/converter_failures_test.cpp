@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <string>
 
+#include "catalog/catalogue_lock.h"
 #include "converter_fixture.h"
+#include "platform/file_lock.h"
 
 namespace katalox::converters::testing {
 namespace {
@@ -101,6 +103,30 @@ TEST_F(ConverterTest, OutputThatCannotBeCreatedConvertsNothing) {
   }
 }
 
+// convert100 writes the catalogue only as its one writer: while a katalox holds it, nothing
+// is converted and the catalogue stays as it was; once that katalox has ended, it converts.
+TEST_F(ConverterTest, TheCatalogueOfARunningKataloxIsLeftAlone) {
+  const Converter& c = kConverters[1];
+  WriteFile(c.input, Whole(c, 2));
+  WriteFile(c.output, Bytes{'o', 'l', 'd'});
+  {
+    platform::FileLock lock;
+    ASSERT_EQ(LockCatalogue(dir_ / c.output, "katalox", lock).outcome,
+              platform::FileLock::Outcome::kTaken);
+    const RunResult r = Run(c.program);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, c.cannot_open_line);
+    EXPECT_NE(r.err.find("VQMkx.dbs is in use by katalox (process " + std::to_string(getpid())),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFile(c.output), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(Names(), (std::set<std::string>{c.input, c.output}));
+  }
+  const RunResult r = Run(c.program);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(c.output).size(), 2 * 100u);
+}
+
 TEST_F(ConverterTest, PartialLastRecordStopsWithTheRecordsBeforeIt) {
   for (const auto& c : kConverters) {
     SCOPED_TRACE(c.program);
@@ -190,11 +216,7 @@ TEST_F(ConverterTest, AnOutputThatIsALinkIsWrittenThrough) {
       const std::size_t out_record = c.input_record == 51 ? 43 : 100;
       EXPECT_EQ(fs::file_size(real), protect ? 3 : 2 * out_record);
       EXPECT_EQ(Names(), (std::set<std::string>{c.input, c.output}));
-      std::set<std::string> store;
-      for (const auto& e : fs::directory_iterator(root_ / "store")) {
-        store.insert(e.path().filename().string());
-      }
-      EXPECT_EQ(store, (std::set<std::string>{"real.dbs"}));
+      EXPECT_EQ(NamesIn(root_ / "store"), (std::set<std::string>{"real.dbs"}));
     }
   }
 }

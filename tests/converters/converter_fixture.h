@@ -83,11 +83,18 @@ class ConverterTest : public ::testing::Test {
     return Bytes(std::istreambuf_iterator<char>(f), {});
   }
   // Every name in the directory, hidden ones included.
-  std::set<std::string> Names() const {
+  // The files of a directory, but for the catalogue's lock file, which convert100 leaves
+  // beside the catalogue as katalox does.
+  static std::set<std::string> NamesIn(const fs::path& dir) {
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      if (name.starts_with('.') && name.ends_with(".lock")) continue;
+      names.insert(name);
+    }
     return names;
   }
+  std::set<std::string> Names() const { return NamesIn(dir_); }
 
   // Runs a built program in the scratch directory, its output going to files, under a
   // file size limit when one is given.
