@@ -1,5 +1,6 @@
 #include "platform/printer/pdf_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -499,6 +500,24 @@ TEST_F(LpPdf, APrintServerThatHangsIsATimeOut) {
   EXPECT_FALSE(job.WriteLine("x"));
   EXPECT_FALSE(fs::exists(bin_ / "args0")) << "no lp was started";
   ::close(server);
+}
+
+// The look-up's child keeps nothing of the program's but its answer: a descriptor the
+// program holds (here one without close-on-exec, as a lock's may be) is closed in it.
+TEST(QueuePaper, TheLookUpsChildHoldsNoneOfTheProgramsFiles) {
+  const int held = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(held, 0);
+  const QueuePaperSource tells = [held](const std::optional<std::string>&) {
+    const bool open = ::fcntl(held, F_GETFD) != -1;
+    return std::optional(SheetSize{open ? 300.0 : 400.0, 500});
+  };
+  QueuePaperLookup lookup;
+  ASSERT_EQ(lookup.Start(tells, std::nullopt), 0);
+  std::optional<SheetSize> paper;
+  for (int i = 0; i < 500 && lookup.Check(paper) == kPrinterBusy; ++i) ::usleep(10000);
+  ::close(held);
+  ASSERT_TRUE(paper.has_value());
+  EXPECT_EQ(paper->width, 400.0) << "the child still had the program's descriptor";
 }
 
 TEST(QueuePaper, MediaNamesGiveTheirSheets) {

@@ -51,6 +51,10 @@ std::optional<SheetSize> SheetOfAnswer(const std::string& answer) {
   if (null >= 0) {
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
   }
+  // The terminal, the catalogue and its lock stay the program's: a child that outlives its
+  // kill (stuck in the kernel) must not hold the catalogue's lock.
+  if (answer_fd > STDERR_FILENO + 1) ::close_range(STDERR_FILENO + 1, answer_fd - 1, 0);
+  ::close_range(answer_fd + 1, ~0u, 0);
   const std::string answer = AnswerOf(source(queue));
   const int e = WriteAll(answer_fd, answer);
   ::_exit(e == 0 ? 0 : 1);
