@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_session.h"
 
-#include <iostream>
+#include <unistd.h>
+
 #include <string>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "platform/exit_status.h"
 #include "platform/program_exit.h"
 #include "platform/terminal/terminal_device.h"
+#include "platform/write_all.h"
 
 namespace katalox::platform {
 
@@ -18,13 +20,13 @@ int RunOnTerminal(const std::filesystem::path& dir,
   try {
     config = LoadDeviceConfig(dir);
   } catch (const DeviceConfigError& e) {
-    std::cerr << e.Message() << '\n';
+    WriteAll(STDERR_FILENO, e.Message() + '\n');
     return kExitBadDeviceFile;
   }
   try {
     if (before_screen) before_screen(dir);
   } catch (const ProgramExit& e) {
-    if (!e.message.empty()) std::cerr << e.message << '\n';
+    if (!e.message.empty()) WriteAll(STDERR_FILENO, e.message + '\n');
     return e.status;
   }
 
@@ -46,8 +48,8 @@ int RunOnTerminal(const std::filesystem::path& dir,
     status = kExitInternalError;
     error = std::string("katalox: internal error: ") + e.what();
   }
-  if (!message.empty()) std::cout << message << std::endl;
-  if (!error.empty()) std::cerr << error << std::endl;
+  if (!message.empty()) WriteAll(STDOUT_FILENO, message + '\n');
+  if (!error.empty()) WriteAll(STDERR_FILENO, error + '\n');
   return status;
 }
 
