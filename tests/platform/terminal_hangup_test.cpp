@@ -6,9 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "platform/exit_status.h"
+#include "support/pty_start.h"
 
 namespace katalox::platform {
 namespace {
@@ -39,32 +38,10 @@ TEST(TerminalHangUp, AHangUpDuringAWriteEndsTheProgramAsALostTerminal) {
   char pattern[] = "/tmp/kx_hangup_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::filesystem::path dir = pattern;
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
-  std::vector<std::string> args = {kProbe, dir.string()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::string term = "TERM=xterm-256color", lang = "LANG=C.UTF-8";
-  std::vector<char*> envp = {term.data(), lang.data(), nullptr};
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setsid();
-    ioctl(slave, TIOCSCTTY, 0);
-    dup2(slave, 0);
-    dup2(slave, 1);
-    dup2(slave, 2);
-    if (slave > 2) close(slave);
-    close(master);
-    signal(SIGHUP, SIG_IGN);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  close(slave);
+  const testing::PtyStart started = testing::StartOnPty({kProbe, dir.string()}, 25, 80, true);
+  ASSERT_GE(started.pid, 0);
+  const pid_t pid = started.pid;
+  const int master = started.master;
 
   // The probe's first screen, read as a terminal would.
   std::string seen;

@@ -2,43 +2,26 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
 
+#include "support/pty_start.h"
+
 namespace katalox::testing {
 
 TmuxClient::TmuxClient(const std::string& socket, const std::string& session, int rows, int cols)
     : screen_(rows, cols) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(cols);
-  int slave = -1;
-  if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
-  // Built before the fork: the child only calls what is safe between fork and exec.
-  std::vector<std::string> args = {"tmux", "-u", "-L", socket, "attach", "-t", session};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::string term = "TERM=xterm-256color", lang = "LANG=C.UTF-8";
-  std::vector<char*> envp = {term.data(), lang.data(), nullptr};
-  pid_ = fork();
-  if (pid_ == 0) {
-    setsid();
-    ioctl(slave, TIOCSCTTY, 0);
-    dup2(slave, 0);
-    dup2(slave, 1);
-    dup2(slave, 2);
-    if (slave > 2) close(slave);
-    close(master_);
-    execvpe(argv[0], argv.data(), envp.data());
-    _exit(127);
+  const PtyStart started =
+      StartOnPty({"tmux", "-u", "-L", socket, "attach", "-t", session}, rows, cols);
+  if (started.pid < 0) {
+    if (started.master >= 0) close(started.master);
+    return;
   }
-  close(slave);
+  pid_ = started.pid;
+  master_ = started.master;
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
